@@ -1,0 +1,32 @@
+// The output encoders: the one place where a value is made safe for the
+// markup, link, script or JSON text it is written into. Values from the host
+// and texts from the database pass through these where they are written;
+// plain values come out unchanged, only hostile ones change.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumetra {
+
+// HTML text and attribute values: & < > " ' become entities.
+std::string html_escape(std::string_view s);
+void append_html_escaped(std::string& out, std::string_view s);
+
+// A value inside a link's query string: the characters that would end the
+// value, the pair or the attribute (& = # % ? + blank " ' < > \ and control
+// characters) are percent-encoded; everything else, accents included, stays.
+// Keys and the link base are the component's own and are not passed here.
+std::string url_value(std::string_view s);
+
+// Content of a JavaScript string literal (either quote): \ ' " and line
+// breaks escaped, < written \x3C so no "</script>" can form.
+std::string js_string(std::string_view s);
+// A JavaScript string literal inside an HTML attribute: js_string, then
+// html_escape.
+std::string js_string_in_attr(std::string_view s);
+
+// JSON string content: " \ and control characters escaped.
+std::string json_string(std::string_view s);
+
+}  // namespace lumetra

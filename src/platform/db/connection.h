@@ -1,0 +1,72 @@
+// Connection: one open session with a warehouse database, through the driver
+// the settings name ("sqlite", the embedded warehouse engine and default, or
+// "odbc" for a real SQL Server). Statements are sent as the component writes
+// them, with values bound to their "?" markers in order; a batch's result is
+// the first result that has columns, fetched whole into a Recordset.
+//
+// A thread can watch what is sent with a TraceScope: each statement, the
+// database it ran on and its bound values, for tests to assert.
+//
+// Thread safety: a connection is used on the thread that opened it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/recordset.h"
+#include "platform/variant/variant.h"
+
+namespace lumetra::db {
+
+// Where to connect. Values from callers stay values: each driver quotes them
+// for its own syntax, so they cannot add connection keywords.
+struct Target {
+  std::string server;    // server, "server\instance" or "host,port"
+  std::string database;  // database name
+  int timeout_seconds = 360;
+};
+
+class Connection : public Object {
+ public:
+  virtual ~Connection();
+  // Runs `sql` with `params` bound to its markers; the result may have no
+  // columns (a statement that returns no rows). Raises Error on failure.
+  virtual RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) = 0;
+  // Closes the session; later calls raise error 3704. Never raises.
+  virtual void close() noexcept = 0;
+  virtual bool is_open() const = 0;
+  // The database this connection reads.
+  virtual const std::string& database() const = 0;
+};
+
+using ConnectionRef = std::shared_ptr<Connection>;
+
+// Opens a connection with the driver of the settings. Raises Error (with the
+// driver's message, never the credentials) when it cannot.
+ConnectionRef open(const Target& target);
+
+struct TraceEntry {
+  std::string database;
+  std::string sql;
+  std::vector<Variant> params;
+};
+
+// Records every statement sent on this thread while it lives.
+class TraceScope {
+ public:
+  TraceScope();
+  ~TraceScope();
+  TraceScope(const TraceScope&) = delete;
+  TraceScope& operator=(const TraceScope&) = delete;
+  const std::vector<TraceEntry>& entries() const { return entries_; }
+  void clear() { entries_.clear(); }
+  // For drivers: records a statement on the innermost live scope, if any.
+  static void record(const std::string& database, const std::string& sql, const std::vector<Variant>& params);
+
+ private:
+  std::vector<TraceEntry> entries_;
+  TraceScope* outer_;
+};
+
+}  // namespace lumetra::db

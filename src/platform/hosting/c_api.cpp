@@ -1,0 +1,146 @@
+// The C interface over the registry: handles for objects, variants with
+// C-owned texts, and the last error per thread.
+#include <cstdlib>
+#include <cstring>
+
+#include "lumetra/lumetra.h"
+#include "platform/hosting/registry.h"
+#include "platform/variant/number_text.h"
+
+struct lumetra_object {
+  lumetra::ObjectRef ref;
+};
+
+namespace {
+
+thread_local int32_t t_error_number = 0;
+thread_local std::string t_error_description;
+
+char* dup(const std::string& s) {
+  char* p = static_cast<char*>(std::malloc(s.size() + 1));
+  if (p) std::memcpy(p, s.c_str(), s.size() + 1);
+  return p;
+}
+
+void clear_error() {
+  t_error_number = 0;
+  t_error_description.clear();
+}
+
+int32_t fail(int32_t number, const std::string& description) {
+  t_error_number = number;
+  t_error_description = description;
+  return number;
+}
+
+lumetra::Variant from_c(const lumetra_variant& v) {
+  using namespace lumetra;
+  switch (v.type) {
+    case LUMETRA_EMPTY: return Variant();
+    case LUMETRA_NULL: return Variant::null();
+    case LUMETRA_INTEGER: return Variant(static_cast<int16_t>(v.i));
+    case LUMETRA_LONG: return Variant(static_cast<int32_t>(v.i));
+    case LUMETRA_LONGLONG: return Variant(static_cast<int64_t>(v.i));
+    case LUMETRA_DOUBLE: return Variant(v.d);
+    case LUMETRA_CURRENCY: return Variant(Currency{v.i});
+    case LUMETRA_DATE: return Variant(Date{v.d});
+    case LUMETRA_BOOLEAN: return Variant(v.i != 0);
+    case LUMETRA_STRING: return Variant(std::string(v.s ? v.s : ""));
+    case LUMETRA_DECIMAL: return Variant(to_decimal(Variant(std::string(v.s ? v.s : "0"))));
+    case LUMETRA_OBJECT: return v.o ? Variant(v.o->ref) : Variant();
+    default: throw Error(kErrTypeMismatch);
+  }
+}
+
+lumetra_variant to_c(const lumetra::Variant& v) {
+  using namespace lumetra;
+  lumetra_variant out{};
+  out.type = static_cast<int32_t>(v.type());
+  switch (v.type()) {
+    case VarType::Integer: out.i = v.get<int16_t>(); break;
+    case VarType::Long: out.i = v.get<int32_t>(); break;
+    case VarType::LongLong: out.i = v.get<int64_t>(); break;
+    case VarType::Double: out.d = v.get<double>(); break;
+    case VarType::Currency: out.i = v.get<Currency>().scaled; break;
+    case VarType::Date: out.d = v.get<Date>().serial; break;
+    case VarType::Boolean: out.i = v.get<bool>() ? 1 : 0; break;
+    case VarType::String: out.s = dup(v.str()); break;
+    case VarType::Decimal: out.s = dup(decimal_text(v.get<Decimal>())); break;
+    case VarType::Object:
+      out.o = v.obj() ? new lumetra_object{v.obj()} : nullptr;
+      if (!out.o) out.type = LUMETRA_EMPTY;
+      break;
+    default: break;
+  }
+  return out;
+}
+
+template <class Fn> int32_t guarded(Fn&& fn) {
+  clear_error();
+  try {
+    fn();
+    return 0;
+  } catch (const lumetra::Error& e) {
+    return fail(e.number(), e.description());
+  } catch (const std::bad_alloc&) {
+    return fail(lumetra::kErrOutOfMemory, lumetra::error_description(lumetra::kErrOutOfMemory));
+  } catch (const std::exception& e) {
+    return fail(lumetra::kErrInvalidCall, e.what());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t lumetra_create(const char* progid, lumetra_object** out) {
+  *out = nullptr;
+  return guarded([&] { *out = new lumetra_object{lumetra::hosting::create(progid ? progid : "")}; });
+}
+
+void lumetra_release(lumetra_object* obj) { delete obj; }
+
+int32_t lumetra_get(lumetra_object* obj, const char* name, lumetra_variant* out) {
+  *out = lumetra_variant{};
+  return guarded([&] {
+    if (!obj) throw lumetra::Error(lumetra::kErrObjectNotSet);
+    *out = to_c(lumetra::hosting::get_property(*obj->ref, name ? name : ""));
+  });
+}
+
+int32_t lumetra_set(lumetra_object* obj, const char* name, const lumetra_variant* value) {
+  return guarded([&] {
+    if (!obj) throw lumetra::Error(lumetra::kErrObjectNotSet);
+    lumetra::hosting::set_property(*obj->ref, name ? name : "", value ? from_c(*value) : lumetra::Variant());
+  });
+}
+
+int32_t lumetra_call(lumetra_object* obj, const char* name, lumetra_variant* args, int32_t nargs,
+                     lumetra_variant* result) {
+  if (result) *result = lumetra_variant{};
+  return guarded([&] {
+    if (!obj) throw lumetra::Error(lumetra::kErrObjectNotSet);
+    std::vector<lumetra::Variant> in;
+    for (int32_t i = 0; i < nargs; ++i) in.push_back(from_c(args[i]));
+    std::vector<lumetra::Variant> before = in;
+    lumetra::Variant r = lumetra::hosting::call(*obj->ref, name ? name : "", in);
+    for (int32_t i = 0; i < nargs; ++i) {
+      if (!(in[i] == before[i])) args[i] = to_c(in[i]);
+    }
+    if (result) *result = to_c(r);
+  });
+}
+
+void lumetra_variant_clear(lumetra_variant* v) {
+  if (!v) return;
+  if (v->type == LUMETRA_STRING || v->type == LUMETRA_DECIMAL) std::free(v->s);
+  if (v->type == LUMETRA_OBJECT) delete v->o;
+  *v = lumetra_variant{};
+}
+
+void lumetra_free(char* text) { std::free(text); }
+
+int32_t lumetra_last_error_number(void) { return t_error_number; }
+const char* lumetra_last_error_description(void) { return t_error_description.c_str(); }
+
+}  // extern "C"

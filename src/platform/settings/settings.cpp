@@ -1,0 +1,147 @@
+// Reading the settings file, and the component's own folder.
+#include "platform/settings/settings.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/variant/error.h"
+
+namespace lumetra {
+
+namespace {
+
+// Every known key with its default. A key absent here is a typo in the file.
+const std::map<std::string, std::string>& known_keys() {
+  static const std::map<std::string, std::string> keys = {
+      {"driver", "sqlite"},
+      {"warehouse", ""},  // empty: <component folder>/warehouse
+      {"odbc.driver", "FreeTDS"},
+      {"odbc.port", ""},
+      {"odbc.tds_version", "7.4"},
+      {"db.user", ""},
+      {"db.password", ""},
+      {"db.password_file", ""},
+      {"component.folder", ""},
+      {"locale", "pt_BR"},
+  };
+  return keys;
+}
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+std::mutex g_mu;
+std::shared_ptr<const Settings> g_settings;
+
+std::string library_folder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&library_folder), &info) && info.dli_fname) {
+    std::string p = info.dli_fname;
+    size_t slash = p.rfind('/');
+    if (slash != std::string::npos) return p.substr(0, slash);
+  }
+  return ".";
+}
+
+}  // namespace
+
+Settings::Settings() : values_(known_keys()) {}
+
+Settings Settings::from_file(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw Error(kErrFileNotFound, "Arquivo de configuração ilegível: " + path);
+  Settings s;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      throw Error(kErrInvalidCall, "Linha " + std::to_string(n) + " sem '=' no arquivo de configuração " + path);
+    }
+    std::string key = trim(line.substr(0, eq));
+    if (!known_keys().count(key)) {
+      throw Error(kErrInvalidCall, "Chave de configuração desconhecida '" + key + "' no arquivo " + path);
+    }
+    s.values_[key] = trim(line.substr(eq + 1));
+  }
+  return s;
+}
+
+const std::string& Settings::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) throw Error(kErrInvalidCall, "Chave de configuração desconhecida '" + key + "'");
+  return it->second;
+}
+
+void Settings::set(const std::string& key, const std::string& value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) throw Error(kErrInvalidCall, "Chave de configuração desconhecida '" + key + "'");
+  it->second = value;
+}
+
+std::string Settings::db_password() const {
+  const std::string& file = get("db.password_file");
+  if (file.empty()) return get("db.password");
+  std::ifstream in(file);
+  if (!in) throw Error(kErrFileNotFound, "Arquivo de senha ilegível: " + file);
+  std::string line;
+  std::getline(in, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void load_settings() {
+  std::string path;
+  bool named = false;
+  if (const char* env = std::getenv("LUMETRA_CONFIG"); env && *env) {
+    path = env;
+    named = true;
+  } else {
+    path = library_folder() + "/lumetra.conf";
+  }
+  Settings s;
+  if (named || std::ifstream(path).good()) s = Settings::from_file(path);
+  install_settings(s);
+}
+
+const Settings& settings() {
+  {
+    std::lock_guard<std::mutex> lock(g_mu);
+    if (g_settings) return *g_settings;
+  }
+  load_settings();
+  std::lock_guard<std::mutex> lock(g_mu);
+  return *g_settings;
+}
+
+void install_settings(const Settings& s) {
+  auto p = std::make_shared<const Settings>(s);
+  std::lock_guard<std::mutex> lock(g_mu);
+  // Earlier snapshots stay alive: a reference handed out stays valid.
+  static std::vector<std::shared_ptr<const Settings>> keep;
+  if (g_settings) keep.push_back(g_settings);
+  g_settings = std::move(p);
+}
+
+std::string component_folder() {
+  std::string f = settings().get("component.folder");
+  if (f.empty()) f = library_folder();
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return f;
+}
+
+}  // namespace lumetra

@@ -1,0 +1,36 @@
+// Funcoes: the public class of report services that the report pages and the
+// host share (query runner, parameter cleaner, portal parameters, option
+// lists, filter summaries, navigation history, screen-configuration doors,
+// export call). This header holds the object's state; each group of members
+// is declared in its own header beside this one and registered with its
+// interface positions.
+//
+// Thread safety: an object is used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/variant/variant.h"
+
+namespace lumetra {
+
+class Funcoes : public Object {
+ public:
+  // Public variables, in interface order.
+  std::string strConn;
+  std::string strData;
+  std::string strSQL;
+  int16_t CP_id_UtilizaFonteRecurso = 0;
+  std::string CP_id_UsaDepartamento = "N";
+  std::string CP_ds_Departamento;
+  std::string LC_sg_UF;
+  std::string CP_UFPrefeitura;
+  std::string caminhoAplicacao;
+
+  // `par` with every apostrophe doubled, for a literal inside statement text.
+  // Bound values never pass through it. `par` is left as it was.
+  Variant trataParametrosString(std::string& par);
+};
+
+}  // namespace lumetra
