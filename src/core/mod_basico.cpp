@@ -1,6 +1,7 @@
 // Value formatting and link helpers of the utility module.
 #include "core/mod_basico.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/settings/settings.h"
@@ -12,39 +13,32 @@ namespace {
 thread_local int32_t t_items_per_page = 0;
 
 // The exact decimal value of a number, or nothing for a value that is not one
-// (texts are read in the server's convention).
+// (texts are read in the server's convention). Empty counts as 0 and a
+// Boolean as -1 or 0, as IsNumeric accepts both.
 std::optional<DecimalDigits> numeric_value(const Variant& v, int places) {
   switch (v.type()) {
     case VarType::Empty: return DecimalDigits{};
-    case VarType::Integer: return parse_number(std::to_string(v.get<int16_t>()));
-    case VarType::Long: return parse_number(std::to_string(v.get<int32_t>()));
-    case VarType::LongLong: return parse_number(std::to_string(v.get<int64_t>()));
-    case VarType::Boolean: return parse_number(v.get<bool>() ? "-1" : "0");
-    case VarType::Double: return digits_for_rounding(v.get<double>(), places);
-    case VarType::Currency:
-    case VarType::Decimal: {
-      Decimal d = to_decimal(v);
-      DecimalDigits out;
-      out.negative = d.mantissa < 0;
-      unsigned __int128 m = out.negative ? -static_cast<unsigned __int128>(d.mantissa)
-                                         : static_cast<unsigned __int128>(d.mantissa);
-      std::string rev;
-      while (m) {
-        rev.push_back(static_cast<char>('0' + static_cast<int>(m % 10)));
-        m /= 10;
-      }
-      out.digits.assign(rev.rbegin(), rev.rend());
-      out.exponent = out.digits.empty() ? 0 : -d.scale;
-      if (out.digits.empty()) out.negative = false;
-      return out;
-    }
+    case VarType::Boolean: return scaled_digits(v.get<bool>() ? -1 : 0, 0);
+    case VarType::Integer: return scaled_digits(v.get<int16_t>(), 0);
+    case VarType::Long: return scaled_digits(v.get<int32_t>(), 0);
+    case VarType::LongLong: return scaled_digits(v.get<int64_t>(), 0);
+    case VarType::Double:
+      // An infinity or NaN can only come from a host; it has no amount.
+      if (!std::isfinite(v.get<double>())) throw Error(kErrOverflow);
+      return digits_for_rounding(v.get<double>(), places);
+    case VarType::Currency: return scaled_digits(v.get<Currency>().scaled, 4);
+    case VarType::Decimal: return scaled_digits(v.get<Decimal>().mantissa, v.get<Decimal>().scale);
     case VarType::String: return parse_number(v.str(), server_number_style());
     default: return std::nullopt;
   }
 }
 
-void check_places(int16_t casas) {
+// Decimal places as the formatting functions take them: -1 is the
+// locale's default of two; other negatives are an invalid argument.
+int places_of(int16_t casas) {
+  if (casas == -1) return 2;
   if (casas < 0) throw Error(kErrInvalidCall);
+  return casas;
 }
 
 }  // namespace
@@ -90,24 +84,22 @@ std::string ConverteDataAAAAMMDD(const std::string& data) {
 }
 
 std::string FormataMoeda(const Variant& valor, int16_t casas) {
-  check_places(casas);
-  auto n = numeric_value(valor, casas);
+  int places = places_of(casas);
+  auto n = numeric_value(valor, places);
   if (!n) return "R$ 0,00";
-  return "R$ " + format_fixed(*n, casas, true, NumberStyle::brazilian());
+  return "R$ " + format_fixed(*n, places, true, NumberStyle::brazilian());
 }
 
 std::string FormataNumero(const Variant& valor, int16_t casas) {
-  check_places(casas);
-  auto n = numeric_value(valor, casas);
-  return format_fixed(n ? *n : DecimalDigits{}, casas, true, NumberStyle::brazilian());
+  int places = places_of(casas);
+  auto n = numeric_value(valor, places);
+  return format_fixed(n ? *n : DecimalDigits{}, places, true, NumberStyle::brazilian());
 }
 
 std::string FormataDecimal(const Variant& valor, const Variant&) {
-  NumberStyle style = server_number_style();
-  std::optional<DecimalDigits> n;
-  if (valor.is_number() || valor.type() == VarType::String) n = numeric_value(valor, 2);
-  if (!n) return std::string("0") + style.decimal + "00";
-  return format_fixed(*n, 2, false, style);
+  auto n = numeric_value(valor, 2);
+  if (!n) return "0,00";
+  return format_fixed(*n, 2, false, server_number_style());
 }
 
 std::string RetornaSeparadorDecimal() { return std::string(1, server_number_style().decimal); }
@@ -115,6 +107,7 @@ std::string RetornaSeparadorDecimal() { return std::string(1, server_number_styl
 int32_t CalculaQuantidadePaginas(int32_t n) {
   int32_t per = t_items_per_page;
   if (per == 0) throw Error(kErrDivisionByZero);
+  if (per == -1 && n == INT32_MIN) throw Error(kErrOverflow);
   int32_t pages = n / per;
   if (n % per > 0) ++pages;
   return pages;

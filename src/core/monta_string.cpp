@@ -1,20 +1,19 @@
 // Buffer grown in steps, written in place.
 #include "core/monta_string.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace lumetra {
 
 void MontaString::Adiciona(std::string_view parTexto) {
   if (parTexto.empty()) return;
-  if (used_ + parTexto.size() >= buffer_.size()) {
-    size_t grow = parTexto.size() <= kStep ? kStep : parTexto.size();
-    // std::string reserves geometrically underneath, so the copying stays
-    // linear in the total length even with fixed steps.
-    buffer_.resize(buffer_.size() + grow, ' ');
+  if (text_.size() + parTexto.size() >= capacity_) {
+    capacity_ += parTexto.size() <= kStep ? kStep : parTexto.size();
+    // The storage itself doubles, so the copying stays linear in the total
+    // length however many fixed steps the buffer takes.
+    if (capacity_ > text_.capacity()) text_.reserve(std::max(capacity_, 2 * text_.capacity()));
   }
-  std::memcpy(buffer_.data() + used_, parTexto.data(), parTexto.size());
-  used_ += parTexto.size();
+  text_.append(parTexto);
 }
 
 }  // namespace lumetra

@@ -12,19 +12,21 @@ namespace lumetra {
 class MontaString {
  public:
   // The written pieces.
-  std::string Texto() const { return buffer_.substr(0, used_); }
+  std::string Texto() const { return text_; }
   // Appends `parTexto`; an empty text changes nothing.
   void Adiciona(std::string_view parTexto);
 
-  size_t capacity() const { return buffer_.size(); }
-  size_t length() const { return used_; }
+  // The buffer's length as the steps make it: 0, then grown by 2048 (or by
+  // the piece's own length when longer) each time a piece reaches it.
+  size_t capacity() const { return capacity_; }
+  size_t length() const { return text_.size(); }
   // The written pieces without a copy; valid until the next Adiciona.
-  std::string_view view() const { return std::string_view(buffer_).substr(0, used_); }
+  std::string_view view() const { return text_; }
 
  private:
   static constexpr size_t kStep = 2048;
-  std::string buffer_;  // written pieces, then filler
-  size_t used_ = 0;
+  std::string text_;
+  size_t capacity_ = 0;
 };
 
 }  // namespace lumetra

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error_text.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 #include "platform/variant/number_text.h"
@@ -182,8 +183,8 @@ int run_script(std::istream& in) {
     } catch (const UsageError& u) {
       std::fprintf(stderr, "lumetra: line %d: %s\n", n, u.message.c_str());
       return 2;
-    } catch (const Error& e) {
-      print_error(e);
+    } catch (...) {
+      print_error(lumetra::current_error());
       status = 1;
     }
   }
@@ -231,8 +232,8 @@ int main(int argc, char** argv) {
   try {
     if (!config.empty()) lumetra::install_settings(lumetra::Settings::from_file(config));
     else lumetra::load_settings();
-  } catch (const Error& e) {
-    print_error(e);
+  } catch (...) {
+    print_error(lumetra::current_error());
     return 1;
   }
 
@@ -260,8 +261,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& u) {
     std::fprintf(stderr, "lumetra: %s\n%s", u.message.c_str(), kUsage);
     return 2;
-  } catch (const Error& e) {
-    print_error(e);
+  } catch (...) {
+    print_error(lumetra::current_error());
     return 1;
   }
 }

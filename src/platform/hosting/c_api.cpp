@@ -38,8 +38,8 @@ lumetra::Variant from_c(const lumetra_variant& v) {
   switch (v.type) {
     case LUMETRA_EMPTY: return Variant();
     case LUMETRA_NULL: return Variant::null();
-    case LUMETRA_INTEGER: return Variant(static_cast<int16_t>(v.i));
-    case LUMETRA_LONG: return Variant(static_cast<int32_t>(v.i));
+    case LUMETRA_INTEGER: return Variant(to_int16(Variant(static_cast<int64_t>(v.i))));
+    case LUMETRA_LONG: return Variant(to_int32(Variant(static_cast<int64_t>(v.i))));
     case LUMETRA_LONGLONG: return Variant(static_cast<int64_t>(v.i));
     case LUMETRA_DOUBLE: return Variant(v.d);
     case LUMETRA_CURRENCY: return Variant(Currency{v.i});
@@ -86,6 +86,8 @@ template <class Fn> int32_t guarded(Fn&& fn) {
     return fail(lumetra::kErrOutOfMemory, lumetra::error_description(lumetra::kErrOutOfMemory));
   } catch (const std::exception& e) {
     return fail(lumetra::kErrInvalidCall, e.what());
+  } catch (...) {
+    return fail(lumetra::kErrInvalidCall, lumetra::error_description(lumetra::kErrInvalidCall));
   }
 }
 
@@ -94,6 +96,7 @@ template <class Fn> int32_t guarded(Fn&& fn) {
 extern "C" {
 
 int32_t lumetra_create(const char* progid, lumetra_object** out) {
+  if (!out) return guarded([] { throw lumetra::Error(lumetra::kErrInvalidCall); });
   *out = nullptr;
   return guarded([&] { *out = new lumetra_object{lumetra::hosting::create(progid ? progid : "")}; });
 }
@@ -101,6 +104,7 @@ int32_t lumetra_create(const char* progid, lumetra_object** out) {
 void lumetra_release(lumetra_object* obj) { delete obj; }
 
 int32_t lumetra_get(lumetra_object* obj, const char* name, lumetra_variant* out) {
+  if (!out) return guarded([] { throw lumetra::Error(lumetra::kErrInvalidCall); });
   *out = lumetra_variant{};
   return guarded([&] {
     if (!obj) throw lumetra::Error(lumetra::kErrObjectNotSet);
@@ -120,6 +124,7 @@ int32_t lumetra_call(lumetra_object* obj, const char* name, lumetra_variant* arg
   if (result) *result = lumetra_variant{};
   return guarded([&] {
     if (!obj) throw lumetra::Error(lumetra::kErrObjectNotSet);
+    if (nargs < 0 || (nargs > 0 && !args)) throw lumetra::Error(lumetra::kErrInvalidCall);
     std::vector<lumetra::Variant> in;
     for (int32_t i = 0; i < nargs; ++i) in.push_back(from_c(args[i]));
     std::vector<lumetra::Variant> before = in;

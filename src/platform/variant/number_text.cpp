@@ -144,6 +144,31 @@ DecimalDigits digits_for_rounding(double v, int places) {
   return from_scientific(buf, r.ptr);
 }
 
+DecimalDigits significant_digits(double v, int significant) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
+  return from_scientific(buf, r.ptr);
+}
+
+DecimalDigits scaled_digits(__int128 mantissa, int scale) {
+  DecimalDigits d;
+  d.negative = mantissa < 0;
+  unsigned __int128 m = d.negative ? -static_cast<unsigned __int128>(mantissa) : static_cast<unsigned __int128>(mantissa);
+  char buf[48];
+  int n = 0;
+  while (m) {
+    buf[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
+    m /= 10;
+  }
+  for (int i = n - 1; i >= 0; --i) d.digits.push_back(buf[i]);
+  d.exponent = -scale;
+  if (d.digits.empty()) {
+    d.negative = false;
+    d.exponent = 0;
+  }
+  return d;
+}
+
 std::string format_fixed(const DecimalDigits& value, int places, bool group, NumberStyle style) {
   // Magnitude * 10^places as a digit string, rounded half away from zero.
   std::string m = value.digits;

@@ -33,6 +33,12 @@ std::optional<DecimalDigits> parse_number(std::string_view text, NumberStyle sty
 // The exact decimal value of a double.
 DecimalDigits exact_digits(double d);
 
+// A double rounded to `significant` digits (1 to 17), ties to even.
+DecimalDigits significant_digits(double d, int significant);
+
+// The value mantissa * 10^-scale of a fixed-point number (Currency, Decimal).
+DecimalDigits scaled_digits(__int128 mantissa, int scale);
+
 // Digits of a double that round to `places` decimals exactly as its exact
 // value would (ties included), cheaper than exact_digits.
 DecimalDigits digits_for_rounding(double d, int places);

@@ -66,6 +66,8 @@ void civil_from_days(int64_t z, int& y, int& m, int& d) {
 }
 
 constexpr int64_t kSerialEpochDays = -25569;  // 1899-12-30 from 1970-01-01
+constexpr double kMinSerial = -657434;         // 0100-01-01
+constexpr double kMaxSerial = 2958465;         // 9999-12-31
 
 int days_in_month(int y, int m) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -88,6 +90,9 @@ Date Date::from_parts(int year, int month, int day, int hour, int minute, int se
 }
 
 void Date::parts(int& year, int& month, int& day, int& hour, int& minute, int& second) const {
+  // Only 100-01-01 to 9999-12-31 exists; anything else (a stray double from
+  // a host) is the host language's overflow, not a garbage calendar date.
+  if (!(serial >= kMinSerial && serial < kMaxSerial + 1)) throw Error(kErrOverflow);
   double whole = std::trunc(serial);
   double frac = std::fabs(serial - whole);
   int64_t secs = std::llround(frac * 86400.0);
@@ -205,9 +210,11 @@ std::optional<__int128> scaled_even(const DecimalDigits& v, int places) {
     m.append(static_cast<size_t>(k), '0');
   } else {
     size_t cut = static_cast<size_t>(-k);
+    // Below half a unit of the last place: zero, whatever the digits.
+    if (cut > m.size()) return 0;
     std::string tail;
-    if (cut >= m.size()) {
-      tail = std::string(cut - m.size(), '0') + m;
+    if (cut == m.size()) {
+      tail = m;
       m.clear();
     } else {
       tail = m.substr(m.size() - cut);
@@ -283,25 +290,6 @@ __int128 integer_value(const Variant& v) {
   }
 }
 
-DecimalDigits decimal_digits_of(__int128 mantissa, int scale) {
-  DecimalDigits d;
-  d.negative = mantissa < 0;
-  unsigned __int128 m = d.negative ? -static_cast<unsigned __int128>(mantissa) : static_cast<unsigned __int128>(mantissa);
-  char buf[48];
-  int n = 0;
-  while (m) {
-    buf[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
-    m /= 10;
-  }
-  for (int i = n - 1; i >= 0; --i) d.digits.push_back(buf[i]);
-  d.exponent = -scale;
-  if (d.digits.empty()) {
-    d.negative = false;
-    d.exponent = 0;
-  }
-  return d;
-}
-
 // Trims a fixed text's trailing fraction zeros (and the mark when bare).
 std::string trim_fraction(std::string s) {
   size_t comma = s.find(',');
@@ -314,11 +302,11 @@ std::string trim_fraction(std::string s) {
 }  // namespace
 
 std::string currency_text(Currency c) {
-  return trim_fraction(format_fixed(decimal_digits_of(c.scaled, 4), 4, false, NumberStyle::brazilian()));
+  return trim_fraction(format_fixed(scaled_digits(c.scaled, 4), 4, false, NumberStyle::brazilian()));
 }
 
 std::string decimal_text(const Decimal& d) {
-  return trim_fraction(format_fixed(decimal_digits_of(d.mantissa, d.scale), d.scale, false, NumberStyle::brazilian()));
+  return trim_fraction(format_fixed(scaled_digits(d.mantissa, d.scale), d.scale, false, NumberStyle::brazilian()));
 }
 
 std::string double_text(double d) {
@@ -393,7 +381,7 @@ double to_double(const Variant& v) {
     case VarType::LongLong: return static_cast<double>(v.get<int64_t>());
     case VarType::Double: return v.get<double>();
     case VarType::Currency: return static_cast<double>(v.get<Currency>().scaled) / 10000.0;
-    case VarType::Decimal: return to_double(decimal_digits_of(v.get<Decimal>().mantissa, v.get<Decimal>().scale));
+    case VarType::Decimal: return to_double(scaled_digits(v.get<Decimal>().mantissa, v.get<Decimal>().scale));
     case VarType::Date: return v.get<Date>().serial;
     case VarType::String: {
       auto p = parse_number(v.str());
@@ -418,7 +406,7 @@ Currency to_currency(const Variant& v) {
     case VarType::LongLong: s = static_cast<__int128>(v.get<int64_t>()) * 10000; break;
     case VarType::Double: s = scaled_even_double(v.get<double>(), 4); break;
     case VarType::Date: s = scaled_even_double(v.get<Date>().serial, 4); break;
-    case VarType::Decimal: s = scaled_even(decimal_digits_of(v.get<Decimal>().mantissa, v.get<Decimal>().scale), 4); break;
+    case VarType::Decimal: s = scaled_even(scaled_digits(v.get<Decimal>().mantissa, v.get<Decimal>().scale), 4); break;
     case VarType::String: {
       auto p = parse_number(v.str());
       if (!p) throw Error(kErrTypeMismatch);
@@ -436,19 +424,27 @@ Decimal to_decimal(const Variant& v) {
   switch (v.type()) {
     case VarType::Decimal: return v.get<Decimal>();
     case VarType::Currency: return Decimal{v.get<Currency>().scaled, 4};
-    case VarType::Double: d = exact_digits(v.get<double>()); break;
+    case VarType::Double:
+      // As CDec: a Double counts for its 15 significant digits (0.1 is 0.1).
+      if (!std::isfinite(v.get<double>())) throw Error(kErrOverflow);
+      d = significant_digits(v.get<double>(), 15);
+      break;
     case VarType::String: {
       auto p = parse_number(v.str());
       if (!p) throw Error(kErrTypeMismatch);
       d = *p;
       break;
     }
-    default: return Decimal{integer_value(v), 0};
+    default: d = scaled_digits(integer_value(v), 0); break;
   }
-  int scale = d.exponent < 0 ? std::min(-d.exponent, 28) : 0;
-  auto s = scaled_even(d, scale);
-  if (!s) throw Error(kErrOverflow);
-  return Decimal{*s, static_cast<uint8_t>(scale)};
+  // 96 bits of mantissa; a long fraction gives up places to fit.
+  static const __int128 kMax = (static_cast<__int128>(1) << 96) - 1;
+  for (int scale = d.exponent < 0 ? std::min(-d.exponent, 28) : 0; scale >= 0; --scale) {
+    auto s = scaled_even(d, scale);
+    if (!s) continue;
+    if (*s <= kMax && *s >= -kMax) return Decimal{*s, static_cast<uint8_t>(scale)};
+  }
+  throw Error(kErrOverflow);
 }
 
 bool to_bool(const Variant& v) {
@@ -465,7 +461,9 @@ bool to_bool(const Variant& v) {
     case VarType::Date: return v.get<Date>().serial != 0;
     case VarType::String: {
       std::string s;
-      for (char c : v.str()) if (c != ' ') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      for (char c : v.str()) s.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+      s = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
       if (s == "true" || s == "verdadeiro") return true;
       if (s == "false" || s == "falso") return false;
       auto p = parse_number(v.str());
@@ -487,13 +485,13 @@ Date to_date(const Variant& v) {
       auto p = parse_number(v.str());
       if (!p) throw Error(kErrTypeMismatch);
       double s = to_double(*p);
-      if (s < -657434 || s > 2958465) throw Error(kErrOverflow);
+      if (s < kMinSerial || s >= kMaxSerial + 1) throw Error(kErrOverflow);
       return Date{s};
     }
     case VarType::Object: throw Error(kErrTypeMismatch);
     default: {
       double s = to_double(v);
-      if (!(s >= -657434 && s <= 2958465)) throw Error(kErrOverflow);
+      if (!(s >= kMinSerial && s < kMaxSerial + 1)) throw Error(kErrOverflow);
       return Date{s};
     }
   }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The command-line host as scripts and checks use it: one call, --set,
+# --script with objects that keep their properties, --help, --list, the Erro
+# line and the exit statuses (1 for an error that reached the host, 2 for a
+# usage error). Arguments: the lumetra binary, the source and build folders.
+set -uo pipefail
+lumetra="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export LUMETRA_CONFIG="$work/empty.conf"
+: >"$LUMETRA_CONFIG"
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# expect NAME STATUS STDOUT [STDERR-PATTERN] -- COMMAND...
+expect() {
+  local name="$1" status="$2" out="$3" err="$4"
+  shift 5
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$name: exit $got, wanted $status ($(cat "$work/err"))"
+  [ "$(cat "$work/out")" = "$out" ] || fail "$name: printed [$(cat "$work/out")], wanted [$out]"
+  if [ -n "$err" ]; then grep -q -- "$err" "$work/err" || fail "$name: stderr [$(cat "$work/err")] lacks [$err]"; fi
+}
+
+expect apostrophe 0 "O''Brien" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString "O'Brien"
+expect set-property 0 "x" "" -- "$lumetra" --set CP_id_UsaDepartamento=S Lumetra.Funcoes trataParametrosString x
+expect any-case 0 "a''b" "" -- "$lumetra" lumetra.funcoes TRATAPARAMETROSSTRING "a'b"
+expect str-prefix 0 "int:3" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString str:int:3
+expect int-arg 0 "3" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString int:3
+expect double-arg 0 "2,5" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString double:2.5
+expect cur-arg 0 "-1234,5" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString cur:-1234.50
+expect bool-arg 0 "True" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString bool:true
+expect date-arg 0 "15/01/2023" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString date:2023-01-15
+expect empty-arg 0 "" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString empty:
+expect null-arg 1 "" "^Erro 94: " -- "$lumetra" Lumetra.Funcoes trataParametrosString null:
+expect unknown-class 1 "" "^Erro 429: .*Lumetra.Nada" -- "$lumetra" Lumetra.Nada X
+expect unknown-member 1 "" "^Erro 438: .*Funcoes.Voa" -- "$lumetra" Lumetra.Funcoes Voa
+expect bad-property 1 "" "^Erro 13: " -- "$lumetra" --set CP_id_UtilizaFonteRecurso=abc Lumetra.Funcoes trataParametrosString x
+expect missing-arg 1 "" "^Erro 449: " -- "$lumetra" Lumetra.Funcoes trataParametrosString
+expect usage-no-method 2 "" "usage:" -- "$lumetra" Lumetra.Funcoes
+expect usage-option 2 "" "unknown option" -- "$lumetra" --frobnicate Lumetra.Funcoes x
+expect usage-set 2 "" "NAME=VALUE" -- "$lumetra" --set novalue Lumetra.Funcoes x
+expect usage-int 2 "" "" -- "$lumetra" Lumetra.Funcoes trataParametrosString int:99999
+
+"$lumetra" --help >"$work/help" 2>&1 || fail "--help exited $?"
+grep -q "^usage: lumetra \[--config FILE\] \[--set NAME=VALUE\]... PROGID METHOD \[ARG\]..." "$work/help" || fail "--help: $(cat "$work/help")"
+
+"$lumetra" --list >"$work/list" 2>&1 || fail "--list exited $?"
+grep -qx "Lumetra.Funcoes" "$work/list" || fail "--list lacks Lumetra.Funcoes"
+grep -qx "  property CP_id_UsaDepartamento As String" "$work/list" || fail "--list lacks a property"
+grep -qx "  method trataParametrosString(ByRef par As String) As Variant" "$work/list" || fail "--list: $(grep tratap "$work/list")"
+
+# Settings are checked before any object is made.
+echo "chave_errada = 1" >"$work/bad.conf"
+expect bad-config 1 "" "^Erro .*chave_errada.*bad.conf" -- "$lumetra" --config "$work/bad.conf" Lumetra.Funcoes trataParametrosString x
+expect missing-config 1 "" "^Erro 53: .*nada.conf" -- "$lumetra" --config "$work/nada.conf" Lumetra.Funcoes trataParametrosString x
+
+# A script: objects keep their properties between calls; an error is
+# reported and the script goes on, ending with status 1.
+cat >"$work/script" <<'SCRIPT'
+# two objects, one of them changed
+new f Lumetra.Funcoes
+new g Lumetra.Funcoes
+set f CP_id_UsaDepartamento S
+set f strData "DW LC131"
+get f CP_id_UsaDepartamento
+get g CP_id_UsaDepartamento
+call f trataParametrosString "d'Ávila \"x\" \\"
+call f Voa
+get f strData
+SCRIPT
+expect script 1 "S
+N
+d''Ávila \"x\" \\
+DW LC131" "^Erro 438: " -- "$lumetra" --script "$work/script"
+printf 'new f Lumetra.Funcoes\ncall f trataParametrosString a\n' >"$work/ok"
+expect script-stdin 0 "a" "" -- bash -c "\"$lumetra\" --script - <\"$work/ok\""
+printf 'new f Lumetra.Funcoes\nfly f\n' >"$work/bad"
+expect script-usage 2 "" "line 2" -- "$lumetra" --script "$work/bad"
+expect script-with-call 2 "" "" -- "$lumetra" --script "$work/ok" Lumetra.Funcoes x
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "all command-line checks passed"
