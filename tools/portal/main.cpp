@@ -1,0 +1,136 @@
+// lumetra-portal: a small local web host in place of the portal's server
+// pages, for the demo and the browser tests only. It links the component as
+// the portal loads it, listens on 127.0.0.1 alone, and serves a page per
+// report (see pages.h). With --once it renders one page to a file and exits.
+#include <httplib.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "platform/settings/settings.h"
+#include "platform/variant/error.h"
+#include "tools/portal/pages.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: lumetra-portal [--config FILE] [--server NAME] [--database NAME] [--app-folder PATH] --port N\n"
+    "       lumetra-portal [...] --once FILE [PAGE]\n"
+    "Listens on 127.0.0.1:N (0 picks a free port) and prints the address; --once renders\n"
+    "PAGE (default /despesa-programa?visao=1) into FILE and exits.\n";
+
+// The cookie value the page scripts keep the navigation history in.
+std::string history_cookie(const std::string& cookies) {
+  const std::string key = "lumetra_historico=";
+  size_t at = 0;
+  while ((at = cookies.find(key, at)) != std::string::npos) {
+    if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
+      size_t start = at + key.size();
+      size_t end = cookies.find(';', start);
+      return httplib::detail::decode_url(cookies.substr(start, end == std::string::npos ? std::string::npos : end - start), false);
+    }
+    at += key.size();
+  }
+  return "";
+}
+
+// Splits "/path?a=1&b=2" for --once, as the server would.
+portal::Response render_once(const portal::Site& site, const std::string& target) {
+  std::string path = target, query_text;
+  if (size_t q = target.find('?'); q != std::string::npos) {
+    path = target.substr(0, q);
+    query_text = target.substr(q + 1);
+  }
+  portal::Query query;
+  httplib::detail::parse_query_text(query_text, query);
+  return portal::handle(site, path, query, "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  portal::Site site{"localhost", "DW_LC131", "/srv/portal/Quarvela"};
+  std::string config, once_file, once_page = "/despesa-programa?visao=1";
+  int port = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::cerr << kUsage;
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--config") config = next();
+    else if (a == "--server") site.server = next();
+    else if (a == "--database") site.database = next();
+    else if (a == "--app-folder") site.application_folder = next();
+    else if (a == "--port") port = std::atoi(next().c_str());
+    else if (a == "--once") {
+      once_file = next();
+      if (i + 1 < argc && argv[i + 1][0] == '/') once_page = argv[++i];
+    } else {
+      std::cerr << kUsage;
+      return a == "--help" ? 0 : 2;
+    }
+  }
+  if (once_file.empty() && (port < 0 || port > 65535)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  try {
+    if (!config.empty()) {
+      lumetra::install_settings(lumetra::Settings::from_file(config));
+    } else {
+      lumetra::load_settings();
+    }
+  } catch (const lumetra::Error& e) {
+    std::cerr << "Erro " << e.number() << ": " << e.description() << "\n";
+    return 1;
+  }
+
+  if (!once_file.empty()) {
+    portal::Response r = render_once(site, once_page);
+    std::ofstream out(once_file, std::ios::binary);
+    out << r.body;
+    if (!out) {
+      std::cerr << "cannot write " << once_file << "\n";
+      return 1;
+    }
+    return r.status == 200 ? 0 : 1;
+  }
+
+  // Signals are taken by one thread, which stops the server cleanly.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  httplib::Server server;
+  server.Get(R"(/.*)", [&site](const httplib::Request& req, httplib::Response& res) {
+    portal::Response r = portal::handle(site, req.path, req.params, history_cookie(req.get_header_value("Cookie")));
+    res.status = r.status;
+    res.set_content(r.body, r.content_type.c_str());
+  });
+  int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound < 0) {
+    std::cerr << "cannot listen on 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::thread stopper([&server, stop_signals] {
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    server.stop();
+  });
+  std::cout << "Portal em http://127.0.0.1:" << bound << "/" << std::endl;
+  server.listen_after_bind();
+  // The server may also stop without a signal; wake the waiting thread.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  return 0;
+}

@@ -1,0 +1,63 @@
+// The portal stand-in's report pages: in place of the portal's server pages,
+// each report page creates the component's class by programmatic identifier,
+// sets its connection settings and base link, calls the method of the level
+// that the query's "visao" names with the visitor's filters, and wraps the
+// returned HTML in a page that carries the styles and scripts it names.
+//
+// The catalogue of pages is data: a page per report, a level per "visao",
+// each level a method and the query-string keys of its arguments in order.
+//
+// Thread safety: handle() may run on several threads at once; each call
+// creates its own component objects on its own thread.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace portal {
+
+// One argument of a level method: the query-string key it is read from and
+// the value the page passes when the query has none.
+struct Arg {
+  const char* key;
+  const char* fallback;
+};
+
+// One level of a drill-down: served when the query's "visao" equals `visao`.
+struct Level {
+  int visao;
+  const char* method;
+  std::vector<Arg> args;
+};
+
+struct Report {
+  const char* path;     // "/despesa-programa"
+  const char* progid;   // "Lumetra.CPDespesaPrograma"
+  const char* heading;  // the page heading
+  std::vector<Level> levels;
+};
+
+// Every report page the stand-in serves, in menu order.
+const std::vector<Report>& reports();
+
+// What the page passes as properties, the same for every report.
+struct Site {
+  std::string server;             // strConn
+  std::string database;           // strData
+  std::string application_folder; // caminhoAplicacao
+};
+
+struct Response {
+  int status = 200;
+  std::string content_type = "text/html; charset=utf-8";
+  std::string body;
+};
+
+using Query = std::multimap<std::string, std::string>;
+
+// Serves `path` with `query`; `history` is the navigation history the page
+// script keeps (already decoded), "" for none.
+Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history);
+
+}  // namespace portal
