@@ -67,6 +67,67 @@ std::string js_string(std::string_view s) {
 
 std::string js_string_in_attr(std::string_view s) { return html_escape(js_string(s)); }
 
+namespace {
+
+// True when the "&" at s[i] would be read as a character reference inside an
+// attribute: "&#..." or "&name;".
+bool starts_reference(std::string_view s, size_t i) {
+  if (i + 1 >= s.size()) return false;
+  if (s[i + 1] == '#') return true;
+  size_t j = i + 1;
+  while (j < s.size() && ((s[j] >= 'a' && s[j] <= 'z') || (s[j] >= 'A' && s[j] <= 'Z') || (s[j] >= '0' && s[j] <= '9'))) ++j;
+  return j > i + 1 && j < s.size() && s[j] == ';';
+}
+
+bool plain_in_link(char c) {
+  return c != '\\' && c != '\'' && c != '"' && c != '<' && c != '\n' && c != '\r' && c != '%' && c != '&';
+}
+
+}  // namespace
+
+void append_js_string_in_link(std::string& out, std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = i;
+    while (j < s.size() && plain_in_link(s[j])) ++j;
+    out.append(s.data() + i, j - i);
+    if (j == s.size()) break;
+    switch (s[j]) {
+      case '\\': out += "\\\\"; break;
+      case '\'': out += "\\'"; break;
+      case '"': out += "\\x22"; break;
+      case '<': out += "\\x3C"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '%': out += "%25"; break;
+      case '&': out += starts_reference(s, j) ? "&amp;" : "&"; break;
+    }
+    i = j + 1;
+  }
+}
+
+std::string js_string_in_link(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  append_js_string_in_link(out, s);
+  return out;
+}
+
+std::string script_in_link(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (size_t i = 0; i < s.size(); ++i) {
+    switch (s[i]) {
+      case '"': out += "&quot;"; break;
+      case '<': out += "&lt;"; break;
+      case '%': out += "%25"; break;
+      case '&': out += starts_reference(s, i) ? "&amp;" : "&"; break;
+      default: out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
 std::string json_string(std::string_view s) {
   static const char* hex = "0123456789abcdef";
   std::string out;

@@ -26,6 +26,20 @@ std::string js_string(std::string_view s);
 // html_escape.
 std::string js_string_in_attr(std::string_view s);
 
+// A value inside a script string of a "javascript:" link attribute, as in
+// href="javascript:montaURLDetalhamentoItem('LINK');". The browser decodes
+// the attribute's character references, then percent-decodes the link, then
+// runs it; so \ ' " < and line breaks are script-escaped, "%" becomes "%25"
+// and an "&" that would start a character reference becomes "&amp;". The "&"
+// and "=" that join query pairs stay: an ordinary link comes out unchanged.
+std::string js_string_in_link(std::string_view s);
+void append_js_string_in_link(std::string& out, std::string_view s);
+
+// Script code that is itself a "javascript:" link attribute (a link written
+// as "location.href='...'"): " and < become entities, "%" becomes "%25" and
+// an "&" that would start a character reference becomes "&amp;".
+std::string script_in_link(std::string_view s);
+
 // JSON string content: " \ and control characters escaped.
 std::string json_string(std::string_view s);
 

@@ -141,11 +141,15 @@ std::string IncrementaVisao(const std::string& url, int16_t incremento) {
     size_t q2 = url.find('?', q + 1);
     query = url.substr(q + 1, q2 == std::string::npos ? std::string::npos : q2 - q - 1);
   }
+  return prefix + ShiftQueryKey(query, "visao", incremento);
+}
+
+std::string ShiftQueryKey(const std::string& query, const std::string& key, int16_t incremento) {
   std::vector<std::string> pairs = split(query, '&');
   for (std::string& pair : pairs) {
     std::vector<std::string> pieces = split(pair, '=');
     for (size_t i = 0; i < pieces.size(); ++i) {
-      if (pieces[i] != "visao") continue;
+      if (pieces[i] != key) continue;
       if (i + 1 >= pieces.size()) throw Error(kErrSubscript);
       Variant value(pieces[i + 1]);
       if (!is_numeric(value)) continue;
@@ -165,7 +169,7 @@ std::string IncrementaVisao(const std::string& url, int16_t incremento) {
     }
     pair = rebuilt;
   }
-  std::string out = prefix;
+  std::string out;
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i) out += '&';
     out += pairs[i];

@@ -38,6 +38,11 @@ std::string RetornaSeparadorDecimal();
 int32_t CalculaQuantidadePaginas(int32_t n);
 // Adds `incremento` to the "visao" value of a link's query.
 std::string IncrementaVisao(const std::string& url, int16_t incremento);
+// The rewrite behind IncrementaVisao, on a query with no "?" treated apart:
+// the numeric value of every `key` piece (case-exact) shifted by `incremento`,
+// the pair emptied when it reaches 0. Raises 9 when `key` ends its pair and 6
+// past the 16-bit range.
+std::string ShiftQueryKey(const std::string& query, const std::string& key, int16_t incremento);
 // "Janeiro" .. "Dezembro"; "" for any other number.
 std::string RetornaNomeMes(int16_t mes);
 // The text from its first character that is not "0".

@@ -1,0 +1,136 @@
+// Rendering a long report table to HTML, against the same rows printed by
+// the sqlite3 command-line shell in its -html mode (the reference: one
+// plain, escaped table cell per value). Each row has eight cells: a code, a
+// description, five money amounts and a situation, and a drill-down link.
+// Our figure includes building the cell strings (money formatting) and the
+// totals row, as a report does.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/mod_basico.h"
+#include "core/tabela.h"
+
+namespace lumetra {
+namespace {
+
+struct Row {
+  int32_t code;
+  std::string description;
+  Currency amounts[5];
+  std::string situation;
+};
+
+Row make_row(int32_t i) {
+  Row r;
+  r.code = 1000 + i;
+  r.description = "Programa de Manutenção e Desenvolvimento " + std::to_string(i % 977);
+  for (int k = 0; k < 5; ++k) r.amounts[k] = Currency::from_scaled((int64_t(i) * 7919 + k * 104729) % 1000000000);
+  r.situation = i % 3 ? "Ativo" : "Encerrado";
+  return r;
+}
+
+std::string render(const std::vector<Row>& rows, bool to_file = false) {
+  tabela t;
+  t.CabecalhoTabela = std::make_shared<Cabecalho>();
+  t.CabecalhoTabela->colunasNome = std::vector<std::string>{
+      "Código||left", "Descrição", "Dotação||right", "Empenhado", "Liquidado", "Pago", "Saldo", "Situação||left"};
+  t.Items.reserve(rows.size() + 1);
+  const std::string link = "despesa.asp?ano=2023&mesinicial=1&mesfinal=12&unidadegestora=-1&programa=";
+  for (const Row& r : rows) {
+    auto it = std::make_shared<item>();
+    std::string code = std::to_string(r.code);
+    it->Dados.reserve(8);
+    it->Dados.push_back(code + "||left");
+    it->Dados.push_back(r.description);
+    for (int k = 0; k < 5; ++k) it->Dados.push_back(FormataMoeda(Variant(r.amounts[k]), 2) + (k == 0 ? "||right" : ""));
+    it->Dados.push_back(r.situation + "||left");
+    it->URL = link + code;
+    t.Items.push_back(std::move(it));
+  }
+  return t.MontaTabela(true, to_file, true, true);
+}
+
+void BM_RenderTable(benchmark::State& state) {
+  std::vector<Row> rows;
+  for (int32_t i = 0; i < state.range(0); ++i) rows.push_back(make_row(i));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = render(rows);
+    bytes = html.size();
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.counters["ns_per_row"] =
+      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_RenderTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The export path: the same table written line by line, in Windows-1252, to
+// a temporary export file (removed after each run).
+void BM_RenderTableToFile(benchmark::State& state) {
+  std::vector<Row> rows;
+  for (int32_t i = 0; i < state.range(0); ++i) rows.push_back(make_row(i));
+  for (auto _ : state) {
+    std::string path = render(rows, true);
+    if (path.empty() || path[0] != '/') state.SkipWithError(path.c_str());
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    state.ResumeTiming();
+  }
+  state.counters["ns_per_row"] =
+      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderTableToFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same rows in an SQLite table, printed by `sqlite3 -html` to /dev/null.
+std::string reference_database(int64_t n) {
+  std::string dir = std::filesystem::temp_directory_path() / ("lumetra_table_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::string db = dir + "/rows" + std::to_string(n) + ".db";
+  if (std::filesystem::exists(db)) return db;
+  std::string sql = dir + "/rows" + std::to_string(n) + ".sql";
+  FILE* f = std::fopen(sql.c_str(), "w");
+  std::fprintf(f, "BEGIN;CREATE TABLE t(codigo INTEGER, descricao TEXT, dotacao TEXT, empenhado TEXT, liquidado TEXT, "
+                  "pago TEXT, saldo TEXT, situacao TEXT, link TEXT);\n");
+  for (int32_t i = 0; i < n; ++i) {
+    Row r = make_row(i);
+    std::fprintf(f, "INSERT INTO t VALUES(%d,'%s'", r.code, r.description.c_str());
+    for (int k = 0; k < 5; ++k) std::fprintf(f, ",'%s'", FormataMoeda(Variant(r.amounts[k]), 2).c_str());
+    std::fprintf(f, ",'%s','despesa.asp?ano=2023&mesinicial=1&mesfinal=12&unidadegestora=-1&programa=%d');\n",
+                 r.situation.c_str(), r.code);
+  }
+  std::fprintf(f, "COMMIT;\n");
+  std::fclose(f);
+  std::string cmd = "sqlite3 '" + db + "' < '" + sql + "'";
+  if (std::system(cmd.c_str()) != 0) return "";
+  return db;
+}
+
+void BM_Sqlite3Html(benchmark::State& state) {
+  std::string db = reference_database(state.range(0));
+  if (db.empty()) {
+    state.SkipWithError("sqlite3 not available");
+    return;
+  }
+  std::string cmd = "sqlite3 -html '" + db + "' 'SELECT * FROM t' > /dev/null";
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("sqlite3 failed");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["ns_per_row"] =
+      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Sqlite3Html)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumetra
+
+BENCHMARK_MAIN();

@@ -1,0 +1,285 @@
+// Body rows of the report tables: the three cell forms (plain, link, nested
+// table), the comment mark, the money reading behind the totals row and the
+// taxpayer-number layouts. Rows are written by plain concatenation straight
+// into the table's text; values the row writes into its own attributes and
+// script strings (row id, colour, comment, link, nested id) go through the
+// encoders, so ordinary values come out as given and hostile ones stay inert.
+#include "core/item.h"
+
+#include <limits>
+
+#include "core/cell_string.h"
+#include "core/encoders.h"
+#include "core/error_text.h"
+#include "core/tabela.h"
+
+namespace lumetra {
+
+namespace {
+
+constexpr std::string_view kCommentMarker = "possuiComentario";
+constexpr std::string_view kNoWrap = "white-space: nowrap;";
+
+bool has_money_mark(std::string_view text) {
+  for (size_t p = text.find("$ "); p != std::string_view::npos; p = text.find("$ ", p + 1)) {
+    if (p > 0 && (text[p - 1] == 'R' || text[p - 1] == 'r')) return true;
+  }
+  return false;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The text from its third character on (characters, not bytes).
+std::string_view from_third_character(std::string_view s) {
+  size_t i = 0;
+  for (int skipped = 0; skipped < 2 && i < s.size(); ++skipped) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return s.substr(i);
+}
+
+// An amount written the Brazilian way ("-1.234,56"; "." for thousands, at
+// most two decimals after ","), or nothing.
+std::optional<Currency> read_brazilian_amount(std::string_view s) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && s[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i >= s.size() || s[i] < '0' || s[i] > '9') return std::nullopt;
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  int64_t whole = 0;
+  for (; i < s.size() && s[i] != ','; ++i) {
+    if (s[i] == '.') continue;
+    if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    if (whole > (kMax / Currency::kScale - 10) / 10) throw Error(kErrOverflow);
+    whole = whole * 10 + (s[i] - '0');
+  }
+  int64_t fraction = 0;
+  if (i < s.size()) {  // at the ","
+    size_t decimals = s.size() - i - 1;
+    if (decimals > 2) return std::nullopt;
+    for (size_t k = i + 1; k < s.size(); ++k) {
+      if (s[k] < '0' || s[k] > '9') return std::nullopt;
+      fraction = fraction * 10 + (s[k] - '0');
+    }
+    fraction *= decimals == 1 ? 1000 : decimals == 2 ? 100 : 0;
+  }
+  int64_t scaled = whole * Currency::kScale + fraction;
+  return Currency::from_scaled(negative ? -scaled : scaled);
+}
+
+// The attribute text of a body cell with every comment marker removed.
+std::string without_marker(std::string_view attributes) {
+  std::string out;
+  size_t start = 0;
+  for (size_t p = attributes.find(kCommentMarker); p != std::string_view::npos;
+       p = attributes.find(kCommentMarker, start)) {
+    out.append(attributes.substr(start, p - start));
+    start = p + kCommentMarker.size();
+  }
+  out.append(attributes.substr(start));
+  return out;
+}
+
+// Digits of `s`, without leading zeros.
+std::string significant_digits(std::string_view s) {
+  std::string d;
+  for (char c : s) {
+    if (c >= '0' && c <= '9' && !(d.empty() && c == '0')) d.push_back(c);
+  }
+  return d;
+}
+
+bool has_digit(std::string_view s) { return s.find_first_of("0123456789") != std::string_view::npos; }
+
+// Lays `digits` into `mask` ("0" a digit, anything else kept): zero-filled on
+// the left, extra leading digits in front of the first group.
+std::string apply_mask(const std::string& digits, std::string_view mask) {
+  size_t slots = 0;
+  for (char c : mask) slots += c == '0';
+  std::string padded = digits.size() >= slots ? digits : std::string(slots - digits.size(), '0') + digits;
+  size_t extra = padded.size() - slots;
+  std::string out = padded.substr(0, extra);
+  size_t next = extra;
+  for (char c : mask) out.push_back(c == '0' ? padded[next++] : c);
+  return out;
+}
+
+}  // namespace
+
+Variant item::RetornaValor(int16_t Coluna) const {
+  if (Coluna > static_cast<int32_t>(Dados.size())) return Variant();
+  if (Coluna < 1) throw Error(kErrSubscript);
+  const std::string& cell = Dados[Coluna - 1];
+  if (cell.empty()) throw Error(kErrSubscript);
+  std::string_view text = cell_text(cell);
+  if (trim_blanks(text).empty()) return Variant("ignorar");
+  if (has_money_mark(text)) {
+    if (auto amount = read_brazilian_amount(trim_blanks(from_third_character(text)))) return Variant(*amount);
+  }
+  return Variant("naonumero");
+}
+
+bool item::ExisteColunaAcumulativa() const {
+  for (const std::string& cell : Dados) {
+    if (cell.empty()) throw Error(kErrSubscript);
+    if (has_money_mark(cell_text(cell))) return true;
+  }
+  return false;
+}
+
+uint8_t item::RetornaQuantidadeColunasAPartirdoItem() const {
+  for (const std::string& cell : Dados) {
+    if (cell.empty()) throw Error(kErrSubscript);
+  }
+  if (Dados.size() > 255) throw Error(kErrOverflow);
+  return static_cast<uint8_t>(Dados.size());
+}
+
+std::string item::MontaItem(const std::string& idTabela, int32_t parLinha, bool parArquivo) {
+  std::string out;
+  append_html(out, idTabela, parLinha, parArquivo);
+  return out;
+}
+
+void item::append_html(std::string& out, const std::string& idTabela, int32_t parLinha, bool parArquivo) {
+  const size_t mark = out.size();
+  std::string row_id = idTabela + "_parLinha" + std::to_string(parLinha);
+  try {
+    out += "<tr id=\"";
+    append_html_escaped(out, row_id);
+    out += "\" bgcolor=\"";
+    append_html_escaped(out, LineColor);
+    out += "\" Class=\"Class_Relatorio\" onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'";
+    out += js_string_in_attr(LineColor);
+    out += "');\">";
+
+    std::string comment_mark;
+    if (!Auxiliar.empty()) {
+      comment_mark = "<span title='";
+      append_html_escaped(comment_mark, Auxiliar);
+      comment_mark += "'>&nbsp;*&nbsp;</span>";
+    }
+
+    // The link's start tag is the same in every cell of the row.
+    std::string link_start;
+    std::string child_id;
+    if (TabelaFilha) {
+      child_id = TabelaFilha->id;
+      link_start = "<a href='#' onclick='MostraTela(\"" + js_string_in_attr(child_id) + "\");return false;'>";
+    } else if (!URL.empty()) {
+      link_start = "<a href=\"javascript:";
+      if (AdicionaHistorico) {
+        link_start += "IncluirHistorico('";
+        append_js_string_in_link(link_start, row_id);
+        link_start += "');";
+      }
+      link_start += "exibirAguarde();";
+      if (URL.find("location.href") != std::string::npos) {
+        link_start += script_in_link(URL);
+      } else {
+        std::string_view link = URL;
+        size_t first = link.find(';');
+        if (first != std::string_view::npos) {
+          link = link.substr(first + 1);
+          link = link.substr(0, link.find(';'));
+        }
+        link_start += "montaURLDetalhamentoItem('";
+        append_js_string_in_link(link_start, link);
+        link_start += "');";
+      }
+      link_start += "\" title=\"Mostrar Detalhes\">";
+    }
+
+    std::string_view align;  // carries over within the row
+    bool aligned = false;
+    std::string cleaned;
+    for (const std::string& cell : Dados) {
+      CellPieces p = split_cell(cell);
+      if (p.count == 0) throw Error(kErrSubscript);
+      if (p.count >= 2) {
+        align = p.align;
+        aligned = true;
+      }
+      std::string_view attributes = p.attributes;
+      bool marked = attributes.find(kCommentMarker) != std::string_view::npos;
+      if (marked) {
+        cleaned = without_marker(attributes);
+        attributes = cleaned;
+      }
+      out += "<td ";
+      out += attributes;
+      if (TabelaFilha) {
+        if (attributes.find("white-space: normal") == std::string_view::npos) {
+          out += " style=\"white-space: nowrap;\" ";
+        }
+        out += " align=\"center\">";
+      } else {
+        out += " style=\"";
+        out += kNoWrap;
+        out += '"';
+        if (aligned) {
+          out += " align=\"";
+          out += align;
+          out += '"';
+        }
+        out += '>';
+      }
+      if (!link_start.empty()) {
+        out += link_start;
+        out += p.text;
+        out += "</a>";
+      } else {
+        out += p.text;
+      }
+      if (marked) out += comment_mark;
+      out += "</td>";
+    }
+    out += "</tr>";
+
+    if (TabelaFilha) {
+      out += "<tr id='";
+      append_html_escaped(out, child_id);
+      out += "' style='display:none;'><td colspan='";
+      out += std::to_string(Dados.size());
+      out += "'>";
+      out += TabelaFilha->MontaTabela(true, parArquivo, true, false);
+      out += "</td></tr>";
+    }
+  } catch (...) {
+    Error e = current_error();
+    out.resize(mark);
+    out += "Ocorreu o seguinte erro ao montar o item ";
+    append_html_escaped(out, row_id);
+    out += ": " + std::to_string(e.number()) + " - ";
+    append_html_escaped(out, e.description());
+  }
+}
+
+std::string item::FormataCPFCNPJ(const std::string& nrCPFCNPJ, int16_t& layoutCPF, int16_t& layoutCNPJ,
+                                 int16_t& tipo) const {
+  std::string digits = significant_digits(nrCPFCNPJ);
+  size_t length = 0;  // digits, leading zeros included
+  for (char c : nrCPFCNPJ) length += c >= '0' && c <= '9';
+  if (tipo == 2 || length >= 12) {
+    if (layoutCNPJ == 2) return "PESSOA JURÍDICA";
+    if (!has_digit(nrCPFCNPJ)) return "";
+    std::string masked = apply_mask(digits, "00.000.000/0000-00");
+    if (layoutCNPJ == 1) return "**" + masked.substr(2, 14) + "**";
+    return masked;
+  }
+  if (layoutCPF == 2) return "PESSOA FÍSICA";
+  if (!has_digit(nrCPFCNPJ)) return "";
+  std::string masked = apply_mask(digits, "000.000.000-00");
+  if (layoutCPF == 1) return "***" + masked.substr(3, 9) + "**";
+  return masked;
+}
+
+}  // namespace lumetra

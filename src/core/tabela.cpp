@@ -1,0 +1,277 @@
+// Rendering of the report table: paging bars, start tag, header, zebra rows,
+// the totals row (or the contract subtotals) and the export file. Money is
+// summed as Currency, never as binary floating point, so a column of cents
+// adds up exactly. In file mode each row is written as soon as it is
+// rendered, so a long export never holds the whole table in memory.
+#include "core/tabela.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/cell_string.h"
+#include "core/encoders.h"
+#include "core/error_text.h"
+#include "core/mod_basico.h"
+#include "platform/text/codepage.h"
+#include "services/temp_files.h"
+
+namespace lumetra {
+
+namespace {
+
+constexpr const char* kWhite = "#FFFFFF";
+constexpr const char* kSilver = "#F5F5F5";
+
+// A column's running total: empty, an amount, or the marker of a cell that
+// is blank ("ignorar") or not money ("naonumero").
+struct ColumnTotal {
+  enum class State { Empty, Amount, Marker } state = State::Empty;
+  Currency amount;
+};
+
+void add_value(ColumnTotal& total, const Variant& value) {
+  if (value.type() == VarType::Currency) {
+    if (total.state == ColumnTotal::State::Marker) return;
+    total.amount += value.get<Currency>();
+    total.state = ColumnTotal::State::Amount;
+  } else if (value.is_string()) {
+    total.state = ColumnTotal::State::Marker;
+  }
+}
+
+// The cells after the first of a totals row: each sum right-aligned, each
+// voided column an empty cell.
+void append_total_cells(std::vector<std::string>& cells, const std::vector<ColumnTotal>& totals) {
+  for (size_t c = 1; c < totals.size(); ++c) {
+    if (totals[c].state == ColumnTotal::State::Amount) {
+      cells.push_back(FormataMoeda(Variant(totals[c].amount), 2) + "||right");
+    } else {
+      cells.push_back("||");
+    }
+  }
+}
+
+const item& row_at(const std::vector<std::shared_ptr<item>>& rows, size_t i) {
+  if (!rows[i]) throw Error(kErrObjectNotSet);
+  return *rows[i];
+}
+
+// Adds one row's values to the running totals of columns 1..n.
+void accumulate(std::vector<ColumnTotal>& totals, const item& row) {
+  if (row.Dados.size() < totals.size()) throw Error(kErrSubscript);
+  for (size_t c = 0; c < totals.size(); ++c) add_value(totals[c], row.RetornaValor(static_cast<int16_t>(c + 1)));
+}
+
+std::string instrument_plural(std::string_view instrument) {
+  if (instrument == "Contrato") return "Contratos";
+  if (instrument == "Autorização de Compras") return "Autorizações de Compras";
+  if (instrument == "Carta Contrato") return "Cartas Contrato";
+  if (instrument == "Ordem de Execução de Serviço") return "Ordens de Execução de Serviço";
+  return "";
+}
+
+std::shared_ptr<item> totals_row(std::string first_cell, const std::vector<ColumnTotal>& totals) {
+  auto row = std::make_shared<item>();
+  row->Dados.push_back(std::move(first_cell));
+  append_total_cells(row->Dados, totals);
+  return row;
+}
+
+// The export file: each line in Windows-1252 followed by CR LF.
+class ExportFile {
+ public:
+  explicit ExportFile(const std::string& path) : path_(path), f_(std::fopen(path.c_str(), "wb")) {
+    if (!f_) throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(errno));
+  }
+  ~ExportFile() { close(); }
+  void write_line(std::string_view utf8) {
+    line_.clear();
+    append_windows1252(line_, utf8);
+    line_ += "\r\n";
+    if (std::fwrite(line_.data(), 1, line_.size(), f_) != line_.size()) fail();
+  }
+  void finish() {
+    std::FILE* f = f_;
+    f_ = nullptr;
+    if (std::fclose(f) != 0) fail();
+  }
+  void close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+  }
+
+ private:
+  [[noreturn]] void fail() {
+    throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path_ + ": " + std::strerror(errno));
+  }
+  std::string path_;
+  std::FILE* f_;
+  std::string line_;
+};
+
+}  // namespace
+
+void tabela::add_totals_rows(Totals kind) {
+  size_t n = row_at(Items, 0).RetornaQuantidadeColunasAPartirdoItem();
+  std::vector<ColumnTotal> totals(n);
+  if (kind == Totals::Generic) {
+    for (size_t i = 0; i < Items.size(); ++i) accumulate(totals, row_at(Items, i));
+    Items.push_back(totals_row("Totais", totals));
+    return;
+  }
+  // Per instrument: a subtotal after each run of rows with the same third cell.
+  std::vector<std::shared_ptr<item>> rows;
+  rows.reserve(Items.size() + 8);
+  for (size_t i = 0; i < Items.size(); ++i) {
+    const item& row = row_at(Items, i);
+    if (row.Dados.size() < 3) throw Error(kErrSubscript);
+    std::string_view instrument = cell_text(row.Dados[2]);
+    accumulate(totals, row);
+    rows.push_back(Items[i]);
+    bool last_of_group = i + 1 == Items.size() || !Items[i + 1] || Items[i + 1]->Dados.size() < 3 ||
+                         cell_text(Items[i + 1]->Dados[2]) != instrument;
+    if (last_of_group) {
+      rows.push_back(totals_row("Totais de " + instrument_plural(instrument) + " por Página", totals));
+      totals.assign(n, ColumnTotal{});
+    }
+  }
+  Items = std::move(rows);
+}
+
+std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
+  std::unique_ptr<ExportFile> file;
+  try {
+    std::string out;
+    if (!RetiraPagTop) out += MontaAnteriorProxima("tbPageTop");
+
+    std::string id_attribute;
+    if (!id.empty()) {
+      CellPieces p = split_cell(id);
+      std::string rest = p.count >= 2 ? " " + std::string(p.align) : std::string();
+      id = std::string(p.text);
+      id_attribute = " id=\"" + html_escape(id) + "\"" + rest;
+    } else {
+      id = "tbTabela";
+      id_attribute = "id=\"tbTabela\"";
+    }
+    out += "<table ";
+    out += id_attribute;
+    out += " legenda=\"";
+    append_html_escaped(out, LegendaHistorico);
+    out += '"';
+    if (!NovoCabecalhoHistorico.empty()) {
+      out += " novocab=\"";
+      append_html_escaped(out, NovoCabecalhoHistorico);
+      out += '"';
+    }
+    out += '>';
+    if (!CabecalhoTabela) throw Error(kErrObjectNotSet);
+    out += CabecalhoTabela->MontaCabecalho(id);
+
+    if (kind != Totals::None && id != "tbHistorico" && parExibeSomaGenerica && CabecalhoTabela->QuantidadeColunas() > 0 &&
+        !Items.empty() && row_at(Items, 0).ExisteColunaAcumulativa()) {
+      add_totals_rows(kind);
+    }
+
+    // Page mode appends every row to the text; file mode writes the text so
+    // far as the first line and then one line per row.
+    std::string line;
+    std::string* sink = &out;
+    std::string path;
+    if (parArquivo && criaTMP) {
+      path = zzzGeraNomeTemporario();
+      file = std::make_unique<ExportFile>(path);
+      file->write_line(out);
+      sink = &line;
+    }
+    const char* colour = kSilver;
+    for (size_t i = 0; i < Items.size(); ++i) {
+      colour = colour == kSilver ? kWhite : kSilver;
+      if (!Items[i]) throw Error(kErrObjectNotSet);
+      Items[i]->LineColor = colour;
+      if (file) line.clear();
+      size_t before = sink->size();
+      Items[i]->append_html(*sink, id, static_cast<int32_t>(i + 1), false);
+      if (file) file->write_line(line);
+      // The first row tells about how long the page text will be.
+      if (i == 0 && !file) out.reserve(out.size() + (out.size() - before) * (Items.size() - 1) * 9 / 8 + 256);
+    }
+    std::string end = "</table>" + MontaAnteriorProxima("tbPageBottom");
+    if (!file) {
+      out += end;
+      return out;
+    }
+    file->write_line(end);
+    file->finish();
+    return path;
+  } catch (...) {
+    Error e = current_error();
+    if (file) file->close();
+    std::string out = "Ocorreu o seguinte erro ao montar a Tabela ";
+    append_html_escaped(out, id);
+    out += ": " + std::to_string(e.number()) + " - ";
+    append_html_escaped(out, e.description());
+    return out;
+  }
+}
+
+std::string tabela::MontaTabela(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
+  return render(Totals::Generic, parExibeSomaGenerica, parArquivo, criaTMP, RetiraPagTop);
+}
+
+std::string tabela::MontaTabelaFornecedoresClassificados(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP,
+                                                         bool RetiraPagTop) {
+  return render(Totals::None, parExibeSomaGenerica, parArquivo, criaTMP, RetiraPagTop);
+}
+
+std::string tabela::MontaTabelaContratos(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
+  return render(Totals::PerInstrument, parExibeSomaGenerica, parArquivo, criaTMP, RetiraPagTop);
+}
+
+std::string tabela::MontaAnteriorProxima(const std::string& bar_id) const {
+  if (URLAntes.empty() && URLDepois.empty()) return "";
+  // Every paging link: the wait sign, the history trimmed, then the page.
+  std::string link_start = "<a href=\"javascript:exibirAguarde();";
+  if (!codigoHistorico.empty()) {
+    link_start += "ExcluirHistorico('";
+    append_js_string_in_link(link_start, codigoHistorico);
+    link_start += "');";
+  }
+  link_start += "location.href='";
+  auto append_link = [&](std::string& out, std::string_view target, std::string_view suffix, std::string_view text) {
+    out += link_start;
+    append_js_string_in_link(out, target);
+    out += suffix;
+    out += "';\">";
+    out += text;
+    out += "</a>";
+  };
+
+  std::string out = "<table id=\"";
+  append_html_escaped(out, bar_id);
+  out += "\" width=\"100%\"><tr class=\"Class_TituloRel\"><td align=\"center\">";
+  if (!URLAntes.empty()) append_link(out, URLAntes, "", "Página&nbsp;anterior&nbsp;");
+  if (!URLLinkPaginas.empty() && URLQtdPaginas > 0) {
+    if (URLQtdPaginas > 32767) throw Error(kErrOverflow);
+    for (int32_t page = 1; page <= URLQtdPaginas; ++page) {
+      if (page > 1 && (page - 1) % 30 == 0) out += "</td></tr><tr class=\"Class_TituloRel\"><td align=\"center\">";
+      std::string number = std::to_string(page);
+      if (page == URLPaginaAtual) {
+        out += number;
+      } else {
+        append_link(out, URLLinkPaginas, number, number);
+      }
+      out += "&nbsp;";
+    }
+  }
+  if (!URLDepois.empty()) append_link(out, URLDepois, "", "Próxima&nbsp;página");
+  out += "</td></tr></table>";
+  return out;
+}
+
+void tabela::GeraLinkAnterior(const std::string& link, const std::string& elemento) {
+  link_anterior_ = ShiftQueryKey(link, elemento, -2);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,228 @@
+// Header and body rows of the report tables: the cell-string rules, the money
+// reading behind the totals, the taxpayer-number layouts, and hostile values.
+#include "core/item.h"
+
+#include <gtest/gtest.h>
+
+#include "core/cabecalho.h"
+#include "core/tabela.h"
+
+namespace lumetra {
+namespace {
+
+const std::string kRow3Start =
+    "<tr id=\"tbTabela_parLinha3\" bgcolor=\"#FFFFFF\" Class=\"Class_Relatorio\" "
+    "onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'#FFFFFF');\">";
+
+item row(std::vector<std::string> cells) {
+  item r;
+  r.Dados = std::move(cells);
+  r.LineColor = "#FFFFFF";
+  return r;
+}
+
+TEST(Cabecalho, TitleSpansBothRowsAndEmptyEntriesCount) {
+  Cabecalho h;
+  h.tabelaTitulo = "Título";
+  h.colunasNome = std::vector<std::string>{"A", "B", "", "D", "E"};
+  std::string title5 =
+      "<tr><th class=\"Class_TituloCorFundo\" colspan='5' align='center'><div style=\"text-align:center;\">Título</div>"
+      "<div style=\"float:right;margin-top:-16px;\"><a href=\"javascript:MinMax('MinMaxtbX', 'tbX');\">"
+      "<img id=\"MinMaxtbX\" src=\"min.png\" alt=\"Minimizar\" /></a></div></th></tr>";
+  std::string header_row = "<tr Class='Class_TituloRel'><th >A</th><th >B</th><th >D</th><th >E</th></tr>";
+  EXPECT_EQ(h.MontaCabecalho("tbX"), title5 + header_row);
+  EXPECT_EQ(h.QuantidadeColunas(), 5);
+
+  h.colunasAgrupadoNome = std::vector<std::string>{"G1", "G2", "G3"};
+  std::string title8 = title5;
+  title8.replace(title8.find("'5'"), 3, "'8'");
+  EXPECT_EQ(h.MontaCabecalho("tbX"),
+            title8 + "<tr Class='Class_TituloRel'><th >G1</th><th >G2</th><th >G3</th></tr>" + header_row);
+
+  h.colspan = 2;
+  EXPECT_NE(h.MontaCabecalho("tbX").find("colspan='2'"), std::string::npos);
+
+  h.tabelaTitulo.clear();
+  EXPECT_EQ(h.MontaCabecalho("tbX").find("Class_TituloCorFundo"), std::string::npos);
+}
+
+TEST(Cabecalho, AttributeTextCarriesOverAcrossRows) {
+  Cabecalho h;
+  h.colunasAgrupadoNome = std::vector<std::string>{"Total||right||class=\"x\"", "Saldo"};
+  h.colunasNome = std::vector<std::string>{"Ano", "Mês||center", "Dia", "||"};
+  EXPECT_EQ(h.MontaCabecalho("tbTabela"),
+            "<tr Class='Class_TituloRel'><th  align=\"right\" class=\"x\">Total</th>"
+            "<th  align=\"right\" class=\"x\">Saldo</th></tr>"
+            "<tr Class='Class_TituloRel'><th  align=\"right\" class=\"x\">Ano</th><th  align=\"center\" >Mês</th>"
+            "<th  align=\"center\" >Dia</th><th  align=\"\" ></th></tr>");
+}
+
+TEST(Cabecalho, NoRowsWithoutCollectionsAndCountLimits) {
+  Cabecalho h;
+  EXPECT_EQ(h.MontaCabecalho("tbTabela"), "");
+  EXPECT_EQ(h.QuantidadeColunas(), 0);
+  h.colunasNome = std::vector<std::string>(255, "c");
+  EXPECT_EQ(h.QuantidadeColunas(), 255);
+  h.colunasNome->push_back("c");
+  EXPECT_THROW(h.QuantidadeColunas(), Error);
+  EXPECT_EQ(h.MontaCabecalho("tbTabela"), "Ocorreu o seguinte erro ao Montar o cabeçalho: 6 - Estouro");
+}
+
+TEST(Item, PlainAndLinkRows) {
+  item r = row({"A||left", "10||right", "20"});
+  EXPECT_EQ(r.MontaItem("tbTabela", 3, false),
+            kRow3Start +
+                "<td  style=\"white-space: nowrap;\" align=\"left\">A</td>"
+                "<td  style=\"white-space: nowrap;\" align=\"right\">10</td>"
+                "<td  style=\"white-space: nowrap;\" align=\"right\">20</td></tr>");
+
+  // Without any alignment no align attribute is written.
+  EXPECT_EQ(row({"x||||class=\"c\""}).MontaItem("tbTabela", 3, false),
+            kRow3Start + "<td class=\"c\" style=\"white-space: nowrap;\" align=\"\">x</td></tr>");
+  EXPECT_EQ(row({"x"}).MontaItem("tbTabela", 3, false), kRow3Start + "<td  style=\"white-space: nowrap;\">x</td></tr>");
+
+  struct LinkCase {
+    std::string url;
+    bool history;
+    std::string href;
+  };
+  const LinkCase cases[] = {
+      {"despesa.asp?ano=2023&programa=12", true,
+       "javascript:IncluirHistorico('tbTabela_parLinha3');exibirAguarde();"
+       "montaURLDetalhamentoItem('despesa.asp?ano=2023&programa=12');"},
+      {"despesa.asp?ano=2023&programa=12", false,
+       "javascript:exibirAguarde();montaURLDetalhamentoItem('despesa.asp?ano=2023&programa=12');"},
+      {"location.href='credor.asp?cd=7';", true,
+       "javascript:IncluirHistorico('tbTabela_parLinha3');exibirAguarde();location.href='credor.asp?cd=7';"},
+      {"abrir;empenho.asp?nr=5;resto", true,
+       "javascript:IncluirHistorico('tbTabela_parLinha3');exibirAguarde();montaURLDetalhamentoItem('empenho.asp?nr=5');"},
+      {"abrir;empenho.asp?nr=5", false, "javascript:exibirAguarde();montaURLDetalhamentoItem('empenho.asp?nr=5');"},
+  };
+  for (const LinkCase& c : cases) {
+    item r2 = row({"A||left", "10||right"});
+    r2.URL = c.url;
+    r2.AdicionaHistorico = c.history;
+    std::string a = "<a href=\"" + c.href + "\" title=\"Mostrar Detalhes\">";
+    EXPECT_EQ(r2.MontaItem("tbTabela", 3, false),
+              kRow3Start + "<td  style=\"white-space: nowrap;\" align=\"left\">" + a + "A</a></td>" +
+                  "<td  style=\"white-space: nowrap;\" align=\"right\">" + a + "10</a></td></tr>")
+        << c.url;
+  }
+}
+
+TEST(Item, CommentMarkerIsRemovedAndShownOnlyWithAuxiliar) {
+  item r = row({"Valor||right||class=\"x\" possuiComentario", "Outro||left||possuiComentariopossuiComentario"});
+  r.Auxiliar = "Obs";
+  EXPECT_EQ(r.MontaItem("tbTabela", 3, false),
+            kRow3Start +
+                "<td class=\"x\"  style=\"white-space: nowrap;\" align=\"right\">Valor"
+                "<span title='Obs'>&nbsp;*&nbsp;</span></td>"
+                "<td  style=\"white-space: nowrap;\" align=\"left\">Outro<span title='Obs'>&nbsp;*&nbsp;</span></td></tr>");
+  r.Auxiliar.clear();
+  EXPECT_EQ(r.MontaItem("tbTabela", 3, false),
+            kRow3Start +
+                "<td class=\"x\"  style=\"white-space: nowrap;\" align=\"right\">Valor</td>"
+                "<td  style=\"white-space: nowrap;\" align=\"left\">Outro</td></tr>");
+}
+
+TEST(Item, EmptyCellStringIsTheRowsError) {
+  item r = row({"A", ""});
+  EXPECT_EQ(r.MontaItem("tbTabela", 3, false),
+            "Ocorreu o seguinte erro ao montar o item tbTabela_parLinha3: 9 - Subscrito fora do intervalo");
+  EXPECT_THROW(r.ExisteColunaAcumulativa(), Error);
+  EXPECT_THROW(r.RetornaQuantidadeColunasAPartirdoItem(), Error);
+}
+
+TEST(Item, RetornaValor) {
+  item r = row({"R$ 1.234,56||right", "   ", "Empenho 12", "R$ 0,1235", "r$ -10,5", "R$ 7", "R$ 1.2,", "Total R$ 5",
+                "R$ 1,2,3", "R$ abc", "R$ 922.337.203.685.476,00"});
+  EXPECT_EQ(r.RetornaValor(1), Variant(Currency::from_scaled(12345600)));
+  EXPECT_EQ(r.RetornaValor(2), Variant("ignorar"));
+  EXPECT_EQ(r.RetornaValor(3), Variant("naonumero"));
+  EXPECT_EQ(r.RetornaValor(4), Variant("naonumero"));
+  EXPECT_EQ(r.RetornaValor(5), Variant(Currency::from_scaled(-105000)));
+  EXPECT_EQ(r.RetornaValor(6), Variant(Currency::from_scaled(70000)));
+  EXPECT_EQ(r.RetornaValor(7), Variant(Currency::from_scaled(120000)));
+  EXPECT_EQ(r.RetornaValor(8), Variant("naonumero"));  // the amount is read from the third character on
+  EXPECT_EQ(r.RetornaValor(9), Variant("naonumero"));
+  EXPECT_EQ(r.RetornaValor(10), Variant("naonumero"));
+  EXPECT_THROW(r.RetornaValor(11), Error);  // past the Currency range
+  EXPECT_TRUE(r.RetornaValor(12).is_empty());
+  EXPECT_TRUE(r.ExisteColunaAcumulativa());
+  EXPECT_FALSE(row({"Empenho", "12"}).ExisteColunaAcumulativa());
+  EXPECT_EQ(r.RetornaQuantidadeColunasAPartirdoItem(), 11);
+}
+
+TEST(Item, FormataCPFCNPJ) {
+  struct Case {
+    std::string number;
+    int16_t tipo;
+    int16_t layout;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"12345678901", 1, 0, "123.456.789-01"},
+      {"12345678901", 1, 1, "***.456.789-**"},
+      {"12345678901", 1, 2, "PESSOA FÍSICA"},
+      {"12345678901", 1, 7, "123.456.789-01"},
+      {"1234567890", 1, 0, "012.345.678-90"},  // zero-filled on the left
+      {"0012345678901", 2, 0, "00.012.345/6789-01"},
+      {"42", 1, 0, "000.000.000-42"},
+      {"42", 1, 1, "***.000.000-**"},
+      {"123.456.789-01", 1, 0, "123.456.789-01"},  // characters other than digits are ignored
+      {"abc", 1, 0, ""},
+      {"", 1, 0, ""},
+      {"", 1, 2, "PESSOA FÍSICA"},
+      {"12345678000199", 1, 0, "12.345.678/0001-99"},  // 12 or more digits: a company
+      {"12345678000199", 2, 1, "**.345.678/0001-**"},
+      {"12345678000199", 2, 2, "PESSOA JURÍDICA"},
+      {"12.345.678/0001-99", 2, 0, "12.345.678/0001-99"},
+      {"345678000199", 1, 0, "00.345.678/0001-99"},
+      {"5", 2, 0, "00.000.000/0000-05"},
+      {"5", 2, 1, "**.000.000/0000-**"},
+      {"123456789000199", 2, 0, "123.456.789/0001-99"},  // extra digits join the first group
+      {"x", 2, 0, ""},
+  };
+  item r;
+  for (const Case& c : cases) {
+    int16_t tipo = c.tipo, cpf = c.layout, cnpj = c.layout;
+    EXPECT_EQ(r.FormataCPFCNPJ(c.number, cpf, cnpj, tipo), c.expected) << c.number << " tipo " << c.tipo << " layout "
+                                                                       << c.layout;
+    EXPECT_EQ(tipo, c.tipo);
+    EXPECT_EQ(cpf, c.layout);
+  }
+  // The layouts are independent: a person with CNPJ layout 2 is still shown.
+  int16_t tipo = 1, cpf = 0, cnpj = 2;
+  EXPECT_EQ(r.FormataCPFCNPJ("12345678901", cpf, cnpj, tipo), "123.456.789-01");
+}
+
+TEST(Item, HostileValuesStayInsideTheirAttributeAndScriptString) {
+  // Database text reaches a cell through html_escape (the report's duty);
+  // what the row writes into its own attributes is encoded by the row.
+  item r = row({"&quot;&gt;&lt;script&gt;||left||possuiComentario"});
+  r.Auxiliar = "'><script>alert(1)</script>";
+  r.URL = "a.asp?x=1')+alert(document.cookie)+('\"><script>";
+  std::string html = r.MontaItem("tb\"<x>", 1, false);
+  EXPECT_EQ(html,
+            "<tr id=\"tb&quot;&lt;x&gt;_parLinha1\" bgcolor=\"#FFFFFF\" Class=\"Class_Relatorio\" "
+            "onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'#FFFFFF');\">"
+            "<td  style=\"white-space: nowrap;\" align=\"left\">"
+            "<a href=\"javascript:IncluirHistorico('tb\\x22\\x3Cx>_parLinha1');exibirAguarde();"
+            "montaURLDetalhamentoItem('a.asp?x=1\\')+alert(document.cookie)+(\\'\\x22>\\x3Cscript>');\" "
+            "title=\"Mostrar Detalhes\">&quot;&gt;&lt;script&gt;</a>"
+            "<span title='&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;'>&nbsp;*&nbsp;</span></td></tr>");
+  // A percent-encoded quote in a link stays encoded after the browser
+  // percent-decodes the javascript: link.
+  item p = row({"x"});
+  p.URL = "a.asp?nome=O%27Brien&b=%26";
+  p.AdicionaHistorico = false;
+  EXPECT_NE(p.MontaItem("tbTabela", 1, false).find("montaURLDetalhamentoItem('a.asp?nome=O%2527Brien&b=%2526');"),
+            std::string::npos);
+  // Script given as location.href cannot end the attribute.
+  p.URL = "location.href='a.asp';\" onclick=\"alert(1)";
+  std::string s = p.MontaItem("tbTabela", 1, false);
+  EXPECT_NE(s.find("exibirAguarde();location.href='a.asp';&quot; onclick=&quot;alert(1)\" title="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lumetra
