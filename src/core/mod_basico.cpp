@@ -28,7 +28,7 @@ std::optional<DecimalDigits> numeric_value(const Variant& v, int places) {
       return digits_for_rounding(v.get<double>(), places);
     case VarType::Currency: return scaled_digits(v.get<Currency>().scaled, 4);
     case VarType::Decimal: return scaled_digits(v.get<Decimal>().mantissa, v.get<Decimal>().scale);
-    case VarType::String: return parse_number(v.str(), server_number_style());
+    case VarType::String: return parse_double_range(v.str(), server_number_style());
     default: return std::nullopt;
   }
 }

@@ -70,6 +70,7 @@ TEST_P(ModBasico, FormataMoeda) {
       {Variant::null(), 4, "R$ 0,00"},
       {Variant("abc"), 4, "R$ 0,00"},
       {Variant(""), 2, "R$ 0,00"},
+      {Variant("1E400"), 2, "R$ 0,00"},  // beyond any Double: not a number
       {day(2023, 1, 15), 2, "R$ 0,00"},
       {Variant(), 2, "R$ 0,00"},
       {Variant(), 4, "R$ 0,0000"},

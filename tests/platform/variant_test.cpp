@@ -276,6 +276,7 @@ TEST(VariantConversion, IsNumeric) {
       {Variant("1E5"), true},     {Variant("-3"), true},    {Variant("3-"), true},
       {Variant(""), false},       {Variant("abc"), false},  {Variant("--1"), false},
       {Variant("1,2,3"), false},  {Variant("1.234.5"), true}, {Variant("R$"), false},
+      {Variant("1E308"), true},   {Variant("1E400"), false},
       {kNull, false},             {kEmpty, true},           {Variant(true), true},
       {day(2023, 1, 1), false},   {cur(5), true},           {kObject, false},
   };

@@ -93,6 +93,12 @@ std::optional<DecimalDigits> parse_number(std::string_view s, NumberStyle style)
   return out;
 }
 
+std::optional<DecimalDigits> parse_double_range(std::string_view text, NumberStyle style) {
+  auto d = parse_number(text, style);
+  if (d && !d->digits.empty() && static_cast<long>(d->digits.size()) + d->exponent > 309) return std::nullopt;
+  return d;
+}
+
 namespace {
 
 // Reads "d.ddddde[+-]xx" as written by to_chars(scientific).

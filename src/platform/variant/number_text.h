@@ -30,6 +30,11 @@ struct DecimalDigits {
 // Returns nothing for a text that is not a number (the empty text included).
 std::optional<DecimalDigits> parse_number(std::string_view text, NumberStyle style = NumberStyle::brazilian());
 
+// A number text that a Double can hold: read as parse_number does, but
+// nothing when its magnitude is beyond the Double range ("1E400"), as the
+// host language's IsNumeric treats it.
+std::optional<DecimalDigits> parse_double_range(std::string_view text, NumberStyle style = NumberStyle::brazilian());
+
 // The exact decimal value of a double.
 DecimalDigits exact_digits(double d);
 

@@ -500,7 +500,7 @@ Date to_date(const Variant& v) {
 bool is_numeric(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty: case VarType::Boolean: return true;
-    case VarType::String: return parse_number(v.str()).has_value();
+    case VarType::String: return parse_double_range(v.str()).has_value();
     default: return v.is_number();
   }
 }
