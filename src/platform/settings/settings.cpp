@@ -28,6 +28,7 @@ const std::map<std::string, std::string>& known_keys() {
       {"db.password_file", ""},
       {"component.folder", ""},
       {"locale", "pt_BR"},
+      {"nfe.url", "https://www.nfe.fazenda.gov.br"},
   };
   return keys;
 }
