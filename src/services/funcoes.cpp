@@ -15,6 +15,11 @@ Variant Funcoes::trataParametrosString(std::string& par) {
   return Variant(std::move(out));
 }
 
+Conexao& Funcoes::conexao() {
+  if (!conexao_) conexao_ = std::make_shared<Conexao>();
+  return *conexao_;
+}
+
 LUMETRA_REGISTER(Funcoes, 0) {
   using hosting::arg;
   hosting::ClassBuilder<Funcoes>(info)

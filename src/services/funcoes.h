@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/conexao.h"
 #include "platform/variant/variant.h"
 
 namespace lumetra {
@@ -31,6 +33,14 @@ class Funcoes : public Object {
   // `par` with every apostrophe doubled, for a literal inside statement text.
   // Bound values never pass through it. `par` is left as it was.
   Variant trataParametrosString(std::string& par);
+
+  // The object's own connection object, created on first use. Members that
+  // read the database open it with strConn and strData (or the database they
+  // name) and close it again before returning.
+  Conexao& conexao();
+
+ private:
+  std::shared_ptr<Conexao> conexao_;
 };
 
 }  // namespace lumetra

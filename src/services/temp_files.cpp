@@ -26,6 +26,8 @@ const std::string& module_application_path() {
   return t_application_path;
 }
 
+void clear_module_application_path() { t_application_path.clear(); }
+
 std::string export_folder() {
   const std::string& app = module_application_path();
   // Exactly three characters go ("…/bin" becomes "…/"), whatever they are.

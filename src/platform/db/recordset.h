@@ -4,9 +4,14 @@
 // Filter leaves, and Clone gives a second cursor over the same rows. Values
 // are typed Variants with Null kept.
 //
+// Rows are kept compactly (one 16-byte cell per value, texts in one shared
+// buffer); a field read makes its Variant on demand, so fields are returned
+// by value.
+//
 // Thread safety: used on one thread; clones share rows read-only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +25,8 @@ struct Column {
   std::string name;
   VarType type = VarType::Variant;  // from the declared column type
 };
+
+class RecordsetBuilder;
 
 class Recordset : public Object {
  public:
@@ -46,25 +53,31 @@ class Recordset : public Object {
 
   // A field of the current row: error 3265 for an unknown name or position,
   // 3021 when the cursor is at EOF or BOF, 3704 when closed.
-  const Variant& field(std::string_view name) const;
-  const Variant& field(size_t index) const;
-  const Variant& operator[](std::string_view name) const { return field(name); }
+  Variant field(std::string_view name) const;
+  Variant field(size_t index) const;
+  Variant operator[](std::string_view name) const { return field(name); }
 
   // Keeps the rows that match `criteria` and moves to the first of them:
   // "name = value" clauses joined by AND (a value in quotes is a text, else a
-  // number); "" shows every row again.
+  // number; "<>" also works); "" shows every row again. A bad criterion is
+  // error 3001.
   void Filter(std::string_view criteria);
   // A second cursor over the same rows, on its first row.
   std::shared_ptr<Recordset> Clone() const;
 
-  // The row cells of the visible row `row` (0-based), for renderers that
-  // walk a result without moving the cursor.
-  const Variant& cell(size_t row, size_t column) const;
+  // The cell of visible row `row` (0-based) and `column`, for renderers that
+  // walk a result without moving the cursor. Error 3265 when out of range.
+  Variant cell(size_t row, size_t column) const;
+
+  // Heap bytes held by the rows (cells and texts), for the benchmarks.
+  size_t memory_bytes() const;
+
+  struct Data;
 
  private:
-  struct Data;
+  friend class RecordsetBuilder;
   std::shared_ptr<const Data> data_;
-  std::vector<uint32_t> visible_;  // row numbers a filter leaves; all when unfiltered
+  std::vector<uint32_t> visible_;  // row numbers a filter leaves; unused when unfiltered
   bool filtered_ = false;
   size_t pos_ = 0;                 // index into visible rows; size() is EOF
   bool before_first_ = false;
@@ -72,8 +85,37 @@ class Recordset : public Object {
   size_t row_count() const;
   size_t row_at(size_t i) const;
   size_t column_index(std::string_view name) const;  // npos when none
+  const Data& data() const;
 };
 
 using RecordsetRef = std::shared_ptr<Recordset>;
+
+// Builds a Recordset row by row without making a Variant per value: the
+// drivers append each value of a row in column order, then call finish().
+class RecordsetBuilder {
+ public:
+  explicit RecordsetBuilder(std::vector<Column> columns);
+  ~RecordsetBuilder();
+  RecordsetBuilder(const RecordsetBuilder&) = delete;
+  RecordsetBuilder& operator=(const RecordsetBuilder&) = delete;
+
+  void add_null();
+  void add_bool(bool b);
+  void add_integer(int64_t v, VarType t);  // Integer, Long or LongLong
+  void add_double(double d);
+  void add_currency(Currency c);
+  void add_date(Date d);
+  void add_text(std::string_view s);
+  void add(const Variant& v);               // any other value
+  // Sets the type of column `i` (drivers learn some types from the values).
+  void set_column_type(size_t i, VarType t);
+  size_t column_count() const;
+
+  // The open result set, on its first row. The builder is spent afterwards.
+  RecordsetRef finish();
+
+ private:
+  std::unique_ptr<Recordset::Data> data_;
+};
 
 }  // namespace lumetra::db

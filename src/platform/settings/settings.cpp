@@ -26,6 +26,7 @@ const std::map<std::string, std::string>& known_keys() {
       {"db.user", ""},
       {"db.password", ""},
       {"db.password_file", ""},
+      {"db.timeout", "360"},  // command and connection time-out, seconds
       {"component.folder", ""},
       {"locale", "pt_BR"},
       {"nfe.url", "https://www.nfe.fazenda.gov.br"},

@@ -29,6 +29,8 @@ const char* error_description(int32_t number) {
     case kErrWrongArgumentCount: return "Número de argumentos incorreto ou atribuição de propriedade inválida";
     case kErrDbClosed: return "A operação não é permitida quando o objeto está fechado.";
     case kErrDbEofBof: return "BOF ou EOF é True, ou o registro atual foi excluído.";
+    case kErrDbBadArgument: return "Os argumentos são do tipo errado, estão fora do intervalo aceitável ou estão em conflito uns com os outros.";
+    case kErrDbNoConnection: return "A conexão não pode ser usada para executar esta operação. Ela está fechada ou é inválida neste contexto.";
     case kErrDbNoField: return "O item não pode ser encontrado na coleção correspondente ao nome ou ordinal solicitado.";
     default: return "Erro definido pelo aplicativo ou pelo objeto";
   }

@@ -35,6 +35,8 @@ enum ErrorNumber : int32_t {
   kErrDbClosed = 3704,           // operation not allowed when the object is closed
   kErrDbEofBof = 3021,           // either BOF or EOF is True
   kErrDbNoField = 3265,          // item not found in the collection
+  kErrDbBadArgument = 3001,      // arguments of the wrong type or out of range
+  kErrDbNoConnection = 3709,     // the connection is closed or invalid here
 };
 
 class Error : public std::runtime_error {

@@ -1,0 +1,467 @@
+// The client-side result set. Rows live in one vector of 16-byte cells and
+// texts in one shared buffer, so a million-row result costs little more than
+// its raw values; clones and filters share those rows and keep only their own
+// cursor and list of visible rows.
+#include "platform/db/recordset.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/variant/number_text.h"
+
+namespace lumetra::db {
+
+namespace {
+
+// One value. Integers, Booleans and Currency in `i`, Double and Date in `d`;
+// a String, Decimal or other value points into the shared buffers.
+struct Cell {
+  union {
+    int64_t i;
+    double d;
+    uint64_t off;
+  };
+  uint32_t len;
+  VarType type;
+};
+static_assert(sizeof(Cell) <= 16, "a cell should stay small");
+
+constexpr size_t npos = std::numeric_limits<size_t>::max();
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+struct Recordset::Data {
+  std::vector<Column> columns;
+  std::vector<Cell> cells;
+  std::string text;              // String and Decimal bytes
+  std::vector<Variant> others;   // values of no compact form (objects)
+  size_t rows = 0;
+
+  Variant value(size_t row, size_t col) const {
+    const Cell& c = cells[row * columns.size() + col];
+    switch (c.type) {
+      case VarType::Null: return Variant::null();
+      case VarType::Boolean: return Variant(c.i != 0);
+      case VarType::Integer: return Variant(static_cast<int16_t>(c.i));
+      case VarType::Long: return Variant(static_cast<int32_t>(c.i));
+      case VarType::LongLong: return Variant(static_cast<int64_t>(c.i));
+      case VarType::Double: return Variant(c.d);
+      case VarType::Currency: return Variant(Currency::from_scaled(c.i));
+      case VarType::Date: return Variant(Date{c.d});
+      case VarType::String: return Variant(std::string_view(text.data() + c.off, c.len));
+      case VarType::Decimal: {
+        Decimal dec;
+        std::memcpy(&dec.mantissa, text.data() + c.off, sizeof(dec.mantissa));
+        dec.scale = static_cast<uint8_t>(text[c.off + sizeof(dec.mantissa)]);
+        return Variant(dec);
+      }
+      case VarType::Empty: return Variant();
+      default: return others[c.off];
+    }
+  }
+};
+
+// ---- building ----
+
+RecordsetBuilder::RecordsetBuilder(std::vector<Column> columns) : data_(std::make_unique<Recordset::Data>()) {
+  data_->columns = std::move(columns);
+}
+RecordsetBuilder::~RecordsetBuilder() = default;
+
+size_t RecordsetBuilder::column_count() const { return data_->columns.size(); }
+
+void RecordsetBuilder::set_column_type(size_t i, VarType t) { data_->columns.at(i).type = t; }
+
+void RecordsetBuilder::add_null() {
+  Cell c;
+  c.i = 0;
+  c.len = 0;
+  c.type = VarType::Null;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_bool(bool b) {
+  Cell c;
+  c.i = b ? 1 : 0;
+  c.len = 0;
+  c.type = VarType::Boolean;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_integer(int64_t v, VarType t) {
+  Cell c;
+  c.i = v;
+  c.len = 0;
+  c.type = t;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_double(double d) {
+  Cell c;
+  c.d = d;
+  c.len = 0;
+  c.type = VarType::Double;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_currency(Currency v) {
+  Cell c;
+  c.i = v.scaled;
+  c.len = 0;
+  c.type = VarType::Currency;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_date(Date d) {
+  Cell c;
+  c.d = d.serial;
+  c.len = 0;
+  c.type = VarType::Date;
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add_text(std::string_view s) {
+  if (s.size() > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
+  Cell c;
+  c.off = data_->text.size();
+  c.len = static_cast<uint32_t>(s.size());
+  c.type = VarType::String;
+  data_->text.append(s);
+  data_->cells.push_back(c);
+}
+
+void RecordsetBuilder::add(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Null: return add_null();
+    case VarType::Boolean: return add_bool(v.get<bool>());
+    case VarType::Integer: return add_integer(v.get<int16_t>(), VarType::Integer);
+    case VarType::Long: return add_integer(v.get<int32_t>(), VarType::Long);
+    case VarType::LongLong: return add_integer(v.get<int64_t>(), VarType::LongLong);
+    case VarType::Double: return add_double(v.get<double>());
+    case VarType::Currency: return add_currency(v.get<Currency>());
+    case VarType::Date: return add_date(v.get<Date>());
+    case VarType::String: return add_text(v.str());
+    case VarType::Decimal: {
+      const Decimal& dec = v.get<Decimal>();
+      Cell c;
+      c.off = data_->text.size();
+      c.len = 0;
+      c.type = VarType::Decimal;
+      data_->text.append(reinterpret_cast<const char*>(&dec.mantissa), sizeof(dec.mantissa));
+      data_->text.push_back(static_cast<char>(dec.scale));
+      data_->cells.push_back(c);
+      return;
+    }
+    case VarType::Empty: {
+      Cell c;
+      c.i = 0;
+      c.len = 0;
+      c.type = VarType::Empty;
+      data_->cells.push_back(c);
+      return;
+    }
+    default: {
+      Cell c;
+      c.off = data_->others.size();
+      c.len = 0;
+      c.type = VarType::Object;
+      data_->others.push_back(v);
+      data_->cells.push_back(c);
+      return;
+    }
+  }
+}
+
+RecordsetRef RecordsetBuilder::finish() {
+  size_t n = data_->columns.size();
+  data_->rows = n ? data_->cells.size() / n : 0;
+  if (data_->rows > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
+  data_->cells.shrink_to_fit();
+  data_->text.shrink_to_fit();
+  auto rs = std::make_shared<Recordset>();
+  rs->data_ = std::shared_ptr<const Recordset::Data>(std::move(data_));
+  rs->open_ = true;
+  rs->MoveFirst();
+  return rs;
+}
+
+// ---- the result set ----
+
+Recordset::Recordset() = default;
+
+Recordset::Recordset(std::vector<Column> columns, std::vector<Variant> cells) {
+  RecordsetBuilder b(std::move(columns));
+  size_t n = b.column_count();
+  if (n == 0 ? !cells.empty() : cells.size() % n != 0) throw Error(kErrDbBadArgument);
+  for (const Variant& v : cells) b.add(v);
+  RecordsetRef built = b.finish();
+  *this = std::move(*built);
+}
+
+const Recordset::Data& Recordset::data() const {
+  if (!open_ || !data_) throw Error(kErrDbClosed);
+  return *data_;
+}
+
+void Recordset::Close() {
+  if (!open_) throw Error(kErrDbClosed);
+  open_ = false;
+}
+
+size_t Recordset::row_count() const { return filtered_ ? visible_.size() : data().rows; }
+size_t Recordset::row_at(size_t i) const { return filtered_ ? visible_[i] : i; }
+
+int32_t Recordset::RecordCount() const { return static_cast<int32_t>(row_count()); }
+
+bool Recordset::eof() const {
+  size_t n = row_count();
+  return n == 0 || pos_ >= n;
+}
+
+bool Recordset::bof() const {
+  size_t n = row_count();
+  return n == 0 || before_first_;
+}
+
+void Recordset::MoveFirst() {
+  (void)data();
+  pos_ = 0;
+  before_first_ = false;
+}
+
+void Recordset::MoveLast() {
+  size_t n = row_count();
+  if (n == 0) throw Error(kErrDbEofBof);
+  pos_ = n - 1;
+  before_first_ = false;
+}
+
+void Recordset::MoveNext() {
+  if (eof()) throw Error(kErrDbEofBof);
+  if (before_first_) {
+    before_first_ = false;
+    pos_ = 0;
+  } else {
+    ++pos_;
+  }
+}
+
+void Recordset::MovePrevious() {
+  if (bof()) throw Error(kErrDbEofBof);
+  if (pos_ == 0) {
+    before_first_ = true;
+  } else {
+    --pos_;
+  }
+}
+
+size_t Recordset::field_count() const { return data().columns.size(); }
+
+const std::string& Recordset::field_name(size_t i) const {
+  const Data& d = data();
+  if (i >= d.columns.size()) throw Error(kErrDbNoField);
+  return d.columns[i].name;
+}
+
+VarType Recordset::field_type(size_t i) const {
+  const Data& d = data();
+  if (i >= d.columns.size()) throw Error(kErrDbNoField);
+  return d.columns[i].type;
+}
+
+size_t Recordset::column_index(std::string_view name) const {
+  const Data& d = data();
+  for (size_t i = 0; i < d.columns.size(); ++i)
+    if (iequals(d.columns[i].name, name)) return i;
+  return npos;
+}
+
+bool Recordset::has_field(std::string_view name) const { return column_index(name) != npos; }
+
+Variant Recordset::field(std::string_view name) const {
+  size_t i = column_index(name);
+  if (i == npos) throw Error(kErrDbNoField);
+  return field(i);
+}
+
+Variant Recordset::field(size_t index) const {
+  const Data& d = data();
+  if (index >= d.columns.size()) throw Error(kErrDbNoField);
+  if (eof() || bof()) throw Error(kErrDbEofBof);
+  return d.value(row_at(pos_), index);
+}
+
+Variant Recordset::cell(size_t row, size_t column) const {
+  const Data& d = data();
+  if (row >= row_count() || column >= d.columns.size()) throw Error(kErrDbNoField);
+  return d.value(row_at(row), column);
+}
+
+std::shared_ptr<Recordset> Recordset::Clone() const {
+  (void)data();
+  auto rs = std::make_shared<Recordset>(*this);
+  rs->MoveFirst();
+  return rs;
+}
+
+size_t Recordset::memory_bytes() const {
+  if (!data_) return 0;
+  return data_->cells.capacity() * sizeof(Cell) + data_->text.capacity() + visible_.capacity() * sizeof(uint32_t) +
+         data_->others.capacity() * sizeof(Variant);
+}
+
+// ---- Filter ----
+
+namespace {
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+
+struct Clause {
+  std::string field;
+  Op op = Op::Eq;
+  bool is_text = false;
+  std::string text;
+  double number = 0;
+};
+
+[[noreturn]] void bad_filter() { throw Error(kErrDbBadArgument); }
+
+void skip_blanks(std::string_view s, size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+}
+
+std::vector<Clause> parse_filter(std::string_view s) {
+  std::vector<Clause> out;
+  size_t i = 0;
+  for (;;) {
+    Clause c;
+    skip_blanks(s, i);
+    if (i < s.size() && s[i] == '[') {
+      size_t e = s.find(']', i + 1);
+      if (e == std::string_view::npos) bad_filter();
+      c.field = std::string(s.substr(i + 1, e - i - 1));
+      i = e + 1;
+    } else {
+      size_t b = i;
+      while (i < s.size() && s[i] != '=' && s[i] != '<' && s[i] != '>' && s[i] != ' ' && s[i] != '\t') ++i;
+      c.field = std::string(s.substr(b, i - b));
+    }
+    if (c.field.empty()) bad_filter();
+    skip_blanks(s, i);
+    auto take = [&](std::string_view op) {
+      if (s.substr(i, op.size()) != op) return false;
+      i += op.size();
+      return true;
+    };
+    if (take("<>")) c.op = Op::Ne;
+    else if (take("<=")) c.op = Op::Le;
+    else if (take(">=")) c.op = Op::Ge;
+    else if (take("=")) c.op = Op::Eq;
+    else if (take("<")) c.op = Op::Lt;
+    else if (take(">")) c.op = Op::Gt;
+    else bad_filter();
+    skip_blanks(s, i);
+    if (i < s.size() && (s[i] == '\'' || s[i] == '#')) {
+      char q = s[i++];
+      c.is_text = true;
+      for (;;) {
+        if (i >= s.size()) bad_filter();
+        if (s[i] == q) {
+          if (q == '\'' && i + 1 < s.size() && s[i + 1] == q) {
+            c.text.push_back(q);
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        c.text.push_back(s[i++]);
+      }
+    } else {
+      size_t b = i;
+      while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+      auto num = parse_number(s.substr(b, i - b), NumberStyle{'.', '\0'});
+      if (!num) bad_filter();
+      c.number = to_double(*num);
+    }
+    out.push_back(std::move(c));
+    skip_blanks(s, i);
+    if (i >= s.size()) break;
+    if (s.size() - i < 4 || !iequals(s.substr(i, 3), "and") || (s[i + 3] != ' ' && s[i + 3] != '\t')) bad_filter();
+    i += 4;
+  }
+  return out;
+}
+
+template <class T> bool compare(const T& a, const T& b, Op op) {
+  switch (op) {
+    case Op::Eq: return a == b;
+    case Op::Ne: return !(a == b);
+    case Op::Lt: return a < b;
+    case Op::Le: return a < b || a == b;
+    case Op::Gt: return b < a;
+    case Op::Ge: return b < a || a == b;
+  }
+  return false;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = ascii_lower(c);
+  return s;
+}
+
+bool matches(const Variant& v, const Clause& c) {
+  if (v.is_null() || v.is_empty()) return false;
+  if (!c.is_text) {
+    if (!is_numeric(v) && !v.is_number()) return false;
+    return compare(to_double(v), c.number, c.op);
+  }
+  if (v.type() == VarType::Date) {
+    Variant want(c.text);
+    if (!is_date(want)) return false;
+    return compare(v.get<Date>().serial, to_date(want).serial, c.op);
+  }
+  return compare(lower(to_text(v)), lower(c.text), c.op);
+}
+
+}  // namespace
+
+void Recordset::Filter(std::string_view criteria) {
+  const Data& d = data();
+  size_t b = criteria.find_first_not_of(" \t");
+  if (b == std::string_view::npos) {
+    filtered_ = false;
+    visible_.clear();
+    visible_.shrink_to_fit();
+    MoveFirst();
+    return;
+  }
+  std::vector<Clause> clauses = parse_filter(criteria);
+  std::vector<size_t> cols;
+  for (const Clause& c : clauses) {
+    size_t i = column_index(c.field);
+    if (i == npos) throw Error(kErrDbBadArgument);
+    cols.push_back(i);
+  }
+  // A filter applies to every row, not to the rows an earlier filter left.
+  std::vector<uint32_t> rows;
+  for (size_t r = 0; r < d.rows; ++r) {
+    bool ok = true;
+    for (size_t k = 0; ok && k < clauses.size(); ++k) ok = matches(d.value(r, cols[k]), clauses[k]);
+    if (ok) rows.push_back(static_cast<uint32_t>(r));
+  }
+  visible_ = std::move(rows);
+  filtered_ = true;
+  MoveFirst();
+}
+
+}  // namespace lumetra::db

@@ -1,0 +1,545 @@
+// The embedded warehouse engine's connection: runs a batch of the component's
+// T-SQL on an SQLite database file and fetches the first result with columns
+// into a Recordset, typed by the declared column types.
+#include "platform/db/sqlite/sqlite_connection.h"
+
+#include <dirent.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "platform/db/sqlite/sqlite_functions.h"
+#include "platform/db/sqlite/tsql.h"
+#include "platform/settings/settings.h"
+#include "platform/variant/number_text.h"
+
+namespace lumetra::db::sqlite {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) { throw Error(kErrDbCommand, message); }
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+struct Stmt {
+  sqlite3_stmt* p = nullptr;
+  Stmt() = default;
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(p); }
+};
+
+void prepare(sqlite3* db, const std::string& sql, Stmt& st) {
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.p, &tail) != SQLITE_OK)
+    fail(sqlite3_errmsg(db));
+  if (!st.p) fail("Instrução vazia.");
+  while (tail && (*tail == ' ' || *tail == ';' || *tail == '\n' || *tail == '\r' || *tail == '\t')) ++tail;
+  if (tail && *tail) fail("O banco de dados embutido executa uma instrução de cada vez: " + std::string(tail, 0, 40));
+}
+
+void bind(sqlite3* db, sqlite3_stmt* st, int index, const Variant& v) {
+  int rc = SQLITE_OK;
+  switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: rc = sqlite3_bind_null(st, index); break;
+    case VarType::Boolean: rc = sqlite3_bind_int(st, index, v.get<bool>() ? 1 : 0); break;
+    case VarType::Integer: rc = sqlite3_bind_int64(st, index, v.get<int16_t>()); break;
+    case VarType::Long: rc = sqlite3_bind_int64(st, index, v.get<int32_t>()); break;
+    case VarType::LongLong: rc = sqlite3_bind_int64(st, index, v.get<int64_t>()); break;
+    case VarType::Double: rc = sqlite3_bind_double(st, index, v.get<double>()); break;
+    case VarType::Currency: {
+      int64_t s = v.get<Currency>().scaled;
+      rc = s % Currency::kScale == 0 ? sqlite3_bind_int64(st, index, s / Currency::kScale)
+                                     : sqlite3_bind_double(st, index, static_cast<double>(s) / Currency::kScale);
+      break;
+    }
+    case VarType::Decimal: {
+      const Decimal& d = v.get<Decimal>();
+      if (d.scale == 0 && d.mantissa >= INT64_MIN && d.mantissa <= INT64_MAX)
+        rc = sqlite3_bind_int64(st, index, static_cast<int64_t>(d.mantissa));
+      else
+        rc = sqlite3_bind_double(st, index, to_double(v));
+      break;
+    }
+    case VarType::Date: {
+      std::string t = iso_date_text(v.get<Date>());
+      rc = sqlite3_bind_text(st, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      break;
+    }
+    case VarType::String:
+      rc = sqlite3_bind_text(st, index, v.str().data(), static_cast<int>(v.str().size()), SQLITE_STATIC);
+      break;
+    default: throw Error(kErrTypeMismatch);
+  }
+  if (rc != SQLITE_OK) fail(sqlite3_errmsg(db));
+}
+
+// ---- result typing ----
+
+enum class Kind { Unknown, Currency, Decimal, Date, Boolean, Int16, Int32, Int64, Double, String };
+
+struct ColumnKind {
+  Kind kind = Kind::Unknown;
+  int scale = -1;  // Decimal: declared scale, -1 when none
+};
+
+ColumnKind kind_of(const char* decl) {
+  ColumnKind k;
+  if (!decl) return k;
+  std::string d = lower(decl);
+  size_t paren = d.find('(');
+  std::string base = d.substr(0, paren);
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (size_t sp = base.find(' '); sp != std::string::npos) base = base.substr(0, sp);
+  static const std::map<std::string, Kind> kinds = {
+      {"money", Kind::Currency},      {"smallmoney", Kind::Currency}, {"decimal", Kind::Decimal},
+      {"numeric", Kind::Decimal},     {"datetime", Kind::Date},       {"date", Kind::Date},
+      {"smalldatetime", Kind::Date},  {"datetime2", Kind::Date},      {"bit", Kind::Boolean},
+      {"boolean", Kind::Boolean},     {"smallint", Kind::Int16},      {"tinyint", Kind::Int16},
+      {"int", Kind::Int32},           {"integer", Kind::Int32},       {"bigint", Kind::Int64},
+      {"float", Kind::Double},        {"real", Kind::Double},         {"double", Kind::Double},
+      {"char", Kind::String},         {"varchar", Kind::String},      {"nchar", Kind::String},
+      {"nvarchar", Kind::String},     {"text", Kind::String},         {"ntext", Kind::String},
+      {"sysname", Kind::String},      {"uniqueidentifier", Kind::String}};
+  auto it = kinds.find(base);
+  if (it == kinds.end()) return k;
+  k.kind = it->second;
+  if (k.kind == Kind::Decimal && paren != std::string::npos) {
+    size_t comma = d.find(',', paren);
+    k.scale = comma == std::string::npos ? 0 : std::atoi(d.c_str() + comma + 1);
+    if (k.scale < 0 || k.scale > 28) k.scale = -1;
+  }
+  return k;
+}
+
+VarType var_type_of(Kind k) {
+  switch (k) {
+    case Kind::Currency: return VarType::Currency;
+    case Kind::Decimal: return VarType::Decimal;
+    case Kind::Date: return VarType::Date;
+    case Kind::Boolean: return VarType::Boolean;
+    case Kind::Int16: return VarType::Integer;
+    case Kind::Int32: return VarType::Long;
+    case Kind::Int64: return VarType::LongLong;
+    case Kind::Double: return VarType::Double;
+    case Kind::String: return VarType::String;
+    default: return VarType::Variant;
+  }
+}
+
+std::string_view column_text(sqlite3_stmt* st, int i) {
+  const unsigned char* t = sqlite3_column_text(st, i);
+  return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, i)) : std::string_view();
+}
+
+// A number written with "." as decimal mark, exactly, as Currency or Decimal.
+std::optional<Variant> exact_number(std::string_view text, VarType t) {
+  auto d = parse_number(text, NumberStyle{'.', '\0'});
+  if (!d) return std::nullopt;
+  std::string canonical = (d->negative ? "-" : "") + (d->digits.empty() ? "0" : d->digits) + "E" + std::to_string(d->exponent);
+  try {
+    return t == VarType::Currency ? Variant(to_currency(Variant(canonical))) : Variant(to_decimal(Variant(canonical)));
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
+Decimal rescale(Decimal d, int scale) {
+  while (d.scale < scale) {
+    d.mantissa *= 10;
+    ++d.scale;
+  }
+  while (d.scale > scale) {
+    __int128 q = d.mantissa / 10, r = d.mantissa % 10;
+    if (r >= 5) ++q;
+    if (r <= -5) --q;
+    d.mantissa = q;
+    --d.scale;
+  }
+  return d;
+}
+
+// Appends the value of column i to the row being built; returns its type.
+VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& ck) {
+  int t = sqlite3_column_type(st, i);
+  if (t == SQLITE_NULL) {
+    b.add_null();
+    return VarType::Null;
+  }
+  switch (ck.kind) {
+    case Kind::Currency:
+      if (t == SQLITE_INTEGER) {
+        int64_t v = sqlite3_column_int64(st, i);
+        if (v > INT64_MAX / Currency::kScale || v < INT64_MIN / Currency::kScale) throw Error(kErrOverflow);
+        b.add_currency(Currency::from_scaled(v * Currency::kScale));
+        return VarType::Currency;
+      }
+      if (t == SQLITE_FLOAT) {
+        double d = sqlite3_column_double(st, i) * Currency::kScale;
+        if (!(std::fabs(d) < 9.2e18)) throw Error(kErrOverflow);
+        b.add_currency(Currency::from_scaled(std::llround(d)));
+        return VarType::Currency;
+      }
+      if (auto v = exact_number(column_text(st, i), VarType::Currency)) {
+        b.add(*v);
+        return VarType::Currency;
+      }
+      break;
+    case Kind::Decimal: {
+      std::optional<Variant> v;
+      if (t == SQLITE_INTEGER) v = Variant(Decimal{sqlite3_column_int64(st, i), 0});
+      else v = exact_number(column_text(st, i), VarType::Decimal);
+      if (v) {
+        Decimal d = v->get<Decimal>();
+        if (ck.scale >= 0) d = rescale(d, ck.scale);
+        b.add(Variant(d));
+        return VarType::Decimal;
+      }
+      break;
+    }
+    case Kind::Date:
+      if (t == SQLITE_TEXT) {
+        if (auto d = parse_iso_date(column_text(st, i))) {
+          b.add_date(*d);
+          return VarType::Date;
+        }
+      }
+      break;
+    case Kind::Boolean:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        b.add_bool(sqlite3_column_double(st, i) != 0);
+        return VarType::Boolean;
+      } else {
+        std::string s = lower(std::string(column_text(st, i)));
+        if (s == "true" || s == "1" || s == "false" || s == "0") {
+          b.add_bool(s == "true" || s == "1");
+          return VarType::Boolean;
+        }
+      }
+      break;
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64:
+      if (t == SQLITE_INTEGER) {
+        int64_t v = sqlite3_column_int64(st, i);
+        VarType vt = var_type_of(ck.kind);
+        if (vt == VarType::Integer && (v < INT16_MIN || v > INT16_MAX)) vt = VarType::Long;
+        if (vt == VarType::Long && (v < INT32_MIN || v > INT32_MAX)) vt = VarType::LongLong;
+        b.add_integer(v, vt);
+        return vt;
+      }
+      break;
+    case Kind::Double:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        b.add_double(sqlite3_column_double(st, i));
+        return VarType::Double;
+      }
+      break;
+    case Kind::String:
+      b.add_text(column_text(st, i));
+      return VarType::String;
+    case Kind::Unknown: break;
+  }
+  // A value that does not fit its declared type, or an untyped column.
+  if (t == SQLITE_INTEGER) {
+    int64_t v = sqlite3_column_int64(st, i);
+    VarType vt = (v >= INT32_MIN && v <= INT32_MAX) ? VarType::Long : VarType::LongLong;
+    b.add_integer(v, vt);
+    return vt;
+  }
+  if (t == SQLITE_FLOAT) {
+    b.add_double(sqlite3_column_double(st, i));
+    return VarType::Double;
+  }
+  b.add_text(column_text(st, i));
+  return VarType::String;
+}
+
+// Runs a prepared statement; its rows when it has columns, else nullptr.
+RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st) {
+  int n = sqlite3_column_count(st);
+  if (n == 0) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db));
+    return nullptr;
+  }
+  std::vector<Column> columns(n);
+  std::vector<ColumnKind> kinds(n);
+  for (int i = 0; i < n; ++i) {
+    std::string name = sqlite3_column_name(st, i);
+    const char* decl = sqlite3_column_decltype(st, i);
+    std::string tag;
+    if (size_t at = name.find("::"); at != std::string::npos) {
+      tag = name.substr(at + 2);
+      name.erase(at);
+    }
+    kinds[i] = kind_of(tag.empty() ? decl : tag.c_str());
+    columns[i].name = std::move(name);
+    columns[i].type = var_type_of(kinds[i].kind);
+  }
+  std::vector<VarType> seen(n, VarType::Variant);
+  RecordsetBuilder b(std::move(columns));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) {
+      VarType vt = append(b, st, i, kinds[i]);
+      if (seen[i] == VarType::Variant && vt != VarType::Null) seen[i] = vt;
+    }
+  }
+  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db));
+  for (int i = 0; i < n; ++i)
+    if (kinds[i].kind == Kind::Unknown) b.set_column_type(i, seen[i]);
+  return b.finish();
+}
+
+class SqliteConnection final : public Connection {
+ public:
+  SqliteConnection(sqlite3* db, std::string database, std::string folder)
+      : db_(db), database_(std::move(database)), folder_(std::move(folder)) {}
+  ~SqliteConnection() override { close(); }
+
+  RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) override;
+  void close() noexcept override {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  bool is_open() const override { return db_ != nullptr; }
+  const std::string& database() const override { return database_; }
+
+ private:
+  RecordsetRef run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values);
+  RecordsetRef run_exec(const tsql::Statement& s, const Variant* values);
+  std::string attach(const std::string& name);
+  const std::map<std::string, std::string>& twins();
+
+  sqlite3* db_;
+  std::string database_;
+  std::string folder_;
+  std::map<std::string, std::string> attached_;  // lower-case name -> schema
+  std::optional<std::map<std::string, std::string>> twins_;
+};
+
+RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector<Variant>& params) {
+  if (!db_) throw Error(kErrDbClosed);
+  TraceScope::record(database_, sql, params);
+  std::vector<tsql::Statement> statements;
+  std::string error;
+  if (!tsql::split_batch(sql, statements, error)) fail(error);
+  size_t markers = 0;
+  for (const tsql::Statement& s : statements) markers += s.markers;
+  if (markers != params.size())
+    fail("A instrução tem " + std::to_string(markers) + " marcador(es) de parâmetro, mas " +
+         std::to_string(params.size()) + " valor(es) foram fornecidos.");
+  RecordsetRef result;
+  size_t offset = 0;
+  for (const tsql::Statement& s : statements) {
+    const Variant* values = params.data() + offset;
+    offset += s.markers;
+    if (s.is_set) continue;
+    RecordsetRef r = tsql::is_exec(s) ? run_exec(s, values) : run_plain(sql, s, values);
+    if (!result && r) result = std::move(r);
+  }
+  return result ? result : std::make_shared<Recordset>();
+}
+
+const std::map<std::string, std::string>& SqliteConnection::twins() {
+  if (!twins_) {
+    twins_.emplace();
+    Stmt st;
+    if (sqlite3_prepare_v2(db_, "SELECT tsql, sqlite FROM lumetra_statements", -1, &st.p, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st.p) == SQLITE_ROW)
+        (*twins_)[tsql::fold_whitespace(column_text(st.p, 0))] = std::string(column_text(st.p, 1));
+    }
+  }
+  return *twins_;
+}
+
+std::string SqliteConnection::attach(const std::string& name) {
+  if (tsql::iequals(name, database_)) return "main";
+  std::string key = lower(name);
+  if (auto it = attached_.find(key); it != attached_.end()) return it->second;
+  std::string file = find_database(folder_, name);
+  if (file.empty()) fail("O banco de dados '" + name + "' não existe. Verifique se o nome foi digitado corretamente.");
+  std::string quoted = "\"";
+  for (char c : key) {
+    quoted.push_back(c);
+    if (c == '"') quoted.push_back('"');
+  }
+  quoted.push_back('"');
+  Stmt st;
+  prepare(db_, "ATTACH DATABASE ? AS " + quoted, st);
+  sqlite3_bind_text(st.p, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(db_));
+  attached_[key] = key;
+  return key;
+}
+
+RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
+  std::string text;
+  auto twin = twins().find(tsql::fold_whitespace(batch.substr(s.begin, s.end - s.begin)));
+  if (twin != twins().end()) {
+    text = twin->second;
+  } else {
+    std::string error;
+    if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error)) fail(error);
+  }
+  Stmt st;
+  prepare(db_, text, st);
+  int n = sqlite3_bind_parameter_count(st.p);
+  if (static_cast<size_t>(n) != s.markers) fail("A instrução equivalente não tem os mesmos marcadores de parâmetro.");
+  for (int i = 0; i < n; ++i) {
+    if (sqlite3_bind_parameter_name(st.p, i + 1)) fail("Deve declarar a variável escalar \"" + std::string(sqlite3_bind_parameter_name(st.p, i + 1)) + "\".");
+    bind(db_, st.p, i + 1, values[i]);
+  }
+  return fetch(db_, st.p);
+}
+
+RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant* values) {
+  tsql::ExecCall call;
+  std::string error;
+  if (!tsql::parse_exec(s, call, error)) fail(error);
+  const std::string& name = call.name_parts.back();
+  std::string shown;
+  for (size_t i = 0; i < call.name_parts.size(); ++i) shown += (i ? "." : "") + call.name_parts[i];
+  if (call.name_parts.size() >= 3) {
+    const std::string& db = call.name_parts[call.name_parts.size() - 3];
+    if (!db.empty() && !tsql::iequals(db, database_))
+      fail("O banco de dados embutido executa apenas procedimentos do próprio banco: '" + shown + "'.");
+  }
+  std::string params_text, body;
+  {
+    Stmt st;
+    if (sqlite3_prepare_v2(db_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", -1, &st.p, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      if (sqlite3_step(st.p) == SQLITE_ROW) {
+        params_text = std::string(column_text(st.p, 0));
+        body = std::string(column_text(st.p, 1));
+      }
+    }
+  }
+  if (body.empty()) fail("Não foi possível localizar o procedimento armazenado '" + shown + "'.");
+  std::vector<tsql::ProcParam> params;
+  if (!tsql::parse_params(params_text, params, error)) fail("Parâmetros do procedimento '" + name + "': " + error);
+
+  // Match the call's arguments to the declared parameters, as SQL Server does.
+  struct Slot {
+    bool given = false;
+    bool use_default = false;
+    Variant value;
+  };
+  std::vector<Slot> slots(params.size());
+  size_t next = 0;
+  bool named = false;
+  for (size_t a = 0; a < call.args.size(); ++a) {
+    const tsql::ExecArg& arg = call.args[a];
+    size_t index;
+    if (arg.name.empty()) {
+      if (named)
+        fail("É necessário passar o parâmetro número " + std::to_string(a + 1) +
+             " e os parâmetros subsequentes como '@nome = valor'. Depois que o formato '@nome = valor' for usado, "
+             "todos os parâmetros subsequentes deverão ser passados no formato '@nome = valor'.");
+      if (next >= params.size()) fail("O procedimento ou a função " + name + " tem argumentos demais especificados.");
+      index = next++;
+    } else {
+      named = true;
+      index = params.size();
+      for (size_t p = 0; p < params.size(); ++p)
+        if (tsql::iequals(params[p].name, arg.name)) index = p;
+      if (index == params.size()) fail(arg.name + " não é um parâmetro para o procedimento " + name + ".");
+      if (slots[index].given) fail("O parâmetro '" + arg.name + "' foi fornecido várias vezes.");
+    }
+    Slot& slot = slots[index];
+    slot.given = true;
+    if (arg.kind == tsql::ExecArg::Marker) slot.value = values[arg.marker];
+    else if (arg.kind == tsql::ExecArg::Literal) slot.value = arg.literal;
+    else slot.use_default = true;
+  }
+  for (size_t p = 0; p < params.size(); ++p) {
+    Slot& slot = slots[p];
+    if (slot.given && !slot.use_default) continue;
+    if (!params[p].has_default)
+      fail("O procedimento ou a função '" + name + "' espera o parâmetro '" + params[p].name +
+           "', que não foi fornecido.");
+    slot.value = params[p].default_value;
+  }
+
+  std::vector<tsql::Statement> body_statements;
+  if (!tsql::split_batch(body, body_statements, error)) fail("Corpo do procedimento '" + name + "': " + error);
+  if (body_statements.size() != 1 || body_statements[0].is_set)
+    fail("O corpo do procedimento '" + name + "' deve ser uma única instrução SELECT.");
+  std::string text;
+  if (!tsql::translate(body_statements[0], [this](const std::string& db) { return attach(db); }, text, error))
+    fail("Corpo do procedimento '" + name + "': " + error);
+  Stmt st;
+  prepare(db_, text, st);
+  int n = sqlite3_bind_parameter_count(st.p);
+  for (int i = 1; i <= n; ++i) {
+    const char* pname = sqlite3_bind_parameter_name(st.p, i);
+    if (!pname) fail("O corpo do procedimento '" + name + "' usa um marcador '?' em lugar de um @parâmetro.");
+    size_t index = params.size();
+    for (size_t p = 0; p < params.size(); ++p)
+      if (tsql::iequals(params[p].name, pname)) index = p;
+    if (index == params.size()) fail("Deve declarar a variável escalar \"" + std::string(pname) + "\".");
+    bind(db_, st.p, i, slots[index].value);
+  }
+  return fetch(db_, st.p);
+}
+
+}  // namespace
+
+std::string warehouse_folder() {
+  std::string f = settings().get("warehouse");
+  if (f.empty()) f = component_folder() + "/warehouse";
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return f;
+}
+
+std::string find_database(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return "";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return "";
+  std::string exact, folded;
+  std::string want = name + ".db";
+  while (dirent* e = readdir(dir)) {
+    std::string entry = e->d_name;
+    if (entry == want) exact = entry;
+    else if (folded.empty() && tsql::iequals(entry, want)) folded = entry;
+  }
+  closedir(dir);
+  std::string found = exact.empty() ? folded : exact;
+  if (found.empty()) return "";
+  std::string path = folder + "/" + found;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+  return path;
+}
+
+ConnectionRef open(const Target& target) {
+  std::string folder = warehouse_folder();
+  std::string file = find_database(folder, target.database);
+  if (file.empty())
+    throw Error(kErrDbGeneric,
+                "Não é possível abrir o banco de dados \"" + target.database + "\" solicitado pelo logon. Falha de logon.");
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "sem memória";
+    sqlite3_close_v2(db);
+    throw Error(kErrDbGeneric, "Não é possível abrir o banco de dados \"" + target.database + "\": " + message);
+  }
+  sqlite3_busy_timeout(db, target.timeout_seconds > 0 ? target.timeout_seconds * 1000 : 0);
+  install_functions(db);
+  return std::make_shared<SqliteConnection>(db, target.database, folder);
+}
+
+}  // namespace lumetra::db::sqlite

@@ -1,0 +1,112 @@
+// Reading the component's T-SQL for the embedded warehouse engine: a lexer,
+// the split of a batch into statements, the parser of stored-procedure calls
+// and the rewriting of the few T-SQL forms the component's plain statements
+// use into SQLite. Nothing else is translated; a statement that needs more
+// has an SQLite twin in the warehouse's table lumetra_statements.
+//
+// The forms rewritten, each tested:
+//   [name] with "]]" inside       -> "name" (a quoted identifier)
+//   N'text'                       -> 'text'
+//   [db].dbo.table, db..table     -> "db".table, with db ATTACHed (the
+//                                    connection's own database is "main")
+//   dbo.table                     -> table
+//   SELECT [DISTINCT] TOP n / TOP (n) ...  -> SELECT ... LIMIT n (per query level)
+//   WITH (NOLOCK), (NOLOCK)       -> dropped
+//   ISNULL(a, b)                  -> IFNULL(a, b)
+//   LEFT(s, n), RIGHT(s, n)       -> lumetra_left / lumetra_right (characters)
+//   CONVERT(varchar|nvarchar|char(n), d, style) with style 3 (dd/mm/yy),
+//     101 (mm/dd/yyyy), 103 (dd/mm/yyyy), 108 (hh:mm:ss), 112 (yyyymmdd),
+//     23 (yyyy-mm-dd), 120/121 (yyyy-mm-dd hh:mm:ss), 126 (ISO 8601)
+//   CONVERT(type, x) and CAST(x AS type): text types -> TEXT, integer types ->
+//     INTEGER, money/decimal/numeric/float/real -> REAL, date/datetime/
+//     smalldatetime -> date(x) / datetime(x); CONVERT(date|datetime, s, 103)
+//     reads a "dd/mm/yyyy" text
+// Functions the engine itself provides under their T-SQL names: LEN (without
+// trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
+// case), CONCAT (Null as ""); collations Latin1_General_CI_AI,
+// Latin1_General_CI_AS, SQL_Latin1_General_CP1_CI_AI and
+// SQL_Latin1_General_CP1_CI_AS (case-insensitive; _AI also ignores accents).
+// Statements SET TRANSACTION ISOLATION LEVEL ... and SET NOCOUNT ON|OFF are
+// accepted and do nothing.
+//
+// Parsing never throws: bad input gives a result with an error text.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/variant/variant.h"
+
+namespace lumetra::db::tsql {
+
+struct Token {
+  enum Kind { Word, Ident, Text, Number, Marker, Variable, Punct };
+  Kind kind = Punct;
+  std::string value;  // unquoted for Ident and Text; "@name" for Variable
+  size_t begin = 0;   // offsets into the source text
+  size_t end = 0;
+};
+
+// Splits `text` into tokens, dropping blanks and comments. False with
+// `error` set for an unclosed quote, bracket or comment.
+bool tokenize(std::string_view text, std::vector<Token>& out, std::string& error);
+
+// One statement of a batch: its tokens and where its text lies in the batch.
+struct Statement {
+  std::vector<Token> tokens;
+  size_t begin = 0;
+  size_t end = 0;
+  size_t markers = 0;     // number of "?" markers
+  bool is_set = false;    // an accepted SET statement: nothing to run
+};
+
+// Splits a batch at ";" and after each SET statement. False with `error` for
+// bad input or a SET statement the engine does not accept.
+bool split_batch(std::string_view text, std::vector<Statement>& out, std::string& error);
+
+// A stored-procedure call: exec[ute] name [arg [, arg]...], each arg being
+// "?", a literal (number, 'text', N'text', NULL) or "@name = " one of those;
+// DEFAULT takes the parameter's default.
+struct ExecArg {
+  enum Kind { Marker, Literal, Default };
+  std::string name;  // "@name", or "" for a positional argument
+  Kind kind = Literal;
+  Variant literal;
+  size_t marker = 0;  // index of the "?" among the statement's markers
+};
+struct ExecCall {
+  std::vector<std::string> name_parts;  // e.g. {"dbo", "up_X"}; the last is the procedure
+  std::vector<ExecArg> args;
+};
+
+// True when the statement begins with EXEC or EXECUTE.
+bool is_exec(const Statement& s);
+// Parses an exec statement. False with `error` for a malformed call.
+bool parse_exec(const Statement& s, ExecCall& out, std::string& error);
+
+// One declared parameter of a warehouse procedure: "@Ano" or "@UG = -1".
+struct ProcParam {
+  std::string name;
+  bool has_default = false;
+  Variant default_value;
+};
+// Parses the params column of lumetra_procedures ("@Ano, @Mes, @UG = -1").
+bool parse_params(std::string_view text, std::vector<ProcParam>& out, std::string& error);
+
+// Rewrites a statement's T-SQL forms into SQLite. `attach` is called with
+// each database named in a three-part name and returns the schema name to
+// use ("main" for the connection's own database); it may throw.
+bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
+               std::string& error);
+
+// `text` with every run of blanks and line breaks made one blank, trimmed,
+// and a final ";" dropped: the key of lumetra_statements.
+std::string fold_whitespace(std::string_view text);
+
+// ASCII case-insensitive comparison.
+bool iequals(std::string_view a, std::string_view b);
+
+}  // namespace lumetra::db::tsql

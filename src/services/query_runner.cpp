@@ -1,0 +1,43 @@
+// The query runner. The isolation level travels in the same batch as the
+// statement, so the statement reads one consistent snapshot whatever the
+// connection's own level; the caller's values are bound to the statement's
+// markers and never become part of its text.
+#include "services/query_runner.h"
+
+#include "platform/hosting/bind.h"
+#include "services/funcoes.h"
+
+namespace lumetra {
+
+db::RecordsetRef executeCommandWithIsolationLevelSNAPSHOT(const std::string& sql, Conexao& conn,
+                                                          const std::vector<Variant>& values) {
+  if (!conn.connBanco || !conn.connBanco->is_open()) throw Error(kErrDbNoConnection);
+  db::RecordsetRef rs = conn.connBanco->execute("SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\n" + sql, values);
+  if (rs->is_open()) rs->MoveFirst();
+  return rs;
+}
+
+namespace {
+
+// The host's form: a statement without markers; the cursor and lock types
+// are kept as given (every result is client-side and read-only here).
+db::RecordsetRef runner_member(Funcoes&, std::string sql, std::shared_ptr<Conexao>& conn, int32_t& CursorType,
+                               int32_t& LockType) {
+  (void)CursorType;
+  (void)LockType;
+  if (!conn) throw Error(kErrObjectNotSet);
+  return executeCommandWithIsolationLevelSNAPSHOT(sql, *conn);
+}
+
+}  // namespace
+
+LUMETRA_REGISTER(Funcoes, 2101) {
+  using hosting::arg;
+  using hosting::opt;
+  hosting::ClassBuilder<Funcoes>(info)
+      .method("executeCommandWithIsolationLevelSNAPSHOT", &runner_member,
+              {arg("sql"), arg("conn"), opt("CursorType", Variant(int32_t{0})), opt("LockType", Variant(int32_t{1}))})
+      .at(19);
+}
+
+}  // namespace lumetra

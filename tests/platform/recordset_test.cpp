@@ -1,0 +1,115 @@
+// The client-side result set: cursor, fields, Filter, Clone.
+#include "platform/db/recordset.h"
+
+#include <gtest/gtest.h>
+
+namespace lumetra::db {
+namespace {
+
+Recordset sample() {
+  return Recordset({{"id", VarType::Long}, {"Nome", VarType::String}, {"Valor", VarType::Currency}},
+                   {Variant(int32_t{1}), Variant("Ana"), Variant(Currency::from_scaled(15000)),
+                    Variant(int32_t{2}), Variant::null(), Variant(Currency::from_scaled(-5)),
+                    Variant(int32_t{3}), Variant("Ana"), Variant::null()});
+}
+
+TEST(Recordset, WalksRowsAndReadsFieldsByNameAnyCaseAndByPosition) {
+  Recordset rs = sample();
+  EXPECT_EQ(rs.RecordCount(), 3);
+  EXPECT_FALSE(rs.bof());
+  EXPECT_EQ(rs.field("NOME"), Variant("Ana"));
+  EXPECT_EQ(rs.field(size_t{0}), Variant(int32_t{1}));
+  EXPECT_EQ(rs["valor"], Variant(Currency::from_scaled(15000)));
+  rs.MoveNext();
+  EXPECT_TRUE(rs.field("Nome").is_null());
+  rs.MoveNext();
+  EXPECT_TRUE(rs["Valor"].is_null());
+  rs.MoveNext();
+  EXPECT_TRUE(rs.eof());
+  EXPECT_THROW(rs.MoveNext(), Error);
+  rs.MoveFirst();
+  EXPECT_EQ(rs["id"], Variant(int32_t{1}));
+  rs.MovePrevious();
+  EXPECT_TRUE(rs.bof());
+  rs.MoveLast();
+  EXPECT_EQ(rs["id"], Variant(int32_t{3}));
+  EXPECT_EQ(rs.field_name(1), "Nome");
+  EXPECT_EQ(rs.field_type(2), VarType::Currency);
+  EXPECT_TRUE(rs.has_field("ID"));
+  EXPECT_FALSE(rs.has_field("ids"));
+}
+
+TEST(Recordset, RaisesTheDataAccessErrors) {
+  Recordset rs = sample();
+  auto number = [](auto fn) {
+    try {
+      fn();
+    } catch (const Error& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  EXPECT_EQ(number([&] { (void)rs.field("nada"); }), kErrDbNoField);
+  EXPECT_EQ(number([&] { (void)rs.field(size_t{3}); }), kErrDbNoField);
+  rs.MoveLast();
+  rs.MoveNext();
+  EXPECT_EQ(number([&] { (void)rs.field("id"); }), kErrDbEofBof);
+  rs.Close();
+  EXPECT_EQ(number([&] { (void)rs.RecordCount(); }), kErrDbClosed);
+  EXPECT_EQ(number([&] { rs.MoveFirst(); }), kErrDbClosed);
+  Recordset closed;
+  EXPECT_FALSE(closed.is_open());
+  EXPECT_EQ(number([&] { (void)closed.eof(); }), kErrDbClosed);
+}
+
+TEST(Recordset, EmptyResultIsBothEofAndBof) {
+  Recordset rs({{"a", VarType::Long}}, {});
+  EXPECT_TRUE(rs.eof());
+  EXPECT_TRUE(rs.bof());
+  EXPECT_EQ(rs.RecordCount(), 0);
+  EXPECT_THROW(rs.MoveNext(), Error);
+}
+
+TEST(Recordset, FilterKeepsMatchingRowsAndClearsWithEmptyText) {
+  Recordset rs = sample();
+  rs.Filter("id=2");
+  EXPECT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["id"], Variant(int32_t{2}));
+  rs.Filter("Nome = 'ana' AND id > 1");
+  EXPECT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs["id"], Variant(int32_t{3}));
+  rs.Filter("id <> 2");
+  EXPECT_EQ(rs.RecordCount(), 2);
+  rs.Filter("id = 9");
+  EXPECT_TRUE(rs.eof());
+  rs.Filter("");
+  EXPECT_EQ(rs.RecordCount(), 3);
+  for (const char* bad : {"id", "nada = 1", "id = 'x", "id = abc", "id = 1 OR id = 2"})
+    EXPECT_THROW(rs.Filter(bad), Error) << bad;
+}
+
+TEST(Recordset, CloneIsAnIndependentCursorOverTheSameRows) {
+  Recordset rs = sample();
+  rs.MoveNext();
+  auto c = rs.Clone();
+  EXPECT_EQ((*c)["id"], Variant(int32_t{1}));
+  c->MoveLast();
+  EXPECT_EQ(rs["id"], Variant(int32_t{2}));
+  rs.Close();
+  EXPECT_EQ(c->RecordCount(), 3);
+  EXPECT_EQ(c->cell(1, 0), Variant(int32_t{2}));
+}
+
+TEST(Recordset, KeepsEveryValueTypeExactly) {
+  Decimal dec{-123456789012345, 5};
+  std::vector<Variant> cells = {Variant(true), Variant(int16_t{-7}), Variant(int64_t{1} << 40), Variant(2.5),
+                                Variant(Date::from_parts(2024, 2, 29, 13, 5, 0)), Variant(dec), Variant(""),
+                                Variant()};
+  std::vector<Column> cols;
+  for (size_t i = 0; i < cells.size(); ++i) cols.push_back({"c" + std::to_string(i), cells[i].type()});
+  Recordset rs(cols, cells);
+  for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(rs.field(i), cells[i]) << i;
+}
+
+}  // namespace
+}  // namespace lumetra::db

@@ -1,0 +1,305 @@
+// The embedded warehouse engine: opening databases, procedures, the T-SQL
+// forms it rewrites, statement twins, typing, errors and hostile values.
+#include "platform/db/sqlite/sqlite_connection.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/db/sqlite/tsql.h"
+#include "support/test_warehouse.h"
+
+namespace lumetra::db {
+namespace {
+
+using testing::TestWarehouse;
+
+ConnectionRef open_db(const std::string& name) {
+  Target t;
+  t.server = "SRV\\VARELO_DW";
+  t.database = name;
+  return open(t);
+}
+
+std::string error_of(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const Error& e) {
+    return std::to_string(e.number()) + " " + e.description();
+  }
+  return "no error";
+}
+
+// One value of the first row, as text, for tables of cases.
+std::string first(Connection& c, const std::string& sql, const std::vector<Variant>& params = {}) {
+  RecordsetRef rs = c.execute(sql, params);
+  if (!rs->is_open() || rs->eof()) return "<none>";
+  Variant v = rs->field(size_t{0});
+  return v.is_null() ? "NULL" : to_text(v);
+}
+
+class SqliteDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.create("DW_LC131",
+             "CREATE TABLE Despesa(id int PRIMARY KEY, ano smallint, ug int, nome varchar(50), vl money, "
+             "pct decimal(10,2), dt datetime, ok bit, taxa float, grande bigint, obs text);"
+             "INSERT INTO Despesa VALUES(1, 2024, 10, 'Secretaria de Saúde', 1234.56, 12.5, '2024-03-05', 1, 0.25, "
+             "5000000000, NULL);"
+             "INSERT INTO Despesa VALUES(2, 2024, 20, 'Educação', 10, 3, '2024-12-31 23:59:58', 0, 1, 7, 'x');"
+             "INSERT INTO Despesa VALUES(3, 2023, 10, 'Obras', -0.01, NULL, NULL, NULL, NULL, NULL, NULL);");
+    w.add_procedure("DW_LC131", "up_CP_Despesa", "@Ano, @UG = -1, @Nome = NULL",
+                    "SELECT id, nome, vl FROM Despesa WHERE ano = @Ano AND (@UG = -1 OR ug = @UG) "
+                    "AND (@Nome IS NULL OR nome = @Nome) ORDER BY id");
+    w.add_procedure("DW_LC131", "up_CP_Total", "@Ano int",
+                    "SELECT SUM(vl) AS \"Total::money\", COUNT(*) AS n FROM Despesa WHERE ano = @Ano");
+    c = open_db("DW_LC131");
+  }
+  TestWarehouse w;
+  ConnectionRef c;
+};
+
+TEST_F(SqliteDriver, OpensDatabasesByNameWithoutRegardToCaseAndNeverMissingOnes) {
+  EXPECT_TRUE(open_db("dw_lc131")->is_open());
+  EXPECT_NE(error_of([] { open_db("DW_NADA"); }).find("DW_NADA"), std::string::npos);
+  for (const char* bad : {"", "../DW_LC131", "warehouse/DW_LC131", "DW_LC131.db"})
+    EXPECT_THROW(open_db(bad), Error) << bad;
+  c->close();
+  EXPECT_FALSE(c->is_open());
+  EXPECT_EQ(error_of([&] { c->execute("SELECT 1", {}); }).substr(0, 4), "3704");
+}
+
+TEST_F(SqliteDriver, DeclaredTypesGiveFieldTypes) {
+  RecordsetRef rs = c->execute("SELECT * FROM Despesa ORDER BY id", {});
+  struct Case {
+    const char* field;
+    VarType type;
+    Variant value;
+  } cases[] = {
+      {"id", VarType::Long, Variant(int32_t{1})},
+      {"ano", VarType::Integer, Variant(int16_t{2024})},
+      {"ug", VarType::Long, Variant(int32_t{10})},
+      {"nome", VarType::String, Variant("Secretaria de Saúde")},
+      {"vl", VarType::Currency, Variant(Currency::from_scaled(12345600))},
+      {"pct", VarType::Decimal, Variant(Decimal{1250, 2})},
+      {"dt", VarType::Date, Variant(Date::from_parts(2024, 3, 5))},
+      {"ok", VarType::Boolean, Variant(true)},
+      {"taxa", VarType::Double, Variant(0.25)},
+      {"grande", VarType::LongLong, Variant(int64_t{5000000000})},
+      {"obs", VarType::String, Variant::null()},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(rs->field_type(i), cases[i].type) << cases[i].field;
+    EXPECT_EQ(rs->field(cases[i].field), cases[i].value) << cases[i].field;
+  }
+  rs->MoveNext();
+  EXPECT_EQ(rs->field("dt"), Variant(Date::from_parts(2024, 12, 31, 23, 59, 58)));
+  EXPECT_EQ(rs->field("pct"), Variant(Decimal{300, 2}));
+  EXPECT_EQ(rs->field("ok"), Variant(false));
+  rs->MoveNext();
+  EXPECT_EQ(rs->field("vl"), Variant(Currency::from_scaled(-100)));
+  EXPECT_TRUE(rs->field("pct").is_null());
+  EXPECT_TRUE(rs->field("dt").is_null());
+}
+
+TEST_F(SqliteDriver, ExecResolvesPositionalNamedLiteralAndDefaultArguments) {
+  struct Case {
+    const char* sql;
+    std::vector<Variant> params;
+    std::vector<int> ids;
+  } cases[] = {
+      {"exec up_CP_Despesa ?", {Variant("2024")}, {1, 2}},
+      {"exec up_CP_Despesa ?, ?", {Variant(int16_t{2024}), Variant(int32_t{20})}, {2}},
+      {"EXECUTE dbo.up_cp_despesa @Ano = ?, @UG = ?", {Variant(2024.0), Variant("10")}, {1}},
+      {"exec [dbo].[up_CP_Despesa] @UG = ?, @Ano = ?", {Variant(int32_t{10}), Variant(int32_t{2023})}, {3}},
+      {"exec up_CP_Despesa 2024, @Nome = N'Educação'", {}, {2}},
+      {"exec up_CP_Despesa @Ano = 2024, @UG = DEFAULT", {}, {1, 2}},
+      {"exec up_CP_Despesa ?, -1, NULL", {Variant(int32_t{2023})}, {3}},
+      {"exec up_CP_Despesa 1999", {}, {}},
+  };
+  for (const Case& k : cases) {
+    RecordsetRef rs = c->execute(k.sql, k.params);
+    std::vector<int> ids;
+    for (; !rs->eof(); rs->MoveNext()) ids.push_back(to_int32(rs->field("id")));
+    EXPECT_EQ(ids, k.ids) << k.sql;
+  }
+  RecordsetRef total = c->execute("exec up_CP_Total 2024", {});
+  EXPECT_EQ(total->field_name(0), "Total");
+  EXPECT_EQ(total->field("Total"), Variant(Currency::from_scaled(12445600)));
+  EXPECT_EQ(total->field("n"), Variant(int32_t{2}));
+}
+
+TEST_F(SqliteDriver, BadProcedureCallsGiveClearErrors) {
+  struct Case {
+    const char* sql;
+    std::vector<Variant> params;
+    const char* message;
+  } cases[] = {
+      {"exec up_Nada 1", {}, "Não foi possível localizar o procedimento armazenado 'up_Nada'."},
+      {"exec up_CP_Despesa @Ano = 1, @Mes = 2", {}, "@Mes não é um parâmetro para o procedimento up_CP_Despesa."},
+      {"exec up_CP_Despesa 1, 2, 3, 4", {}, "O procedimento ou a função up_CP_Despesa tem argumentos demais especificados."},
+      {"exec up_CP_Despesa @UG = 1", {}, "O procedimento ou a função 'up_CP_Despesa' espera o parâmetro '@Ano', que não foi fornecido."},
+      {"exec up_CP_Despesa @Ano = 1, 2", {}, "É necessário passar o parâmetro número 2"},
+      {"exec up_CP_Despesa @Ano = 1, @ano = 2", {}, "O parâmetro '@ano' foi fornecido várias vezes."},
+      {"exec up_CP_Despesa ?", {}, "marcador(es) de parâmetro"},
+      {"exec up_CP_Despesa 1 2", {}, "Sintaxe incorreta próxima a '2'."},
+      {"exec", {}, "Sintaxe incorreta"},
+      {"SELECT nada FROM Despesa", {}, "no such column: nada"},
+      {"SELECT 'aberto", {}, "Aspas não fechadas"},
+  };
+  for (const Case& k : cases) {
+    std::string e = error_of([&] { c->execute(k.sql, k.params); });
+    EXPECT_EQ(e.substr(0, e.find(' ')), std::to_string(kErrDbCommand)) << k.sql;
+    EXPECT_NE(e.find(k.message), std::string::npos) << k.sql << " -> " << e;
+  }
+}
+
+TEST_F(SqliteDriver, HostileValuesReachTheProcedureAsValuesAndChangeNothing) {
+  w.exec("DW_LC131", "CREATE TABLE x(a int); INSERT INTO x VALUES(1);");
+  for (const char* hostile : {"1; DROP TABLE x", "' OR 1=1 --", "x'); DELETE FROM Despesa; --"}) {
+    RecordsetRef rs = c->execute("SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\nexec up_CP_Despesa ?, @Nome = ?",
+                                 {Variant(int32_t{2024}), Variant(hostile)});
+    EXPECT_TRUE(rs->eof()) << hostile;
+    rs = c->execute("exec up_CP_Despesa @Ano = ?", {Variant(hostile)});
+    EXPECT_TRUE(rs->eof()) << hostile;
+  }
+  EXPECT_EQ(w.rows("DW_LC131", "SELECT a FROM x"), std::vector<std::string>{"1"});
+  EXPECT_EQ(w.rows("DW_LC131", "SELECT COUNT(*) FROM Despesa"), std::vector<std::string>{"3"});
+}
+
+TEST_F(SqliteDriver, BatchResultIsTheFirstStatementWithColumns) {
+  w.exec("DW_LC131", "CREATE TABLE log(n int);");
+  RecordsetRef rs = c->execute(
+      "SET TRANSACTION ISOLATION LEVEL READ COMMITTED SET NOCOUNT ON; INSERT INTO log VALUES(?); "
+      "SELECT n FROM log; SELECT 99 AS outro",
+      {Variant(int32_t{7})});
+  EXPECT_EQ(rs->field_name(0), "n");
+  EXPECT_EQ(rs->field("n"), Variant(int32_t{7}));
+  RecordsetRef none = c->execute("UPDATE log SET n = n + 1", {});
+  EXPECT_FALSE(none->is_open());
+  EXPECT_EQ(w.rows("DW_LC131", "SELECT n FROM log"), std::vector<std::string>{"8"});
+  EXPECT_THROW(c->execute("SET ROWCOUNT 5", {}), Error);
+}
+
+TEST_F(SqliteDriver, ASecondStatementRunsWhileAFirstResultIsWalked) {
+  RecordsetRef outer = c->execute("SELECT id FROM Despesa ORDER BY id", {});
+  int n = 0;
+  for (; !outer->eof(); outer->MoveNext()) {
+    RecordsetRef inner = c->execute("SELECT nome FROM Despesa WHERE id = ?", {outer->field("id")});
+    EXPECT_FALSE(inner->eof());
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+}
+
+TEST_F(SqliteDriver, RewritesTheListedTsqlForms) {
+  w.create("MASTER_DW", "CREATE TABLE DBDESTINO(NM_DBDESTINO varchar(50), DT_ANOEXERCICIO int);"
+                        "INSERT INTO DBDESTINO VALUES('DW_LC131', 2024);");
+  w.create("we]ird", "CREATE TABLE t(v int); INSERT INTO t VALUES(42);");
+  struct Case {
+    const char* sql;
+    const char* expected;
+  } cases[] = {
+      {"SELECT TOP 1 id FROM Despesa ORDER BY id DESC", "3"},
+      {"SELECT TOP (2) id FROM dbo.Despesa WITH (NOLOCK) ORDER BY id", "1"},
+      {"SELECT COUNT(*) FROM (SELECT TOP 2 id FROM Despesa ORDER BY id) AS s", "2"},
+      {"SELECT DISTINCT TOP 1 ano FROM [dbo].[Despesa] ORDER BY ano", "2023"},
+      {"SELECT ISNULL(obs, 'vazio') FROM Despesa WHERE id = 1", "vazio"},
+      {"SELECT LEN('abc  ')", "3"},
+      {"SELECT LEN(nome) FROM Despesa WHERE id = 2", "8"},
+      {"SELECT YEAR(dt), MONTH(dt) FROM Despesa WHERE id = 2", "2024"},
+      {"SELECT MONTH(dt) FROM Despesa WHERE id = 2", "12"},
+      {"SELECT DAY(dt) FROM Despesa WHERE id = 1", "5"},
+      {"SELECT LEFT(nome, 6) FROM Despesa WHERE id = 2", "Educaç"},
+      {"SELECT RIGHT(nome, 3) FROM Despesa WHERE id = 2", "ção"},
+      {"SELECT CHARINDEX('saúde', nome) FROM Despesa WHERE id = 1", "15"},
+      {"SELECT CHARINDEX('z', nome) FROM Despesa WHERE id = 1", "0"},
+      {"SELECT CONCAT(nome, '-', obs, ano) FROM Despesa WHERE id = 1", "Secretaria de Saúde-2024"},
+      {"SELECT CONVERT(varchar(10), dt, 103) FROM Despesa WHERE id = 1", "05/03/2024"},
+      {"SELECT CONVERT(varchar, dt, 112) FROM Despesa WHERE id = 1", "20240305"},
+      {"SELECT CONVERT(varchar(4), dt, 112) FROM Despesa WHERE id = 1", "2024"},
+      {"SELECT CONVERT(char(8), dt, 108) FROM Despesa WHERE id = 2", "23:59:58"},
+      {"SELECT CONVERT(varchar(19), dt, 120) FROM Despesa WHERE id = 2", "2024-12-31 23:59:58"},
+      {"SELECT CONVERT(varchar(10), dt, 101) FROM Despesa WHERE id = 1", "03/05/2024"},
+      {"SELECT CONVERT(int, '12') + 1", "13"},
+      {"SELECT CONVERT(datetime, '25/12/2023', 103)", "2023-12-25 00:00:00"},
+      {"SELECT CAST(dt AS date) FROM Despesa WHERE id = 2", "2024-12-31"},
+      {"SELECT CAST(ano AS varchar(10)) + 'x'", "<none>"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCACAO' COLLATE Latin1_General_CI_AI", "1"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCAÇÃO' COLLATE Latin1_General_CI_AS", "1"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCACAO' COLLATE Latin1_General_CI_AS", "0"},
+      {"SELECT NM_DBDESTINO FROM [MASTER_DW].dbo.DBDESTINO", "DW_LC131"},
+      {"SELECT d.DT_ANOEXERCICIO FROM master_dw..DBDESTINO d", "2024"},
+      {"SELECT v FROM [we]]ird].dbo.t", "42"},
+      {"SELECT COUNT(*) FROM [DW_LC131].dbo.Despesa", "3"},
+      {"SELECT N'texto' -- comentário\n", "texto"},
+      {"SELECT /* a /* b */ c */ 5", "5"},
+  };
+  for (const Case& k : cases) {
+    std::string got;
+    std::string e = error_of([&] { got = first(*c, k.sql); });
+    if (std::string(k.expected) == "<none>") {
+      EXPECT_NE(e, "no error") << k.sql;  // '+' on texts needs a statement twin
+      continue;
+    }
+    EXPECT_EQ(e, "no error") << k.sql;
+    EXPECT_EQ(got, k.expected) << k.sql;
+  }
+  EXPECT_NE(error_of([&] { first(*c, "SELECT v FROM [NADA].dbo.t"); }).find("'NADA' não existe"), std::string::npos);
+}
+
+TEST_F(SqliteDriver, PlainStatementsUseTheirTwinWithTheSameValues) {
+  w.add_statement("DW_LC131", "SELECT id FROM Despesa\n  WHERE nome LIKE '%' + ? + '%'",
+                  "SELECT id FROM Despesa WHERE nome LIKE '%' || ? || '%' ORDER BY id");
+  RecordsetRef rs = c->execute("SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\nSELECT id FROM Despesa WHERE   nome "
+                               "LIKE '%' + ? + '%';",
+                               {Variant("r")});
+  std::vector<int> ids;
+  for (; !rs->eof(); rs->MoveNext()) ids.push_back(to_int32(rs->field("id")));
+  EXPECT_EQ(ids, (std::vector<int>{1, 3}));
+}
+
+TEST_F(SqliteDriver, BoundValuesOfEveryTypeCompareWithStoredOnes) {
+  struct Case {
+    const char* sql;
+    Variant value;
+  } cases[] = {
+      {"SELECT id FROM Despesa WHERE vl = ?", Variant(Currency::from_scaled(12345600))},
+      {"SELECT id FROM Despesa WHERE vl = ?", Variant(Currency::from_scaled(100000))},
+      {"SELECT id FROM Despesa WHERE pct = ?", Variant(Decimal{125, 1})},
+      {"SELECT id FROM Despesa WHERE dt = ?", Variant(Date::from_parts(2024, 3, 5))},
+      {"SELECT id FROM Despesa WHERE dt = ?", Variant(Date::from_parts(2024, 12, 31, 23, 59, 58))},
+      {"SELECT id FROM Despesa WHERE ok = ?", Variant(true)},
+      {"SELECT id FROM Despesa WHERE grande = ?", Variant(int64_t{5000000000})},
+      {"SELECT id FROM Despesa WHERE obs IS ?", Variant::null()},
+  };
+  const char* expected[] = {"1", "2", "1", "1", "2", "1", "1", "1"};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(first(*c, cases[i].sql, {cases[i].value}), expected[i]) << cases[i].sql;
+}
+
+TEST_F(SqliteDriver, TraceRecordsWhatWasSent) {
+  TraceScope trace;
+  c->execute("exec up_CP_Despesa ?", {Variant(int32_t{2024})});
+  {
+    TraceScope inner;
+    c->execute("SELECT 1", {});
+    EXPECT_EQ(inner.entries().size(), 1u);
+  }
+  ASSERT_EQ(trace.entries().size(), 1u);
+  EXPECT_EQ(trace.entries()[0].database, "DW_LC131");
+  EXPECT_EQ(trace.entries()[0].sql, "exec up_CP_Despesa ?");
+  EXPECT_EQ(trace.entries()[0].params, std::vector<Variant>{Variant(int32_t{2024})});
+}
+
+TEST(TsqlParser, ParsesParameterListsAndRejectsBadOnes) {
+  std::vector<tsql::ProcParam> p;
+  std::string e;
+  ASSERT_TRUE(tsql::parse_params("@Ano, @Mes int, @UG varchar(10) = '-1', @X = -2.5", p, e)) << e;
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_FALSE(p[0].has_default);
+  EXPECT_EQ(p[2].default_value, Variant("-1"));
+  EXPECT_EQ(p[3].default_value, Variant(-2.5));
+  for (const char* bad : {"Ano", "@A,", "@A = ", "@A @B", "@A, @a"}) EXPECT_FALSE(tsql::parse_params(bad, p, e)) << bad;
+}
+
+}  // namespace
+}  // namespace lumetra::db
