@@ -370,14 +370,8 @@ std::string SqliteConnection::attach(const std::string& name) {
   if (auto it = attached_.find(key); it != attached_.end()) return it->second;
   std::string file = find_database(folder_, name);
   if (file.empty()) fail("O banco de dados '" + name + "' não existe. Verifique se o nome foi digitado corretamente.");
-  std::string quoted = "\"";
-  for (char c : key) {
-    quoted.push_back(c);
-    if (c == '"') quoted.push_back('"');
-  }
-  quoted.push_back('"');
   Stmt st;
-  prepare(db_, "ATTACH DATABASE ? AS " + quoted, st);
+  prepare(db_, "ATTACH DATABASE ? AS " + tsql::quote_ident(key), st);
   sqlite3_bind_text(st.p, 1, file.c_str(), -1, SQLITE_TRANSIENT);
   if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(db_));
   attached_[key] = key;

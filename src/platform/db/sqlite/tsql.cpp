@@ -403,16 +403,6 @@ const char* style_format(int style) {
   }
 }
 
-std::string quote_ident(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out.push_back(c);
-    if (c == '"') out.push_back('"');
-  }
-  out.push_back('"');
-  return out;
-}
-
 std::string quote_text(const std::string& text) {
   std::string out = "'";
   for (char c : text) {
@@ -684,6 +674,16 @@ struct Translator {
 };
 
 }  // namespace
+
+std::string quote_ident(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out.push_back(c);
+    if (c == '"') out.push_back('"');
+  }
+  out.push_back('"');
+  return out;
+}
 
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
                std::string& error) {

@@ -106,6 +106,9 @@ bool translate(const Statement& s, const std::function<std::string(const std::st
 // and a final ";" dropped: the key of lumetra_statements.
 std::string fold_whitespace(std::string_view text);
 
+// `name` as a double-quoted SQLite identifier, inner quotes doubled.
+std::string quote_ident(const std::string& name);
+
 // ASCII case-insensitive comparison.
 bool iequals(std::string_view a, std::string_view b);
 
