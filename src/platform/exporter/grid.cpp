@@ -1,0 +1,110 @@
+// Grid bookkeeping and the reader of the ";"/"#" list text.
+#include "platform/exporter/grid.h"
+
+#include <algorithm>
+
+#include "platform/variant/error.h"
+
+namespace lumetra::exporter {
+
+void Grid::add(Row row) {
+  if (rows.size() >= kMaxRows) throw Error(kErrOverflow, "Relatório com linhas demais para exportar");
+  for (const Cell& c : row.cells) {
+    uint64_t end = uint64_t(c.column) + c.colspan;
+    if (end > kMaxColumns) throw Error(kErrOverflow, "Relatório com colunas demais para exportar");
+    columns = std::max<uint32_t>(columns, uint32_t(end));
+  }
+  rows.push_back(std::move(row));
+}
+
+void Grid::finish() {
+  repeat_rows = 0;
+  while (repeat_rows < rows.size() && rows[repeat_rows].kind == RowKind::Header) ++repeat_rows;
+  // A grid of headers alone has nothing to repeat them over.
+  if (repeat_rows == rows.size()) repeat_rows = 0;
+}
+
+namespace {
+
+std::string_view trim_blanks(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+Grid grid_from_delimited(std::string_view title, std::string_view data) {
+  std::vector<Row> lines;
+  uint32_t widest = 0;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('#', pos);
+    if (end == std::string_view::npos) end = data.size();
+    std::string_view line = data.substr(pos, end - pos);
+    pos = end + 1;
+    if (trim_blanks(line).empty()) continue;
+    Row row;
+    row.kind = lines.empty() ? RowKind::Header : RowKind::Body;
+    size_t fpos = 0;
+    uint32_t col = 0;
+    while (true) {
+      size_t fend = line.find(';', fpos);
+      std::string_view field = line.substr(fpos, fend == std::string_view::npos ? std::string_view::npos : fend - fpos);
+      Cell cell;
+      cell.text = std::string(trim_blanks(field));
+      cell.column = col++;
+      row.cells.push_back(std::move(cell));
+      if (fend == std::string_view::npos) break;
+      fpos = fend + 1;
+      if (col >= kMaxColumns) throw Error(kErrOverflow, "Relatório com colunas demais para exportar");
+    }
+    widest = std::max(widest, col);
+    lines.push_back(std::move(row));
+  }
+  Grid grid;
+  if (!trim_blanks(title).empty()) {
+    Row t;
+    t.kind = RowKind::Header;
+    t.cells.push_back(Cell{std::string(trim_blanks(title)), 0, std::max<uint32_t>(widest, 1), 1});
+    grid.add(std::move(t));
+  }
+  for (Row& r : lines) {
+    if (r.kind == RowKind::Body && !r.cells.empty() && r.cells[0].text.rfind("Totais", 0) == 0) r.kind = RowKind::Totals;
+    grid.add(std::move(r));
+  }
+  grid.finish();
+  return grid;
+}
+
+size_t display_width(std::string_view s) {
+  size_t best = 0, cur = 0;
+  for (unsigned char c : s) {
+    if (c == '\n') {
+      best = std::max(best, cur);
+      cur = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      ++cur;
+    }
+  }
+  return std::max(best, cur);
+}
+
+}  // namespace lumetra::exporter
+
+namespace lumetra::exporter {
+
+std::vector<uint32_t> fitted_widths(const Grid& grid, uint32_t min, uint32_t max) {
+  std::vector<uint32_t> w(grid.columns, min);
+  for (const Row& r : grid.rows) {
+    for (const Cell& c : r.cells) {
+      if (c.colspan != 1) continue;
+      uint32_t n = uint32_t(std::min<size_t>(display_width(c.text) + 1, max));
+      if (n > w[c.column]) w[c.column] = n;
+    }
+  }
+  return w;
+}
+
+}  // namespace lumetra::exporter

@@ -1,0 +1,330 @@
+// The HTML reader. libxml2 calls back on every start tag, end tag and run of
+// text; a stack of open tables keeps each table's current row and cell and
+// the columns that rowspans still occupy.
+#include "platform/exporter/html_grid.h"
+
+#include <libxml/HTMLparser.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "platform/variant/error.h"
+
+namespace lumetra::exporter {
+
+namespace {
+
+constexpr uint32_t kMaxColspan = 1000;   // the limits browsers apply
+constexpr uint32_t kMaxRowspan = 65534;
+
+struct OpenTable {
+  bool in_row = false;
+  bool in_cell = false;
+  bool row_has_th = false, row_has_td = false;
+  bool in_thead = false;
+  Row row;
+  std::string cell_text;
+  uint32_t cell_colspan = 1, cell_rowspan = 1;
+  uint32_t cursor = 0;
+  std::vector<uint32_t> occupied;  // rows each column is still covered for
+  std::vector<Row> nested;         // rows of tables inside the current row
+};
+
+class Reader {
+ public:
+  Grid grid;
+
+  void start(const char* name, const xmlChar** attrs) {
+    if (skip_depth_ > 0) {
+      ++skip_depth_;
+      return;
+    }
+    if (is(name, "script") || is(name, "style") || is(name, "head") || is(name, "template")) {
+      skip_depth_ = 1;
+      return;
+    }
+    if (is(name, "table")) {
+      const char* id = attr(attrs, "id");
+      if (id && strncasecmp(id, "tbPage", 6) == 0) {
+        skip_depth_ = 1;
+        return;
+      }
+      if (tables_.empty()) flush_loose();
+      tables_.push_back(std::make_unique<OpenTable>());
+      return;
+    }
+    if (is(name, "br")) {
+      append_text("\n");
+      return;
+    }
+    if (tables_.empty()) {
+      if (is_block(name)) loose_.push_back('\n');
+      return;
+    }
+    OpenTable& t = *tables_.back();
+    if (is(name, "thead")) {
+      t.in_thead = true;
+    } else if (is(name, "tbody") || is(name, "tfoot")) {
+      end_row(t);
+      t.in_thead = false;
+    } else if (is(name, "tr")) {
+      end_row(t);
+      t.in_row = true;
+    } else if (is(name, "td") || is(name, "th")) {
+      end_cell(t);
+      if (!t.in_row) t.in_row = true;
+      t.in_cell = true;
+      (is(name, "th") ? t.row_has_th : t.row_has_td) = true;
+      t.cell_colspan = span(attr(attrs, "colspan"), kMaxColspan);
+      t.cell_rowspan = span(attr(attrs, "rowspan"), kMaxRowspan);
+    } else if (t.in_cell && is_block(name)) {
+      append_text("\n");
+    }
+  }
+
+  void end(const char* name) {
+    if (skip_depth_ > 0) {
+      --skip_depth_;
+      return;
+    }
+    if (tables_.empty()) {
+      if (is_block(name)) loose_.push_back('\n');
+      return;
+    }
+    OpenTable& t = *tables_.back();
+    if (is(name, "table")) {
+      close_table();
+    } else if (is(name, "tr")) {
+      end_row(t);
+    } else if (is(name, "td") || is(name, "th")) {
+      end_cell(t);
+    } else if (is(name, "thead")) {
+      end_row(t);
+      t.in_thead = false;
+    } else if (t.in_cell && is_block(name)) {
+      append_text("\n");
+    }
+  }
+
+  void text(const char* s, int len) {
+    if (skip_depth_ > 0 || len <= 0) return;
+    append_text(std::string_view(s, size_t(len)));
+  }
+
+  void finish() {
+    while (!tables_.empty()) close_table();
+    flush_loose();
+    grid.finish();
+  }
+
+ private:
+  static bool is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+  static bool is_block(const char* n) {
+    return is(n, "p") || is(n, "div") || is(n, "li") || is(n, "h1") || is(n, "h2") || is(n, "h3") ||
+           is(n, "h4") || is(n, "h5") || is(n, "h6") || is(n, "ul") || is(n, "ol");
+  }
+  static const char* attr(const xmlChar** attrs, const char* name) {
+    for (size_t i = 0; attrs && attrs[i]; i += 2) {
+      if (is(reinterpret_cast<const char*>(attrs[i]), name)) {
+        return attrs[i + 1] ? reinterpret_cast<const char*>(attrs[i + 1]) : "";
+      }
+    }
+    return nullptr;
+  }
+  static uint32_t span(const char* v, uint32_t max) {
+    if (!v) return 1;
+    while (*v == ' ' || *v == '\'' || *v == '"') ++v;
+    uint64_t n = 0;
+    for (; *v >= '0' && *v <= '9' && n <= max; ++v) n = n * 10 + uint64_t(*v - '0');
+    if (n < 1) return 1;
+    return uint32_t(std::min<uint64_t>(n, max));
+  }
+
+  // Text goes to the open cell, or is loose (outside cells) text.
+  void append_text(std::string_view s) {
+    OpenTable* t = tables_.empty() ? nullptr : tables_.back().get();
+    std::string& out = (t && t->in_cell) ? t->cell_text : loose_;
+    out.append(s);
+  }
+
+  // HTML whitespace rules: runs of blanks become one, no blank at the ends
+  // of a line; a no-break space counts as a blank.
+  static std::string normalise(const std::string& raw) {
+    std::string out;
+    out.reserve(raw.size());
+    bool blank = false;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(raw[i]);
+      bool nbsp = c == 0xC2 && i + 1 < raw.size() && static_cast<unsigned char>(raw[i + 1]) == 0xA0;
+      if (c == '\n') {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        if (!out.empty() && out.back() != '\n') out.push_back('\n');
+        blank = false;
+      } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || nbsp) {
+        if (nbsp) ++i;
+        blank = true;
+      } else {
+        if (blank && !out.empty() && out.back() != '\n') out.push_back(' ');
+        blank = false;
+        out.push_back(char(c));
+      }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+    return out;
+  }
+
+  void end_cell(OpenTable& t) {
+    if (!t.in_cell) return;
+    t.in_cell = false;
+    // Columns still covered by rowspans from rows above are skipped.
+    while (t.cursor < t.occupied.size() && t.occupied[t.cursor] > 0) ++t.cursor;
+    uint64_t end = uint64_t(t.cursor) + t.cell_colspan;
+    if (end > kMaxColumns) throw Error(kErrOverflow, "Relatório com colunas demais para exportar");
+    if (t.occupied.size() < end) t.occupied.resize(size_t(end), 0);
+    for (uint32_t c = t.cursor; c < end; ++c) t.occupied[c] = std::max(t.occupied[c], t.cell_rowspan);
+    Cell cell;
+    cell.text = normalise(t.cell_text);
+    cell.column = t.cursor;
+    cell.colspan = t.cell_colspan;
+    cell.rowspan = t.cell_rowspan;
+    t.row.cells.push_back(std::move(cell));
+    t.cursor = uint32_t(end);
+    t.cell_text.clear();
+  }
+
+  void end_row(OpenTable& t) {
+    end_cell(t);
+    if (!t.in_row) return;
+    t.in_row = false;
+    for (uint32_t& o : t.occupied) {
+      if (o > 0) --o;
+    }
+    t.cursor = 0;
+    Row row = std::move(t.row);
+    t.row = Row();
+    bool header = (t.row_has_th && !t.row_has_td) || t.in_thead;
+    t.row_has_th = t.row_has_td = false;
+    std::vector<Row> nested = std::move(t.nested);
+    t.nested.clear();
+    // A row that only held a nested table (the table model's hidden row)
+    // gives way to the nested rows themselves.
+    bool empty = std::all_of(row.cells.begin(), row.cells.end(), [](const Cell& c) { return c.text.empty(); });
+    if (!(empty && !nested.empty()) && !row.cells.empty()) {
+      if (header) {
+        row.kind = RowKind::Header;
+      } else if (row.cells.front().text.rfind("Totais", 0) == 0) {
+        row.kind = RowKind::Totals;
+      }
+      emit(std::move(row));
+    }
+    for (Row& r : nested) emit(std::move(r));
+  }
+
+  // A finished row goes to the grid, or waits under its enclosing table's row.
+  void emit(Row row) {
+    if (tables_.size() <= 1) {
+      flush_loose();
+      grid.add(std::move(row));
+    } else {
+      tables_[tables_.size() - 2]->nested.push_back(std::move(row));
+    }
+  }
+
+  void close_table() {
+    OpenTable& t = *tables_.back();
+    end_row(t);
+    std::vector<Row> rest = std::move(t.nested);  // a nested table outside any row
+    tables_.pop_back();
+    for (Row& r : rest) emit(std::move(r));
+  }
+
+  void flush_loose() {
+    std::string text = normalise(loose_);
+    loose_.clear();
+    if (text.empty()) return;
+    Row note;
+    note.kind = RowKind::Note;
+    note.cells.push_back(Cell{std::move(text), 0, 1, 1});
+    grid.add(std::move(note));
+  }
+
+  std::vector<std::unique_ptr<OpenTable>> tables_;
+  std::string loose_;
+  int skip_depth_ = 0;
+};
+
+// The parser is C: an error must not unwind through it, so the callbacks
+// keep the first one, stop the parser and let grid_from_html raise it.
+struct Session {
+  Reader reader;
+  htmlParserCtxtPtr ctxt = nullptr;
+  std::optional<Error> failure;
+
+  template <class Fn> void guarded(Fn&& fn) {
+    if (failure) return;
+    try {
+      fn();
+    } catch (const Error& e) {
+      failure = e;
+      xmlStopParser(ctxt);
+    } catch (const std::bad_alloc&) {
+      failure = Error(kErrOutOfMemory);
+      xmlStopParser(ctxt);
+    }
+  }
+};
+
+extern "C" {
+static void on_start(void* ctx, const xmlChar* name, const xmlChar** attrs) {
+  auto* s = static_cast<Session*>(ctx);
+  s->guarded([&] { s->reader.start(reinterpret_cast<const char*>(name), attrs); });
+}
+static void on_end(void* ctx, const xmlChar* name) {
+  auto* s = static_cast<Session*>(ctx);
+  s->guarded([&] { s->reader.end(reinterpret_cast<const char*>(name)); });
+}
+static void on_text(void* ctx, const xmlChar* text, int len) {
+  auto* s = static_cast<Session*>(ctx);
+  s->guarded([&] { s->reader.text(reinterpret_cast<const char*>(text), len); });
+}
+static void on_message(void*, const char*, ...) {}
+}
+
+}  // namespace
+
+Grid grid_from_html(std::string_view html) {
+  htmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.startElement = on_start;
+  sax.endElement = on_end;
+  sax.characters = on_text;
+  sax.cdataBlock = on_text;
+  sax.warning = on_message;
+  sax.error = on_message;
+  Session session;
+  htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &session, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  if (!ctxt) throw Error(kErrOutOfMemory);
+  session.ctxt = ctxt;
+  std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> guard(ctxt, htmlFreeParserCtxt);
+  htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  // Fed in pieces: the parser takes an int length, and smaller pieces keep
+  // its input buffer small.
+  constexpr size_t kPiece = 1 << 16;
+  size_t pos = 0;
+  do {
+    size_t n = std::min(kPiece, html.size() - pos);
+    bool last = pos + n == html.size();
+    htmlParseChunk(ctxt, html.data() + pos, int(n), last ? 1 : 0);
+    pos += n;
+  } while (pos < html.size() && !session.failure);
+  if (session.failure) throw *session.failure;
+  session.reader.finish();
+  return std::move(session.reader.grid);
+}
+
+}  // namespace lumetra::exporter

@@ -1,0 +1,194 @@
+// PDF through cairo and pango: an A4 landscape document with the grid drawn
+// as a ruled table. Pango shapes the text and cairo embeds the fonts, so
+// the text is real text (selectable, searchable, accents and "R$" intact).
+// Rows break across pages; the grid's leading header rows are drawn again
+// at the top of every page.
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include "platform/exporter/cell_value.h"
+#include "platform/exporter/writers.h"
+#include "platform/variant/error.h"
+
+namespace lumetra::exporter {
+
+namespace {
+
+constexpr double kPageWidth = 841.89;  // A4 landscape, in points
+constexpr double kPageHeight = 595.28;
+constexpr double kMargin = 28;
+constexpr double kPad = 2.5;
+constexpr double kMinColumn = 18;
+constexpr double kMaxNatural = 220;
+constexpr size_t kMeasuredRows = 2000;  // natural widths from the first rows
+
+struct Fonts {
+  PangoFontDescription* normal = pango_font_description_from_string("DejaVu Sans, Sans 7");
+  PangoFontDescription* bold = pango_font_description_from_string("DejaVu Sans, Sans Bold 7");
+  ~Fonts() {
+    pango_font_description_free(normal);
+    pango_font_description_free(bold);
+  }
+};
+
+bool is_bold(const Row& row) { return row.kind == RowKind::Header || row.kind == RowKind::Totals; }
+
+class Page {
+ public:
+  Page(cairo_t* cr, const Grid& grid, std::vector<double> widths)
+      : cr_(cr), grid_(grid), widths_(std::move(widths)), layout_(pango_cairo_create_layout(cr)) {
+    x_.resize(widths_.size() + 1, kMargin);
+    for (size_t c = 0; c < widths_.size(); ++c) x_[c + 1] = x_[c] + widths_[c];
+    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+  }
+  ~Page() { g_object_unref(layout_); }
+
+  void draw_all() {
+    double header_height = 0;
+    for (size_t r = 0; r < grid_.repeat_rows; ++r) header_height += height(grid_.rows[r]);
+    // Headers are repeated only while they leave room for the body.
+    bool repeat = header_height < (kPageHeight - 2 * kMargin) / 2;
+    y_ = kMargin;
+    bool body_on_page = false;
+    for (size_t r = 0; r < grid_.rows.size(); ++r) {
+      const Row& row = grid_.rows[r];
+      double h = height(row);
+      if (y_ + h > kPageHeight - kMargin && body_on_page) {
+        cairo_show_page(cr_);
+        y_ = kMargin;
+        body_on_page = false;
+        if (repeat && r >= grid_.repeat_rows) {
+          for (size_t k = 0; k < grid_.repeat_rows; ++k) draw(grid_.rows[k], height(grid_.rows[k]));
+        }
+      }
+      draw(row, h);
+      body_on_page = body_on_page || r >= grid_.repeat_rows || !repeat;
+    }
+  }
+
+ private:
+  double span_width(const Cell& c) const {
+    size_t end = std::min<size_t>(c.column + c.colspan, widths_.size());
+    return x_[end] - x_[c.column];
+  }
+
+  void set(const Row& row, const Cell& c, const Fonts& f) {
+    pango_layout_set_font_description(layout_, is_bold(row) ? f.bold : f.normal);
+    pango_layout_set_width(layout_, int(std::max(1.0, span_width(c) - 2 * kPad) * PANGO_SCALE));
+    // A cell taller than a page is cut rather than run off the sheet.
+    pango_layout_set_height(layout_, int((kPageHeight - 2 * kMargin - 2 * kPad) * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
+    pango_layout_set_text(layout_, c.text.data(), int(c.text.size()));
+    PangoAlignment align = PANGO_ALIGN_LEFT;
+    if (row.kind == RowKind::Header) {
+      align = PANGO_ALIGN_CENTER;
+    } else if (classify(c.text).kind != CellValue::Kind::Text) {
+      align = PANGO_ALIGN_RIGHT;
+    }
+    pango_layout_set_alignment(layout_, align);
+  }
+
+  double height(const Row& row) {
+    double h = 0;
+    for (const Cell& c : row.cells) {
+      set(row, c, fonts_);
+      int w = 0, lh = 0;
+      pango_layout_get_size(layout_, &w, &lh);
+      h = std::max(h, double(lh) / PANGO_SCALE);
+    }
+    return h + 2 * kPad;
+  }
+
+  void draw(const Row& row, double h) {
+    cairo_set_line_width(cr_, 0.4);
+    for (const Cell& c : row.cells) {
+      double x = x_[c.column], w = span_width(c);
+      if (row.kind == RowKind::Header || row.kind == RowKind::Totals) {
+        cairo_set_source_rgb(cr_, row.kind == RowKind::Header ? 0.88 : 0.94, row.kind == RowKind::Header ? 0.88 : 0.94,
+                             row.kind == RowKind::Header ? 0.88 : 0.94);
+        cairo_rectangle(cr_, x, y_, w, h);
+        cairo_fill(cr_);
+      }
+      cairo_set_source_rgb(cr_, 0.55, 0.55, 0.55);
+      cairo_rectangle(cr_, x, y_, w, h);
+      cairo_stroke(cr_);
+      set(row, c, fonts_);
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+      cairo_move_to(cr_, x + kPad, y_ + kPad);
+      pango_cairo_show_layout(cr_, layout_);
+    }
+    y_ += h;
+  }
+
+  cairo_t* cr_;
+  const Grid& grid_;
+  std::vector<double> widths_;
+  std::vector<double> x_;
+  PangoLayout* layout_;
+  Fonts fonts_;
+  double y_ = kMargin;
+};
+
+// Column widths in points: the caller's proportions over the full width, or
+// each column's natural width, shrunk to the page when the sum is wider.
+std::vector<double> column_widths(cairo_t* cr, const Grid& grid, const std::vector<int32_t>& given) {
+  const double available = kPageWidth - 2 * kMargin;
+  std::vector<double> w(grid.columns, kMinColumn);
+  if (!given.empty()) {
+    double known = 0;
+    size_t n = std::min(given.size(), w.size());
+    for (size_t c = 0; c < n; ++c) known += std::max(1, given[c]);
+    double average = n ? known / double(n) : 1;
+    for (size_t c = 0; c < w.size(); ++c) w[c] = c < n ? std::max(1, given[c]) : average;
+  } else {
+    Fonts fonts;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    size_t rows = std::min(grid.rows.size(), kMeasuredRows);
+    for (size_t r = 0; r < rows; ++r) {
+      const Row& row = grid.rows[r];
+      pango_layout_set_font_description(layout, is_bold(row) ? fonts.bold : fonts.normal);
+      for (const Cell& c : row.cells) {
+        if (c.colspan != 1 || c.text.empty()) continue;
+        pango_layout_set_text(layout, c.text.data(), int(c.text.size()));
+        int pw = 0, ph = 0;
+        pango_layout_get_size(layout, &pw, &ph);
+        w[c.column] = std::max(w[c.column], std::min(kMaxNatural, double(pw) / PANGO_SCALE + 2 * kPad + 1));
+      }
+    }
+    g_object_unref(layout);
+  }
+  double total = std::accumulate(w.begin(), w.end(), 0.0);
+  if (total > 0 && (total > available || !given.empty())) {
+    for (double& x : w) x *= available / total;
+  }
+  return w;
+}
+
+}  // namespace
+
+void write_pdf(const Grid& grid, const std::string& path, const std::vector<int32_t>& widths) {
+  cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+  std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_guard(surface, cairo_surface_destroy);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    throw Error(kErrPathFileAccess, "Não foi possível criar o PDF " + path);
+  }
+  cairo_t* cr = cairo_create(surface);
+  std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_guard(cr, cairo_destroy);
+  if (grid.columns > 0) {
+    Page page(cr, grid, column_widths(cr, grid, widths));
+    page.draw_all();
+  }
+  cairo_show_page(cr);
+  cr_guard.reset();
+  cairo_surface_finish(surface);
+  cairo_status_t status = cairo_surface_status(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    throw Error(kErrPathFileAccess, "Não foi possível gravar o PDF " + path + ": " + cairo_status_to_string(status));
+  }
+}
+
+}  // namespace lumetra::exporter

@@ -1,0 +1,32 @@
+// The file writers of the export component: one function per file kind, each
+// writing a whole grid to the path it is given (which it creates or
+// replaces). They raise Error when the file cannot be written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/exporter/grid.h"
+
+namespace lumetra::exporter {
+
+// XLSX: header and totals rows bold, amounts as numbers in reais, dates as
+// dates, columns fitted to their content.
+void write_xlsx(const Grid& grid, const std::string& path);
+
+// PDF, A4 landscape: the grid as a ruled table, the leading header rows
+// repeated at the top of every page, text kept as text. `widths`, when
+// given, are the relative widths of the columns in order (missing ones take
+// the average); otherwise columns are sized by their content.
+void write_pdf(const Grid& grid, const std::string& path, const std::vector<int32_t>& widths = {});
+
+// CSV: UTF-8 with a byte-order mark, fields separated by ";", lines ended by
+// CR LF, fields quoted as RFC 4180 says; every line has the grid's width.
+void write_csv(const Grid& grid, const std::string& path);
+
+// OpenDocument text (ODT) and spreadsheet (ODS) packages.
+void write_odt(const Grid& grid, const std::string& path);
+void write_ods(const Grid& grid, const std::string& path);
+
+}  // namespace lumetra::exporter

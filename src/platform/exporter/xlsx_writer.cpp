@@ -1,0 +1,112 @@
+// XLSX through libxlsxwriter, in its constant-memory mode: rows go to disk as
+// they are written, so a report of any length needs little memory. Cells are
+// typed by classify(); text stays a string cell, which no office program
+// evaluates: a text such as "=1+1" or "-x" is stored as a shared string, never
+// as a formula.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/exporter/cell_value.h"
+#include "platform/exporter/writers.h"
+#include "platform/variant/error.h"
+
+namespace lumetra::exporter {
+
+namespace {
+
+class Formats {
+ public:
+  explicit Formats(lxw_workbook* wb) : wb_(wb) {}
+
+  lxw_format* get(bool bold, bool wrap, const std::string& num_format) {
+    std::string key = std::string(bold ? "b" : "-") + (wrap ? "w" : "-") + num_format;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    lxw_format* f = nullptr;
+    if (bold || wrap || !num_format.empty()) {
+      f = workbook_add_format(wb_);
+      if (bold) format_set_bold(f);
+      if (wrap) format_set_text_wrap(f);
+      if (!num_format.empty()) format_set_num_format(f, num_format.c_str());
+    }
+    cache_.emplace(std::move(key), f);
+    return f;
+  }
+
+ private:
+  lxw_workbook* wb_;
+  std::map<std::string, lxw_format*> cache_;
+};
+
+std::string number_format(const CellValue& v) {
+  std::string body = v.kind == CellValue::Kind::Number && !v.grouped ? "0" : "#,##0";
+  if (v.decimals > 0) body += "." + std::string(size_t(v.decimals), '0');
+  if (v.kind == CellValue::Kind::Money) return "\"R$ \"" + body + ";\"R$ \"-" + body;
+  return body;
+}
+
+void check(lxw_error err, const std::string& path) {
+  if (err != LXW_NO_ERROR) {
+    throw Error(kErrPathFileAccess, "Não foi possível gravar a planilha " + path + ": " + lxw_strerror(err));
+  }
+}
+
+}  // namespace
+
+void write_xlsx(const Grid& grid, const std::string& path) {
+  lxw_workbook_options options{};
+  // Rowspans need cells of later rows before those rows are written, which
+  // the constant-memory mode cannot do; the reports that have them are short.
+  bool rowspans = false;
+  for (const Row& row : grid.rows) {
+    for (const Cell& cell : row.cells) rowspans = rowspans || cell.rowspan > 1;
+  }
+  options.constant_memory = rowspans ? LXW_FALSE : LXW_TRUE;
+  options.use_zip64 = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+  if (!wb) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
+  Formats formats(wb);
+
+  std::vector<uint32_t> widths = fitted_widths(grid, 8, 60);
+  for (uint32_t c = 0; c < widths.size(); ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+
+  for (size_t r = 0; r < grid.rows.size(); ++r) {
+    const Row& row = grid.rows[r];
+    bool bold = row.kind == RowKind::Header || row.kind == RowKind::Totals;
+    lxw_row_t xr = lxw_row_t(r);
+    for (const Cell& cell : row.cells) {
+      lxw_col_t xc = lxw_col_t(cell.column);
+      CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
+      lxw_format* f = nullptr;
+      switch (v.kind) {
+        case CellValue::Kind::Money:
+        case CellValue::Kind::Number: f = formats.get(bold, false, number_format(v)); break;
+        case CellValue::Kind::Date: f = formats.get(bold, false, v.has_time ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy"); break;
+        case CellValue::Kind::Text:
+          f = formats.get(bold, cell.text.find('\n') != std::string::npos, "");
+          break;
+      }
+      if (cell.colspan > 1 || cell.rowspan > 1) {
+        // A span is a merged range; its first cell is then given the value.
+        lxw_row_t last_row = lxw_row_t(std::min<size_t>(r + cell.rowspan, kMaxRows) - 1);
+        lxw_col_t last_col = lxw_col_t(cell.column + cell.colspan - 1);
+        worksheet_merge_range(ws, xr, xc, last_row, last_col, "", f);
+      }
+      switch (v.kind) {
+        case CellValue::Kind::Money:
+        case CellValue::Kind::Number: worksheet_write_number(ws, xr, xc, v.number, f); break;
+        case CellValue::Kind::Date: worksheet_write_number(ws, xr, xc, spreadsheet_serial(v), f); break;
+        case CellValue::Kind::Text:
+          if (!cell.text.empty()) worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
+          break;
+      }
+    }
+  }
+  check(workbook_close(wb), path);
+}
+
+}  // namespace lumetra::exporter

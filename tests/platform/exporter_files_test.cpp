@@ -1,0 +1,260 @@
+// Each export kind written from one report (accents, a grouped header, money
+// with a negative amount, a date, text that looks like a formula, a totals
+// row) and read back with an independent reader: cells, row counts and
+// totals must match what the report showed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include "platform/exporter/exporter.h"
+#include "platform/variant/error.h"
+#include "support/exported_files.h"
+
+namespace lumetra::exporter {
+namespace {
+
+using testing::read_csv;
+using testing::read_odf_table;
+using testing::read_xlsx;
+using testing::Sheet;
+
+// "R$ " text of cents, Brazilian separators.
+std::string money(long cents) {
+  bool neg = cents < 0;
+  long a = neg ? -cents : cents;
+  std::string whole = std::to_string(a / 100);
+  for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(size_t(i), ".");
+  char dec[8];
+  std::snprintf(dec, sizeof dec, ",%02ld", a % 100);
+  return "R$ " + std::string(neg ? "-" : "") + whole + dec;
+}
+
+struct Report {
+  std::string html;
+  size_t body_rows = 0;
+  long total_empenhado = 0, total_pago = 0;
+};
+
+// A report as the table model writes it: title row, grouped header, header,
+// body rows, totals row, then the banner.
+Report make_report(size_t extra_rows) {
+  Report r;
+  std::string h =
+      "<table id=\"tbTabela\" legenda=\"\"><tr><th class=\"Class_TituloCorFundo\" colspan='4' align='center'>"
+      "<div style=\"text-align:center;\">Despesa por Programa</div></th></tr>"
+      "<tr Class='Class_TituloRel'><th  align=\"left\" >Programa</th><th  align=\"center\" colspan=\"2\">Valores</th><th>Período</th></tr>"
+      "<tr Class='Class_TituloRel'><th  align=\"left\" >Descrição</th><th  align=\"right\" >Empenhado</th><th>Pago</th><th>Data</th></tr>";
+  auto row = [&](const std::string& a, long emp, long pago, const std::string& d, const std::string& first_text = "") {
+    h += "<tr id=\"tbTabela_parLinha" + std::to_string(++r.body_rows) + "\" bgcolor=\"#FFFFFF\" Class=\"Class_Relatorio\">";
+    h += "<td  style=\"white-space: nowrap;\" align=\"left\">" + (first_text.empty() ? a : first_text) + "</td>";
+    h += "<td  style=\"white-space: nowrap;\" align=\"right\">" + money(emp) + "</td>";
+    h += "<td  style=\"white-space: nowrap;\" align=\"right\">" + money(pago) + "</td>";
+    h += "<td  style=\"white-space: nowrap;\" align=\"center\">" + d + "</td></tr>";
+    r.total_empenhado += emp;
+    r.total_pago += pago;
+  };
+  row("Manutenção", -123450, 1000, "31/01/2023");
+  row("", 250000, 0, "-1.234,50", "=HIPERLINK(\"http://x\";\"clique\")");
+  row("", 1, 2, "", "Obras; \"Pontes\"");
+  for (size_t i = 0; i < extra_rows; ++i) row("Item " + std::to_string(i + 1), 100 + long(i), 50, "01/02/2023");
+  h += "<tr><td >Totais</td><td align=\"right\">" + money(r.total_empenhado) + "</td><td align=\"right\">" +
+       money(r.total_pago) + "</td><td></td></tr></table>";
+  h += "<table><tr><td>VARELO LM - 01/02/2023 10:00:00 - relatorio</td></tr></table>";
+  r.html = h;
+  return r;
+}
+
+class ExportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = testing::make_temp_folder() + "/files/"; }
+  std::string folder_;
+};
+
+TEST_F(ExportFiles, SpreadsheetXlsx) {
+  Report rep = make_report(20);
+  std::string path = XlsxExporter().save_html(rep.html, "relatorio", folder_);
+  EXPECT_EQ(path, folder_ + "relatorio.xlsx");
+  Sheet s = read_xlsx(path);
+  ASSERT_EQ(s.size(), 3 + rep.body_rows + 2);  // headers, body, totals, banner
+  EXPECT_EQ(s[0][0].text, "Despesa por Programa");
+  EXPECT_TRUE(s[0][0].bold);
+  EXPECT_EQ(s[1][1].text, "Valores");
+  EXPECT_TRUE(s[2][1].bold);
+  EXPECT_EQ(s[3][0].text, "Manutenção");
+  EXPECT_EQ(s[3][0].type, "string");
+  EXPECT_FALSE(s[3][0].bold);
+  EXPECT_EQ(s[3][1].type, "number");
+  EXPECT_DOUBLE_EQ(s[3][1].number, -1234.5);
+  EXPECT_NE(s[3][1].format.find("R$"), std::string::npos);
+  EXPECT_EQ(s[3][3].type, "number");
+  EXPECT_DOUBLE_EQ(s[3][3].number, 44957);  // 31/01/2023
+  EXPECT_EQ(s[3][3].format, "dd/mm/yyyy");
+  // Formula-looking text stays a string; a negative number stays a number.
+  EXPECT_EQ(s[4][0].type, "string");
+  EXPECT_EQ(s[4][0].text, "=HIPERLINK(\"http://x\";\"clique\")");
+  EXPECT_EQ(s[4][3].type, "number");
+  EXPECT_DOUBLE_EQ(s[4][3].number, -1234.5);
+  const auto& totals = s[3 + rep.body_rows];
+  EXPECT_EQ(totals[0].text, "Totais");
+  EXPECT_TRUE(totals[1].bold);
+  EXPECT_DOUBLE_EQ(totals[1].number, double(rep.total_empenhado) / 100);
+  EXPECT_DOUBLE_EQ(totals[2].number, double(rep.total_pago) / 100);
+  EXPECT_EQ(s.back()[0].text, "VARELO LM - 01/02/2023 10:00:00 - relatorio");
+  // Spans are merged ranges.
+  std::string sheet = testing::zip_entry(path, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<mergeCell ref=\"A1:D1\"/>"), std::string::npos);
+  EXPECT_NE(sheet.find("<mergeCell ref=\"B2:C2\"/>"), std::string::npos);
+  EXPECT_NE(sheet.find("<cols>"), std::string::npos);
+}
+
+TEST_F(ExportFiles, SpreadsheetDocumentOds) {
+  Report rep = make_report(5);
+  std::string path = OdsExporter().save_html(rep.html, "relatorio", folder_);
+  EXPECT_EQ(path, folder_ + "relatorio.ods");
+  std::string raw = testing::read_file(path);
+  const std::string mime = "application/vnd.oasis.opendocument.spreadsheet";
+  // "mimetype" is the first entry, stored, with no extra field.
+  EXPECT_EQ(raw.substr(30, 8), "mimetype");
+  EXPECT_EQ(raw.substr(38, mime.size()), mime);
+  EXPECT_EQ(raw[8], 0);  // compression method: stored
+  EXPECT_EQ(testing::zip_entries(path).front(), "mimetype");
+
+  Sheet s = read_odf_table(path);
+  ASSERT_EQ(s.size(), 3 + rep.body_rows + 2);
+  EXPECT_EQ(s[0][0].text, "Despesa por Programa");
+  EXPECT_EQ(s[0][1].type, "");  // covered by the title's span
+  EXPECT_EQ(s[2][0].text, "Descrição");
+  EXPECT_EQ(s[3][0].text, "Manutenção");
+  EXPECT_EQ(s[3][1].type, "currency");
+  EXPECT_DOUBLE_EQ(s[3][1].number, -1234.5);
+  EXPECT_EQ(s[3][1].text, "R$ -1.234,50");
+  EXPECT_EQ(s[3][3].type, "date");
+  EXPECT_EQ(s[3][3].text, "2023-01-31|31/01/2023");
+  EXPECT_EQ(s[4][0].type, "string");
+  EXPECT_EQ(s[4][3].type, "float");
+  EXPECT_DOUBLE_EQ(s[4][3].number, -1234.5);
+  const auto& totals = s[3 + rep.body_rows];
+  EXPECT_EQ(totals[0].text, "Totais");
+  EXPECT_DOUBLE_EQ(totals[1].number, double(rep.total_empenhado) / 100);
+  EXPECT_DOUBLE_EQ(totals[2].number, double(rep.total_pago) / 100);
+
+  pugi::xml_document content;
+  ASSERT_TRUE(content.load_string(testing::zip_entry(path, "content.xml").c_str()));
+  EXPECT_EQ(content.select_nodes("//table:table-header-rows/table:table-row").size(), 3u);
+  pugi::xml_document manifest;
+  ASSERT_TRUE(manifest.load_string(testing::zip_entry(path, "META-INF/manifest.xml").c_str()));
+  EXPECT_EQ(std::string(manifest.select_node("//manifest:file-entry[@manifest:full-path='/']").node().attribute("manifest:media-type").value()), mime);
+}
+
+TEST_F(ExportFiles, TextDocumentOdt) {
+  Report rep = make_report(5);
+  std::string path = OdtExporter().save_html(rep.html, "relatorio", folder_);
+  EXPECT_EQ(path, folder_ + "relatorio.odt");
+  EXPECT_EQ(testing::read_file(path).substr(38, 39), "application/vnd.oasis.opendocument.text");
+  Sheet s = read_odf_table(path);
+  ASSERT_EQ(s.size(), 3 + rep.body_rows + 2);
+  EXPECT_EQ(s[1][1].text, "Valores");
+  EXPECT_EQ(s[3][0].text, "Manutenção");
+  EXPECT_EQ(s[3][1].text, "R$ -1.234,50");
+  EXPECT_EQ(s[5][0].text, "Obras; \"Pontes\"");
+  EXPECT_EQ(s[3 + rep.body_rows][1].text, money(rep.total_empenhado));
+  EXPECT_EQ(s.back()[0].text, "VARELO LM - 01/02/2023 10:00:00 - relatorio");
+}
+
+TEST_F(ExportFiles, CsvSemicolonsBomAndQuoting) {
+  Report rep = make_report(5);
+  std::string path = CsvExporter().save_html(rep.html, "relatorio", folder_);
+  EXPECT_EQ(path, folder_ + "relatorio.csv");
+  auto rows = read_csv(path);
+  ASSERT_EQ(rows.size(), 3 + rep.body_rows + 2);
+  for (const auto& r : rows) EXPECT_EQ(r.size(), 4u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Despesa por Programa", "", "", ""}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"Programa", "Valores", "", "Período"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"Manutenção", "R$ -1.234,50", "R$ 10,00", "31/01/2023"}));
+  // A formula is defused; a negative number is left as it is.
+  EXPECT_EQ(rows[4][0], "'=HIPERLINK(\"http://x\";\"clique\")");
+  EXPECT_EQ(rows[4][3], "-1.234,50");
+  EXPECT_EQ(rows[5][0], "Obras; \"Pontes\"");
+  EXPECT_EQ(rows[3 + rep.body_rows][1], money(rep.total_empenhado));
+  std::string raw = testing::read_file(path);
+  EXPECT_NE(raw.find("\r\n\"Obras; \"\"Pontes\"\"\";"), std::string::npos);
+}
+
+TEST_F(ExportFiles, PdfRepeatsHeadersOnEveryPage) {
+  Report rep = make_report(150);
+  std::string path = PdfExporter().save_html(rep.html, "relatorio", folder_);
+  EXPECT_EQ(path, folder_ + "relatorio.pdf");
+  EXPECT_EQ(testing::read_file(path).substr(0, 5), "%PDF-");
+  std::string text = testing::pdf_text(path);
+  size_t pages = 0, items = 0, headers = 0;
+  for (size_t pos = 0; pos <= text.size();) {
+    size_t end = text.find('\f', pos);
+    std::string page = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (page.find_first_not_of(" \n") != std::string::npos) {
+      ++pages;
+      if (page.find("Despesa por Programa") != std::string::npos && page.find("Descrição") != std::string::npos) ++headers;
+    }
+    for (size_t p = page.find("Item "); p != std::string::npos; p = page.find("Item ", p + 1)) ++items;
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  EXPECT_GE(pages, 2u);
+  EXPECT_EQ(headers, pages);
+  EXPECT_EQ(items, 150u);
+  EXPECT_NE(text.find("Manutenção"), std::string::npos);
+  EXPECT_NE(text.find("R$ -1.234,50"), std::string::npos);
+  EXPECT_NE(text.find("Totais"), std::string::npos);
+  EXPECT_NE(text.find(money(rep.total_empenhado)), std::string::npos);
+  EXPECT_NE(text.find("VARELO LM - 01/02/2023 10:00:00 - relatorio"), std::string::npos);
+}
+
+TEST_F(ExportFiles, StaffListThroughTheFormatClasses) {
+  const std::string title = "Tessaly - Quarvela - Prefeitura de Exemplo - 2023/01";
+  const std::string data =
+      "Nome; Matrícula; Cargo; Lotação; Vínculo; Situação; Admissão; Salário Base; Proventos; Vantagens; Proventos Totais; "
+      "Descontos; Líquido#"
+      "José da Conceição; 00000012 / 1; Analista; Secretaria de Saúde; Efetivo; Ativo; 01/03/2010; 3.500,00; 4.000,00; "
+      "500,00; 4.500,00; -800,00; 3.700,00#";
+  std::string xlsx = XlsxExporter().save_list(title, data, folder_);
+  EXPECT_EQ(xlsx.rfind(folder_ + "lista_", 0), 0u);
+  EXPECT_EQ(xlsx.substr(xlsx.size() - 5), ".xlsx");
+  Sheet s = read_xlsx(xlsx);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0][0].text, title);
+  EXPECT_EQ(s[1][12].text, "Líquido");
+  EXPECT_EQ(s[2][0].text, "José da Conceição");
+  EXPECT_DOUBLE_EQ(s[2][11].number, -800);
+  EXPECT_DOUBLE_EQ(s[2][6].number, 40238);  // 01/03/2010
+
+  std::string pdf = PdfExporter({60, 20, 40, 40, 40, 40, 20, 20, 20, 20, 20, 20, 20}).save_list(title, data, folder_);
+  std::string text = testing::pdf_text(pdf);
+  EXPECT_NE(text.find("José da Conceição"), std::string::npos);
+  EXPECT_NE(text.find("Prefeitura de Exemplo"), std::string::npos);
+
+  auto rows = read_csv(CsvExporter().save_list(title, data, folder_));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2][11], "-800,00");
+  // Two exports never share a name.
+  EXPECT_NE(XlsxExporter().save_list(title, data, folder_), xlsx);
+}
+
+TEST_F(ExportFiles, FailuresAreErrorsAndLeaveNothingBehind) {
+  EXPECT_THROW(CsvExporter().save_html("<table></table>", "a/b", folder_), Error);
+  try {
+    CsvExporter().save_html("<table></table>", "x", "/proc/lumetra-none/files/");
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), kErrPathNotFound);
+  }
+  // A name planted as a link is replaced, not written through.
+  std::string victim = folder_ + "../victim.txt";
+  CsvExporter().save_html("<table><tr><td>a</td></tr></table>", "first", folder_);
+  ASSERT_EQ(symlink(victim.c_str(), (folder_ + "link.csv").c_str()), 0);
+  CsvExporter().save_html("<table><tr><td>a</td></tr></table>", "link", folder_);
+  EXPECT_NE(access(victim.c_str(), F_OK), 0);
+  EXPECT_EQ(read_csv(folder_ + "link.csv").at(0).at(0), "a");
+}
+
+}  // namespace
+}  // namespace lumetra::exporter
