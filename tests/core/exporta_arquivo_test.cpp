@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <regex>
-#include <thread>
 
-#include "platform/settings/settings.h"
 #include "platform/variant/error.h"
 #include "support/exported_files.h"
+#include "support/test_warehouse.h"
 
 namespace lumetra {
 namespace {
@@ -22,36 +20,13 @@ const char* const kReport =
 
 class ExportaArquivoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = testing::make_temp_folder();
-    Settings s;
-    s.set("component.folder", root_ + "/bin");
-    install_settings(s);
-    files_ = root_ + "/files/";
-  }
-  void TearDown() override { install_settings(Settings()); }
-
-  // The module application path is per thread: each call gets a fresh one.
-  static void on_new_thread(const std::function<void()>& fn) {
-    std::exception_ptr failure;
-    std::thread t([&] {
-      try {
-        fn();
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    });
-    t.join();
-    if (failure) std::rethrow_exception(failure);
-  }
   std::string call(const std::string& html, int16_t kind, const std::string& name) {
-    std::string out;
-    on_new_thread([&] { out = ExportaArquivo(html, kind, name); });
-    return out;
+    return ExportaArquivo(html, kind, name);
   }
   bool exists(const std::string& name) const { return access((files_ + name).c_str(), F_OK) == 0; }
 
-  std::string root_, files_;
+  testing::TestWarehouse w_;  // the component's folder <root>/bin, exports in <root>/files/
+  std::string root_ = w_.root(), files_ = w_.files();
 };
 
 TEST_F(ExportaArquivoTest, WritesEachKindAndAnswersWithTheDownloadDiv) {

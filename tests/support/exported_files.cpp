@@ -58,14 +58,6 @@ std::string all_text(pugi::xml_node n, const char* tag) {
 
 }  // namespace
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string zip_entry(const std::string& path, const std::string& entry) {
   return run("unzip -p " + quoted(path) + " " + quoted(entry));
 }
@@ -163,6 +155,7 @@ std::string pdf_text(const std::string& path) { return run("pdftotext -layout -e
 
 std::vector<std::vector<std::string>> read_csv(const std::string& path) {
   std::string s = read_file(path);
+  if (s.empty()) throw std::runtime_error("missing or empty " + path);
   if (s.rfind("\xEF\xBB\xBF", 0) != 0) throw std::runtime_error("no byte-order mark");
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> row;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_warehouse.h"  // read_file
+
 namespace lumetra::testing {
 
 // One cell as a spreadsheet holds it.
@@ -25,8 +27,6 @@ Sheet read_xlsx(const std::string& path);
 Sheet read_odf_table(const std::string& path);
 // Text of a PDF laid out as pdftotext -layout gives it; pages split at "\f".
 std::string pdf_text(const std::string& path);
-// Raw bytes of a file.
-std::string read_file(const std::string& path);
 // One entry of a zip package (unzip -p), and the names of its entries in order.
 std::string zip_entry(const std::string& path, const std::string& entry);
 std::vector<std::string> zip_entries(const std::string& path);
