@@ -5,6 +5,7 @@
 #include "core/encoders.h"
 #include "platform/hosting/bind.h"
 #include "services/filter_values.h"
+#include "services/text_services.h"
 
 namespace lumetra {
 
@@ -133,8 +134,8 @@ std::string MontaFiltroUtilizadoGP(Funcoes&, const std::string& item, const std:
     box.pair("Ano", or_when(AnoGP, "0", "TODOS"));
     box.filler();
   }
-  if (!MesInicialGP.empty()) box.pair("Mês Inicial", month_name_upper(MesInicialGP));
-  if (!MesFinalGP.empty()) box.pair("Mês Final", month_name_upper(MesFinalGP));
+  if (!MesInicialGP.empty()) box.pair("Mês Inicial", RetornaDescricaoMes(Variant(MesInicialGP)));
+  if (!MesFinalGP.empty()) box.pair("Mês Final", RetornaDescricaoMes(Variant(MesFinalGP)));
   if (item != "4" && !UnidadeGestora.empty()) box.pair("Unidade Gestora", or_when(UnidadeGestora, "-1", "Todas"));
   if (!ApresentarPorCP.empty() && ApresentarPorCP != "SELECIONE") box.pair("Apresentar Por", ApresentarPorCP);
   if (!TipoDespesa.empty() && TipoDespesa != "SELECIONE") box.pair(expense_kind_label(TipoDespesa), TipoDespesa);

@@ -1,7 +1,5 @@
-// Capitals and month names for the filter summaries.
+// Capitals for the filter summaries.
 #include "services/filter_values.h"
-
-#include "platform/variant/variant.h"
 
 namespace lumetra {
 
@@ -23,16 +21,6 @@ std::string upper_case(std::string_view s) {
     }
   }
   return out;
-}
-
-std::string month_name_upper(const std::string& mes) {
-  static const char* const kMeses[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
-                                       "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
-  double n = to_double(Variant(mes));
-  for (int m = 1; m <= 12; ++m) {
-    if (n == m) return kMeses[m - 1];
-  }
-  return "";
 }
 
 }  // namespace lumetra

@@ -1,5 +1,4 @@
-// Small value conversions of the filter summaries: the capitals of a
-// visitor's text and the month name of a month number.
+// The capitals of a visitor's text, as the filter summaries show names.
 #pragma once
 
 #include <string>
@@ -9,9 +8,5 @@ namespace lumetra {
 
 // `s` in capitals: ASCII letters and the accented letters of Latin-1.
 std::string upper_case(std::string_view s);
-
-// "JANEIRO" .. "DEZEMBRO" for a month number given as text ("3", "03");
-// "" for any other number; error 13 for a text that is not a number.
-std::string month_name_upper(const std::string& mes);
 
 }  // namespace lumetra
