@@ -8,9 +8,14 @@
 namespace lumetra {
 
 std::string error_text(std::string_view label, const Error& e) {
+  std::string lead(label);
+  lead += " - ";
+  return error_text_after(lead, e);
+}
+
+std::string error_text_after(std::string_view lead, const Error& e) {
   std::string out = "Um Erro Ocorreu: ";
-  append_html_escaped(out, label);
-  out += " - ";
+  append_html_escaped(out, lead);
   out += std::to_string(e.number());
   out += " - ";
   append_html_escaped(out, e.description());

@@ -15,6 +15,11 @@ namespace lumetra {
 
 std::string error_text(std::string_view label, const Error& e);
 
+// "Um Erro Ocorreu: ", `lead`, the error number, " - " and the description,
+// for the look-ups whose text puts their arguments or a fixed label (or
+// nothing) straight before the number. Lead and description are escaped.
+std::string error_text_after(std::string_view lead, const Error& e);
+
 // The Error a caught exception stands for (a std::exception becomes error 5
 // with its message; bad_alloc error 7). Call inside a catch block.
 Error current_error();

@@ -1,0 +1,23 @@
+// The host language's text functions that look-ups and renderers rely on:
+// UCase (capitals, accented letters included), Trim (blanks only, as the
+// host language trims) and one piece of Split. Text is UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumetra {
+
+// `s` in capitals: ASCII letters and the accented letters of Latin-1
+// ("ç" to "Ç", "ã" to "Ã"); everything else unchanged.
+std::string ucase(std::string_view s);
+
+// `s` without the blanks (spaces, not tabs or line breaks) around it.
+std::string trim(std::string_view s);
+
+// The piece number `index` (0-based) of `s` split at `separator`, as
+// Split(s, separator)(index); error 9 when there is no such piece (the
+// empty text has none).
+std::string split_piece(std::string_view s, char separator, size_t index);
+
+}  // namespace lumetra
