@@ -175,6 +175,9 @@ std::string RetornaExerciciosCP(Funcoes& f) { return year_list(f, kPersonnelYear
 
 std::string RetornaTodosDatabases(Funcoes& f, const std::string& IDProduto) {
   return run_lookup(f, LookupEnd::Raise, "", [&](LookupSession& s) {
+    // Read before the statement, so that an area that is not a 16-bit
+    // integer fails whatever the catalogue holds.
+    int16_t area = to_int16(Variant(IDProduto));
     s.open(f.strData);
     // The default entity's databases, then the others'; NOT EXISTS rather
     // than NOT IN, so that one Null default entity does not hide them all.
@@ -192,7 +195,6 @@ std::string RetornaTodosDatabases(Funcoes& f, const std::string& IDProduto) {
         {Variant(IDProduto), Variant(IDProduto)});
     OptionListWriter w(Form::Delimited);
     for (; !rs->eof(); rs->MoveNext()) {
-      int16_t area = to_int16(Variant(IDProduto));
       std::string owner = trim(TrataNulo(rs->field("NM_PROPRIETARIO")));
       std::string db = trim(TrataNulo(rs->field("NM_DBDESTINO")));
       if (area == 4) {
