@@ -11,6 +11,7 @@
 #include "platform/variant/text_functions.h"
 #include "services/lookup_frame.h"
 #include "services/option_lists.h"
+#include "services/text_services.h"
 
 namespace lumetra {
 
@@ -52,7 +53,7 @@ std::string month_list(db::Recordset& rs, int first) {
   for (; !rs.eof(); rs.MoveNext()) {
     int16_t mes = to_int16(rs.field("nr_Mes"));
     if (mes < first) continue;
-    w.add(std::to_string(mes), ucase(RetornaNomeMes(mes)));
+    w.add(std::to_string(mes), RetornaDescricaoMes(Variant(mes)));
   }
   return w.text();
 }

@@ -58,7 +58,7 @@ struct ListCase {
   std::vector<Variant> args;
   std::string strData;
   Expect expect;
-  std::optional<Sent> sent;  // the last statement of the call
+  std::optional<Sent> sent = std::nullopt;  // the last statement of the call
   std::string strSQL_after = "";  // when not empty: strSQL after the call
   bool sends_nothing = false;      // no statement may be sent
 };
@@ -158,11 +158,17 @@ inline void OptionListsTest::run(const std::vector<ListCase>& cases) {
       // A bound value never appears in the statement text.
       for (const Variant& p : c.sent->params) {
         std::string v = to_text(p);
-        if (v.size() > 2) EXPECT_EQ(e.sql.find(v), std::string::npos) << v;
+        if (v.size() > 2) {
+          EXPECT_EQ(e.sql.find(v), std::string::npos) << v;
+        }
       }
     }
-    if (c.sends_nothing) EXPECT_TRUE(trace.entries().empty()) << trace.entries().front().sql;
-    if (!c.strSQL_after.empty()) EXPECT_EQ(f.strSQL, c.strSQL_after);
+    if (c.sends_nothing) {
+      EXPECT_TRUE(trace.entries().empty()) << trace.entries().front().sql;
+    }
+    if (!c.strSQL_after.empty()) {
+      EXPECT_EQ(f.strSQL, c.strSQL_after);
+    }
   }
 }
 
