@@ -46,13 +46,25 @@ std::string field_text(const db::Recordset& rs, const ListField& lf) {
   return v;
 }
 
-void add_rows(OptionListWriter& w, db::Recordset& rs, std::initializer_list<ListField> fields) {
+void add_rows(OptionListWriter& w, db::Recordset& rs, const std::vector<ListField>& fields) {
   std::vector<std::string> parts;
   for (; !rs.eof(); rs.MoveNext()) {
     parts.clear();
     for (const ListField& lf : fields) parts.push_back(field_text(rs, lf));
     w.add(parts);
   }
+}
+
+std::string run_list(Funcoes& f, const std::string& database, const std::string& sql,
+                     const std::vector<Variant>& values, const ListSpec& spec) {
+  return run_lookup(f, spec.end, spec.error_lead, [&](LookupSession& s) {
+    s.open(database);
+    auto rs = s.run(sql, values, spec.keep_sql);
+    OptionListWriter w(spec.form);
+    if (!spec.first_entry.empty()) w.add(spec.first_entry);
+    add_rows(w, *rs, spec.fields);
+    return w.text(spec.drop_final_bar);
+  });
 }
 
 }  // namespace lumetra

@@ -92,7 +92,23 @@ std::string field_text(const db::Recordset& rs, const ListField& lf);
 
 // Adds one entry per row of `rs`, from the first to the last: the fields in
 // order (a Dados entry takes an id field and a text field).
-void add_rows(OptionListWriter& w, db::Recordset& rs, std::initializer_list<ListField> fields);
+void add_rows(OptionListWriter& w, db::Recordset& rs, const std::vector<ListField>& fields);
+
+// The plainest look-up, described as data: one statement, every row an
+// entry made of `fields`, after an optional fixed first entry.
+struct ListSpec {
+  OptionListWriter::Form form;
+  std::vector<ListField> fields;
+  std::string error_lead = "";           // for LookupEnd::ErrorText
+  LookupEnd end = LookupEnd::ErrorText;
+  std::vector<std::string> first_entry = {};  // its parts; none when empty
+  bool keep_sql = false;                 // store the statement in strSQL
+  bool drop_final_bar = false;
+};
+
+// Runs `sql` with `values` on `database` in the frame and lists its rows.
+std::string run_list(Funcoes& f, const std::string& database, const std::string& sql,
+                     const std::vector<Variant>& values, const ListSpec& spec);
 
 }  // namespace lumetra
 

@@ -21,16 +21,15 @@ using Form = OptionListWriter::Form;
 
 // A delimited list from a procedure without arguments, for the default
 // document: "" on any error, strSQL kept.
-std::string procedure_list(Funcoes& f, const char* sql, bool drop_final_bar,
-                           std::initializer_list<ListField> fields) {
-  return run_lookup(f, LookupEnd::EmptyText, "", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run(sql, {}, true);
-    OptionListWriter w(Form::Delimited);
-    add_rows(w, *rs, fields);
-    return w.text(drop_final_bar);
-  });
+std::string procedure_list(Funcoes& f, const char* sql, bool drop_final_bar, std::vector<ListField> fields) {
+  ListSpec spec{Form::Delimited, std::move(fields), "", LookupEnd::EmptyText};
+  spec.keep_sql = true;
+  spec.drop_final_bar = drop_final_bar;
+  return run_list(f, f.strData, sql, {}, spec);
 }
+
+// The nature-level parts of an entry: the level number and its name.
+const std::vector<ListField> kLevelFields{{"nr_nivel", kTrimmed | kCapitals}, {"ds_Nivel", kTrimmed}};
 
 int current_year() {
   std::time_t now = std::time(nullptr);
@@ -80,13 +79,11 @@ std::string BuscaTdasUgsFinanceira(Funcoes& f) {
 }
 
 std::string BuscaEstruturaNiveisReceita(Funcoes& f) {
-  return procedure_list(f, "exec up_EstruturaNiveisReceita", true,
-                        {{"nr_nivel", kTrimmed | kCapitals}, {"ds_Nivel", kTrimmed}});
+  return procedure_list(f, "exec up_EstruturaNiveisReceita", true, kLevelFields);
 }
 
 std::string BuscaEstruturaNiveisDespesa(Funcoes& f) {
-  return procedure_list(f, "exec up_EstruturaNiveisDespesa", false,
-                        {{"nr_nivel", kTrimmed | kCapitals}, {"ds_Nivel", kTrimmed}});
+  return procedure_list(f, "exec up_EstruturaNiveisDespesa", false, kLevelFields);
 }
 
 std::string ConsultaAno(Funcoes& f, const std::string& TabelaTempo, const std::string& TabelaFato,
@@ -116,13 +113,9 @@ std::string ConsultaAnoDatabase(Funcoes& f, const std::string& database) {
 }
 
 std::string ConsultaCategoria(Funcoes& f) {
-  return run_lookup(f, LookupEnd::ErrorText, "Categoria - ", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run("SELECT * FROM CP_DIM_CATEGORIA_EMPENHO WHERE CD_CATEMPENHO > -1 ORDER BY DS_CATEMPENHO");
-    OptionListWriter w(Form::Dados);
-    add_rows(w, *rs, {{"CD_CATEMPENHO"}, {"DS_CATEMPENHO", kCapitals}});
-    return w.text();
-  });
+  return run_list(f, f.strData,
+                  "SELECT * FROM CP_DIM_CATEGORIA_EMPENHO WHERE CD_CATEMPENHO > -1 ORDER BY DS_CATEMPENHO", {},
+                  {Form::Dados, {{"CD_CATEMPENHO"}, {"DS_CATEMPENHO", kCapitals}}, "Categoria - "});
 }
 
 std::string ConsultaEstado(Funcoes& f, const std::string& database) {
@@ -227,40 +220,25 @@ std::string RetornaExercicioCP(Funcoes& f, const std::string& Unidade) {
 }
 
 std::string RetornaUnidadeExportaDadosCP(Funcoes& f) {
-  return run_lookup(f, LookupEnd::ErrorText, " ", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run(
-        "SELECT DISTINCT NM_DBDESTINO AS DatabaseCP, NM_PROPRIETARIO AS unidadeCP FROM DBDESTINO "
-        "WHERE DT_ANOEXERCICIO <> 0 AND ID_AREA = 4 ORDER BY NM_PROPRIETARIO");
-    OptionListWriter w(Form::Delimited);
-    add_rows(w, *rs, {{"unidadeCP", kTrimmed | kCapitals}, {"DatabaseCP", kTrimmed}});
-    return w.text();
-  });
+  return run_list(f, f.strData,
+                  "SELECT DISTINCT NM_DBDESTINO AS DatabaseCP, NM_PROPRIETARIO AS unidadeCP FROM DBDESTINO "
+                  "WHERE DT_ANOEXERCICIO <> 0 AND ID_AREA = 4 ORDER BY NM_PROPRIETARIO",
+                  {}, {Form::Delimited, {{"unidadeCP", kTrimmed | kCapitals}, {"DatabaseCP", kTrimmed}}, " "});
 }
 
 std::string ConsultarFuncao(Funcoes& f) {
-  return run_lookup(f, LookupEnd::Raise, "", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run("exec up_CP_Busca_Funcoes");
-    OptionListWriter w(Form::Delimited);
-    w.add("Todos", "-1");
-    add_rows(w, *rs, {{"ds_Funcao", kTrimmed | kCapitals}, {"cd_Funcao", kTrimmed}});
-    return w.text();
-  });
+  return run_list(f, f.strData, "exec up_CP_Busca_Funcoes", {},
+                  {Form::Delimited, {{"ds_Funcao", kTrimmed | kCapitals}, {"cd_Funcao", kTrimmed}}, "",
+                   LookupEnd::Raise, {"Todos", "-1"}});
 }
 
 std::string ConsultarOrgao(Funcoes& f, const std::string& paramAno) {
-  return run_lookup(f, LookupEnd::ErrorText, "", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run(
-        "SELECT DISTINCT id_Orgao, ds_OrgaoAbreviado FROM LC_Dim_Orgao "
-        "WHERE id_Orgao <> -1 AND dt_Ano = ? AND nr_Nivel = 1 ORDER BY ds_OrgaoAbreviado",
-        {Variant(paramAno)});
-    OptionListWriter w(Form::Delimited);
-    w.add("Todos", "-1");
-    add_rows(w, *rs, {{"ds_OrgaoAbreviado", kTrimmed | kCapitals}, {"id_Orgao", kTrimmed}});
-    return w.text();
-  });
+  return run_list(f, f.strData,
+                  "SELECT DISTINCT id_Orgao, ds_OrgaoAbreviado FROM LC_Dim_Orgao "
+                  "WHERE id_Orgao <> -1 AND dt_Ano = ? AND nr_Nivel = 1 ORDER BY ds_OrgaoAbreviado",
+                  {Variant(paramAno)},
+                  {Form::Delimited, {{"ds_OrgaoAbreviado", kTrimmed | kCapitals}, {"id_Orgao", kTrimmed}}, "",
+                   LookupEnd::ErrorText, {"Todos", "-1"}});
 }
 
 }  // namespace lumetra

@@ -49,13 +49,9 @@ constexpr TableList kTipoBaixaPP{
 
 std::string table_list(Funcoes& f, const std::string& database, const TableList& t,
                        const std::vector<Variant>& values = {}) {
-  return run_lookup(f, LookupEnd::ErrorText, t.error_lead, [&](LookupSession& s) {
-    s.open(database);
-    auto rs = s.run(t.sql, values, true);
-    OptionListWriter w(Form::Dados);
-    add_rows(w, *rs, {{t.id_field}, {t.text_field}});
-    return w.text();
-  });
+  ListSpec spec{Form::Dados, {{t.id_field}, {t.text_field}}, t.error_lead};
+  spec.keep_sql = true;
+  return run_list(f, database, t.sql, values, spec);
 }
 
 // The procurement-unit statement shared by the LC and CM unit lists: each
@@ -85,15 +81,10 @@ std::string consolidated_list(Funcoes& f, const std::string& sql, const std::vec
 }  // namespace
 
 std::string ConsultaAnoUGsPP(Funcoes& f, const std::string& basePP) {
-  return run_lookup(f, LookupEnd::ErrorText, "", [&](LookupSession& s) {
-    s.open(basePP);
-    auto rs = s.run(
-        "SELECT cd_unidadeGestora, ds_unidadeGestora FROM PP_Dim_UnidadeGestora "
-        "WHERE DT_VIGENCIA IS NOT NULL AND id_Situacao = 0");
-    OptionListWriter w(Form::Dados);
-    add_rows(w, *rs, {{"cd_unidadeGestora"}, {"ds_unidadeGestora"}});
-    return w.text();
-  });
+  return run_list(f, basePP,
+                  "SELECT cd_unidadeGestora, ds_unidadeGestora FROM PP_Dim_UnidadeGestora "
+                  "WHERE DT_VIGENCIA IS NOT NULL AND id_Situacao = 0",
+                  {}, {Form::Dados, {{"cd_unidadeGestora"}, {"ds_unidadeGestora"}}, ""});
 }
 
 std::string ConsultaAnoUGsLC(Funcoes& f, const std::string&) {

@@ -45,13 +45,9 @@ std::string payroll_sql(const char* columns, const std::string& condicao, const 
 
 // The delimited list of years "YEAR#year|" from a statement on strData.
 std::string year_list(Funcoes& f, const char* sql) {
-  return run_lookup(f, LookupEnd::Raise, "", [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run(sql);
-    OptionListWriter w(Form::Delimited);
-    add_rows(w, *rs, {{"AnoExercicio", kTrimmed | kCapitals}, {"AnoExercicio", kTrimmed}});
-    return w.text();
-  });
+  return run_list(f, f.strData, sql, {},
+                  {Form::Delimited, {{"AnoExercicio", kTrimmed | kCapitals}, {"AnoExercicio", kTrimmed}}, "",
+                   LookupEnd::Raise});
 }
 
 constexpr const char* kPersonnelYears =
@@ -62,19 +58,16 @@ constexpr const char* kPersonnelYears =
 // The load years of a catalogue database, one per link between a schedule
 // and a job, in the order `order` gives ("" for the database's own).
 std::string load_years(Funcoes& f, const std::string& database, const char* order, const char* lead) {
-  return run_lookup(f, LookupEnd::ErrorText, lead, [&](LookupSession& s) {
-    s.open(f.strData);
-    auto rs = s.run(std::string("SELECT a.EXERCICO_ANO FROM AGENDAMENTO a "
-                                "INNER JOIN CONFIG_TRABALHO_AGENDAMENTO c ON c.ID_AGENDAMENTO = a.ID_AGENDAMENTO "
-                                "INNER JOIN TRABALHO t ON t.ID_TRABALHO = c.ID_TRABALHO "
-                                "INNER JOIN DBDESTINO d ON d.ID_DBDESTINO = t.ID_DBDESTINO "
-                                "WHERE d.NM_DBDESTINO = ?") +
-                        order,
-                    {Variant(database)}, true);
-    OptionListWriter w(Form::Dados);
-    add_rows(w, *rs, {{"EXERCICO_ANO"}, {"EXERCICO_ANO"}});
-    return w.text();
-  });
+  ListSpec spec{Form::Dados, {{"EXERCICO_ANO"}, {"EXERCICO_ANO"}}, lead};
+  spec.keep_sql = true;
+  return run_list(f, f.strData,
+                  std::string("SELECT a.EXERCICO_ANO FROM AGENDAMENTO a "
+                              "INNER JOIN CONFIG_TRABALHO_AGENDAMENTO c ON c.ID_AGENDAMENTO = a.ID_AGENDAMENTO "
+                              "INNER JOIN TRABALHO t ON t.ID_TRABALHO = c.ID_TRABALHO "
+                              "INNER JOIN DBDESTINO d ON d.ID_DBDESTINO = t.ID_DBDESTINO "
+                              "WHERE d.NM_DBDESTINO = ?") +
+                      order,
+                  {Variant(database)}, spec);
 }
 
 }  // namespace
@@ -90,14 +83,8 @@ Variant RetornaDatabase(Funcoes& f, const std::string& IDProduto) {
 
 std::string RetornaDatasAR(Funcoes& f, const std::string& database, const std::string& TabelaTempo,
                            const std::string& TabelaFato, const std::string& CampoFato) {
-  return run_lookup(f, LookupEnd::ErrorText, years_with_facts_lead(TabelaTempo, TabelaFato, CampoFato),
-                    [&](LookupSession& s) {
-                      s.open(database);
-                      auto rs = s.run(years_with_facts_sql(TabelaTempo, TabelaFato, CampoFato));
-                      OptionListWriter w(Form::Dados);
-                      add_rows(w, *rs, {{"nr_Ano"}, {"nr_Ano"}});
-                      return w.text();
-                    });
+  return run_list(f, database, years_with_facts_sql(TabelaTempo, TabelaFato, CampoFato), {},
+                  {Form::Dados, {{"nr_Ano"}, {"nr_Ano"}}, years_with_facts_lead(TabelaTempo, TabelaFato, CampoFato)});
 }
 
 std::string RetornaAnosGP(Funcoes& f, const std::string& database, const std::string& condicao) {
