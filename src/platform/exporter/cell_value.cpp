@@ -4,9 +4,8 @@
 // code or a taxpayer number must not turn into a number.
 #include "platform/exporter/cell_value.h"
 
-#include <cctype>
+#include <cstdint>
 
-#include "platform/variant/number_text.h"
 #include "platform/variant/variant.h"
 
 namespace lumetra::exporter {
@@ -51,15 +50,15 @@ bool read_number(std::string_view s, CellValue& v) {
     if (decimals == 0) return false;
   }
   if (i != s.size() || digits + decimals > 15) return false;
-  std::string plain;
-  plain.reserve(s.size());
-  if (negative) plain.push_back('-');
+  // At most 15 digits: the mantissa and the power of ten are exact doubles,
+  // so one division gives the double nearest to the written value.
+  static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  int64_t mantissa = 0;
   for (char c : s.substr(whole_start)) {
-    if (c != '.') plain.push_back(c);
+    if (is_digit(c)) mantissa = mantissa * 10 + (c - '0');
   }
-  auto parsed = parse_number(plain, NumberStyle::brazilian());
-  if (!parsed) return false;
-  v.number = to_double(*parsed);
+  v.number = double(mantissa) / kPow10[decimals];
+  if (negative) v.number = -v.number;
   v.decimals = decimals;
   v.grouped = grouped;
   return true;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -21,6 +22,36 @@ namespace {
 
 constexpr uint32_t kMaxColspan = 1000;   // the limits browsers apply
 constexpr uint32_t kMaxRowspan = 65534;
+
+// The elements the reader acts on. libxml2 gives element and attribute
+// names in lower case.
+enum class Tag { Other, Table, Tr, Td, Th, Thead, Tbody, Tfoot, Br, Skipped, Block };
+
+Tag tag_of(const char* n) {
+  switch (n[0]) {
+    case 't':
+      if (!std::strcmp(n, "td")) return Tag::Td;
+      if (!std::strcmp(n, "tr")) return Tag::Tr;
+      if (!std::strcmp(n, "th")) return Tag::Th;
+      if (!std::strcmp(n, "table")) return Tag::Table;
+      if (!std::strcmp(n, "thead")) return Tag::Thead;
+      if (!std::strcmp(n, "tbody")) return Tag::Tbody;
+      if (!std::strcmp(n, "tfoot")) return Tag::Tfoot;
+      if (!std::strcmp(n, "template")) return Tag::Skipped;
+      return Tag::Other;
+    case 'b': return !std::strcmp(n, "br") ? Tag::Br : Tag::Other;
+    case 's': return !std::strcmp(n, "script") || !std::strcmp(n, "style") ? Tag::Skipped : Tag::Other;
+    case 'p': return n[1] == 0 ? Tag::Block : Tag::Other;
+    case 'd': return !std::strcmp(n, "div") ? Tag::Block : Tag::Other;
+    case 'l': return !std::strcmp(n, "li") ? Tag::Block : Tag::Other;
+    case 'u':
+    case 'o': return n[1] == 'l' && n[2] == 0 ? Tag::Block : Tag::Other;
+    case 'h':
+      if (!std::strcmp(n, "head")) return Tag::Skipped;
+      return n[1] >= '1' && n[1] <= '6' && n[2] == 0 ? Tag::Block : Tag::Other;
+    default: return Tag::Other;
+  }
+}
 
 struct OpenTable {
   bool in_row = false;
@@ -44,46 +75,51 @@ class Reader {
       ++skip_depth_;
       return;
     }
-    if (is(name, "script") || is(name, "style") || is(name, "head") || is(name, "template")) {
-      skip_depth_ = 1;
-      return;
-    }
-    if (is(name, "table")) {
-      const char* id = attr(attrs, "id");
-      if (id && strncasecmp(id, "tbPage", 6) == 0) {
-        skip_depth_ = 1;
+    Tag tag = tag_of(name);
+    switch (tag) {
+      case Tag::Skipped: skip_depth_ = 1; return;
+      case Tag::Table: {
+        const char* id = attr(attrs, "id");
+        if (id && strncasecmp(id, "tbPage", 6) == 0) {
+          skip_depth_ = 1;
+          return;
+        }
+        if (tables_.empty()) flush_loose();
+        tables_.push_back(std::make_unique<OpenTable>());
         return;
       }
-      if (tables_.empty()) flush_loose();
-      tables_.push_back(std::make_unique<OpenTable>());
-      return;
-    }
-    if (is(name, "br")) {
-      append_text("\n");
-      return;
+      case Tag::Br: append_text("\n"); return;
+      default: break;
     }
     if (tables_.empty()) {
-      if (is_block(name)) loose_.push_back('\n');
+      if (tag == Tag::Block) loose_.push_back('\n');
       return;
     }
     OpenTable& t = *tables_.back();
-    if (is(name, "thead")) {
-      t.in_thead = true;
-    } else if (is(name, "tbody") || is(name, "tfoot")) {
-      end_row(t);
-      t.in_thead = false;
-    } else if (is(name, "tr")) {
-      end_row(t);
-      t.in_row = true;
-    } else if (is(name, "td") || is(name, "th")) {
-      end_cell(t);
-      if (!t.in_row) t.in_row = true;
-      t.in_cell = true;
-      (is(name, "th") ? t.row_has_th : t.row_has_td) = true;
-      t.cell_colspan = span(attr(attrs, "colspan"), kMaxColspan);
-      t.cell_rowspan = span(attr(attrs, "rowspan"), kMaxRowspan);
-    } else if (t.in_cell && is_block(name)) {
-      append_text("\n");
+    switch (tag) {
+      case Tag::Thead: t.in_thead = true; break;
+      case Tag::Tbody:
+      case Tag::Tfoot:
+        end_row(t);
+        t.in_thead = false;
+        break;
+      case Tag::Tr:
+        end_row(t);
+        t.in_row = true;
+        break;
+      case Tag::Td:
+      case Tag::Th:
+        end_cell(t);
+        t.in_row = true;
+        t.in_cell = true;
+        (tag == Tag::Th ? t.row_has_th : t.row_has_td) = true;
+        t.cell_colspan = span(attr(attrs, "colspan"), kMaxColspan);
+        t.cell_rowspan = span(attr(attrs, "rowspan"), kMaxRowspan);
+        break;
+      case Tag::Block:
+        if (t.in_cell) append_text("\n");
+        break;
+      default: break;
     }
   }
 
@@ -92,22 +128,25 @@ class Reader {
       --skip_depth_;
       return;
     }
+    Tag tag = tag_of(name);
     if (tables_.empty()) {
-      if (is_block(name)) loose_.push_back('\n');
+      if (tag == Tag::Block) loose_.push_back('\n');
       return;
     }
     OpenTable& t = *tables_.back();
-    if (is(name, "table")) {
-      close_table();
-    } else if (is(name, "tr")) {
-      end_row(t);
-    } else if (is(name, "td") || is(name, "th")) {
-      end_cell(t);
-    } else if (is(name, "thead")) {
-      end_row(t);
-      t.in_thead = false;
-    } else if (t.in_cell && is_block(name)) {
-      append_text("\n");
+    switch (tag) {
+      case Tag::Table: close_table(); break;
+      case Tag::Tr: end_row(t); break;
+      case Tag::Td:
+      case Tag::Th: end_cell(t); break;
+      case Tag::Thead:
+        end_row(t);
+        t.in_thead = false;
+        break;
+      case Tag::Block:
+        if (t.in_cell) append_text("\n");
+        break;
+      default: break;
     }
   }
 
@@ -123,14 +162,9 @@ class Reader {
   }
 
  private:
-  static bool is(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
-  static bool is_block(const char* n) {
-    return is(n, "p") || is(n, "div") || is(n, "li") || is(n, "h1") || is(n, "h2") || is(n, "h3") ||
-           is(n, "h4") || is(n, "h5") || is(n, "h6") || is(n, "ul") || is(n, "ol");
-  }
   static const char* attr(const xmlChar** attrs, const char* name) {
     for (size_t i = 0; attrs && attrs[i]; i += 2) {
-      if (is(reinterpret_cast<const char*>(attrs[i]), name)) {
+      if (!std::strcmp(reinterpret_cast<const char*>(attrs[i]), name)) {
         return attrs[i + 1] ? reinterpret_cast<const char*>(attrs[i + 1]) : "";
       }
     }
@@ -298,6 +332,9 @@ static void on_message(void*, const char*, ...) {}
 }  // namespace
 
 Grid grid_from_html(std::string_view html) {
+  // libxml2 sets up its global tables once, before any thread parses.
+  static std::once_flag init;
+  std::call_once(init, xmlInitParser);
   htmlSAXHandler sax;
   std::memset(&sax, 0, sizeof sax);
   sax.startElement = on_start;

@@ -6,7 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 #include "platform/exporter/cell_value.h"
@@ -17,14 +17,25 @@ namespace lumetra::exporter {
 
 namespace {
 
+// The workbook's formats, made once per combination of weight, wrapping and
+// number layout.
 class Formats {
  public:
   explicit Formats(lxw_workbook* wb) : wb_(wb) {}
 
-  lxw_format* get(bool bold, bool wrap, const std::string& num_format) {
-    std::string key = std::string(bold ? "b" : "-") + (wrap ? "w" : "-") + num_format;
+  lxw_format* get(bool bold, const CellValue& v, bool wrap) {
+    // Key: kind, decimals, grouping, time, wrapping and weight in one number.
+    uint32_t key = uint32_t(v.kind) | uint32_t(v.decimals) << 3 | uint32_t(v.grouped) << 8 | uint32_t(v.has_time) << 9 |
+                   uint32_t(wrap) << 10 | uint32_t(bold) << 11;
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
+    std::string num_format;
+    switch (v.kind) {
+      case CellValue::Kind::Money:
+      case CellValue::Kind::Number: num_format = number_format(v); break;
+      case CellValue::Kind::Date: num_format = v.has_time ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy"; break;
+      case CellValue::Kind::Text: break;
+    }
     lxw_format* f = nullptr;
     if (bold || wrap || !num_format.empty()) {
       f = workbook_add_format(wb_);
@@ -32,21 +43,21 @@ class Formats {
       if (wrap) format_set_text_wrap(f);
       if (!num_format.empty()) format_set_num_format(f, num_format.c_str());
     }
-    cache_.emplace(std::move(key), f);
+    cache_.emplace(key, f);
     return f;
   }
 
  private:
-  lxw_workbook* wb_;
-  std::map<std::string, lxw_format*> cache_;
-};
+  static std::string number_format(const CellValue& v) {
+    std::string body = v.kind == CellValue::Kind::Number && !v.grouped ? "0" : "#,##0";
+    if (v.decimals > 0) body += "." + std::string(size_t(v.decimals), '0');
+    if (v.kind == CellValue::Kind::Money) return "\"R$ \"" + body + ";\"R$ \"-" + body;
+    return body;
+  }
 
-std::string number_format(const CellValue& v) {
-  std::string body = v.kind == CellValue::Kind::Number && !v.grouped ? "0" : "#,##0";
-  if (v.decimals > 0) body += "." + std::string(size_t(v.decimals), '0');
-  if (v.kind == CellValue::Kind::Money) return "\"R$ \"" + body + ";\"R$ \"-" + body;
-  return body;
-}
+  lxw_workbook* wb_;
+  std::unordered_map<uint32_t, lxw_format*> cache_;
+};
 
 void check(lxw_error err, const std::string& path) {
   if (err != LXW_NO_ERROR) {
@@ -81,15 +92,8 @@ void write_xlsx(const Grid& grid, const std::string& path) {
     for (const Cell& cell : row.cells) {
       lxw_col_t xc = lxw_col_t(cell.column);
       CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
-      lxw_format* f = nullptr;
-      switch (v.kind) {
-        case CellValue::Kind::Money:
-        case CellValue::Kind::Number: f = formats.get(bold, false, number_format(v)); break;
-        case CellValue::Kind::Date: f = formats.get(bold, false, v.has_time ? "dd/mm/yyyy hh:mm:ss" : "dd/mm/yyyy"); break;
-        case CellValue::Kind::Text:
-          f = formats.get(bold, cell.text.find('\n') != std::string::npos, "");
-          break;
-      }
+      bool wrap = v.kind == CellValue::Kind::Text && cell.text.find('\n') != std::string::npos;
+      lxw_format* f = formats.get(bold, v, wrap);
       if (cell.colspan > 1 || cell.rowspan > 1) {
         // A span is a merged range; its first cell is then given the value.
         lxw_row_t last_row = lxw_row_t(std::min<size_t>(r + cell.rowspan, kMaxRows) - 1);
