@@ -91,7 +91,6 @@ size_t display_width(std::string_view s) {
   return std::max(best, cur);
 }
 
-
 std::vector<uint32_t> fitted_widths(const Grid& grid, uint32_t min, uint32_t max) {
   std::vector<uint32_t> w(grid.columns, min);
   for (const Row& r : grid.rows) {

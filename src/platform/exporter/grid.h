@@ -57,7 +57,6 @@ Grid grid_from_delimited(std::string_view title, std::string_view data);
 // line when there are several).
 size_t display_width(std::string_view s);
 
-
 // Width of each column in characters, for the writers that fit columns to
 // their content: the widest single-column cell, kept within [min, max].
 std::vector<uint32_t> fitted_widths(const Grid& grid, uint32_t min, uint32_t max);
