@@ -31,12 +31,12 @@ bool is_structural(std::string_view name) {
 
 // Writes `text` to Parametros (when the gate lets it) and to the file.
 void store(const std::string& text, const xml::Document& doc) {
-  Conexao& conn = module_conexao();
+  Conexao& conn = *module_conexao();
   try {
     const std::string path = aplicacao_file_path();
-    const ModuleConnectionSettings& s = module_connection_settings();
+    const ModuleConnection& s = module_connection();
     conn.AbreBanco(s.server, s.database);
-    if (conn.connBanco && ValidaModules(module_funcoes(), &conn)) {
+    if (conn.connBanco && ValidaModules(module_funcoes(), module_conexao())) {
       conn.connBanco->execute(kUpdateDocument, {Variant(text)});
     }
     conn.FechaBanco();

@@ -15,7 +15,6 @@ namespace lumetra {
 
 namespace {
 
-thread_local ModuleConnectionSettings t_settings;
 thread_local std::shared_ptr<Conexao> t_conexao;
 thread_local std::shared_ptr<Funcoes> t_funcoes;
 
@@ -97,11 +96,9 @@ bool is_file_error(int32_t n) { return n == kErrFileNotFound || n == kErrPermiss
 
 // --- per-thread module state ---
 
-ModuleConnectionSettings& module_connection_settings() { return t_settings; }
-
-Conexao& module_conexao() {
+std::shared_ptr<Conexao>& module_conexao() {
   if (!t_conexao) t_conexao = std::make_shared<Conexao>();
-  return *t_conexao;
+  return t_conexao;
 }
 
 Funcoes& module_funcoes() {
@@ -114,14 +111,14 @@ Funcoes& module_funcoes() {
 std::string aplicacao_file_path() { return module_application_path() + "/aplicacao.xml"; }
 
 bool load_aplicacao(xml::Document& doc, std::string* failure) {
-  Conexao& conn = module_conexao();
+  Conexao& conn = *module_conexao();
   try {
     const std::string path = aplicacao_file_path();
-    const ModuleConnectionSettings& s = module_connection_settings();
+    const ModuleConnection& s = module_connection();
     conn.AbreBanco(s.server, s.database);
     if (!conn.connBanco) return false;
     bool parsed = false;
-    if (ValidaModules(module_funcoes(), &conn)) {
+    if (ValidaModules(module_funcoes(), module_conexao())) {
       db::RecordsetRef rs = conn.connBanco->execute(kSelectDocument, {});
       std::string stored;
       if (rs && rs->is_open() && !rs->eof()) {

@@ -18,10 +18,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/conexao.h"
+#include "core/module_connection.h"
 #include "core/tela.h"
 #include "platform/variant/variant.h"
 #include "platform/xml/xml.h"
@@ -32,18 +34,13 @@ class Funcoes;
 
 // --- per-thread module state ---
 
-// The server and database of the module's own connection. Only the doors
-// BuscaTela, BuscaTelaGenerico and ExisteInformacaoContabil write them; they
-// stay empty until one of those has run on the thread.
-struct ModuleConnectionSettings {
-  std::string server;
-  std::string database;
-};
-ModuleConnectionSettings& module_connection_settings();
+// The module connection settings (the server and database the document
+// routines connect with) are module_connection() of core/module_connection.h.
+//
 // The module's Conexao and Funcoes, each made on first use on the thread and
 // kept for its life. Funcoes serves the version gate and the look-ups that
 // feed the default document.
-Conexao& module_conexao();
+std::shared_ptr<Conexao>& module_conexao();
 Funcoes& module_funcoes();
 
 // --- loading ---

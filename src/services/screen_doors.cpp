@@ -10,7 +10,7 @@ namespace lumetra {
 namespace {
 
 void copy_settings(const Funcoes& f) {
-  ModuleConnectionSettings& s = module_connection_settings();
+  ModuleConnection& s = module_connection();
   s.server = f.strConn;
   s.database = f.strData;
 }
