@@ -120,18 +120,25 @@ bool load_aplicacao(xml::Document& doc, std::string* failure) {
     bool parsed = false;
     if (ValidaModules(module_funcoes(), module_conexao())) {
       db::RecordsetRef rs = conn.connBanco->execute(kSelectDocument, {});
-      std::string stored;
-      if (rs && rs->is_open() && !rs->eof()) {
-        const Variant& v = rs->field("ds_aplicacaoXML");
-        if (!v.is_null()) stored = to_text(v);
+      // The document is read where the result holds it: it is large, and
+      // every look-up reads it.
+      Variant value;
+      std::string converted;
+      std::string_view stored;
+      if (rs && rs->is_open() && !rs->eof()) value = rs->field("ds_aplicacaoXML");
+      if (value.is_string()) {
+        stored = value.str();
+      } else if (!value.is_null() && !value.is_empty()) {
+        converted = to_text(value);
+        stored = converted;
       }
-      if (rs) rs->Close();
-      if (!trim_blanks(stored).empty()) {
+      if (stored.find_first_not_of(' ') != std::string_view::npos) {
         // A stored text is used alone, even when it does not parse.
         parsed = doc.parse(stored).ok;
       } else if (xml::file_exists(path)) {
         parsed = doc.load_file(path).ok;
       }
+      if (rs) rs->Close();
     }
     conn.FechaBanco();
     return parsed;

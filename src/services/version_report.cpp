@@ -64,7 +64,7 @@ std::string folder_block(const std::filesystem::path& folder) {
 }  // namespace
 
 std::shared_ptr<Tela> BuscaValorEmLiquidacaoConfig(Funcoes& f) {
-  Conexao conn;
+  Conexao& conn = f.conexao();
   try {
     conn.AbreBanco(f.strConn, f.strData);
     f.strSQL = "SELECT tp_EmLiquidacao FROM Parametros ";
@@ -84,7 +84,7 @@ std::shared_ptr<Tela> BuscaValorEmLiquidacaoConfig(Funcoes& f) {
 }
 
 std::string ConsultarVersao(Funcoes& f) {
-  Conexao conn;
+  Conexao& conn = f.conexao();
   try {
     std::string out =
         "<div><table border=\"1\" style=\"font-family:Verdana;font-size:11px;\">"
