@@ -23,6 +23,47 @@ std::string html_escape(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// Length of the character reference at s[i] ("&name;", "&#123;", "&#x1F;"),
+// or 0 when there is none.
+size_t reference_length(std::string_view s, size_t i) {
+  size_t j = i + 1;
+  auto is_alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  auto is_hex = [](char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9'); };
+  if (j < s.size() && s[j] == '#') {
+    ++j;
+    bool hex = j < s.size() && (s[j] == 'x' || s[j] == 'X');
+    if (hex) ++j;
+    size_t digits = j;
+    while (j < s.size() && (hex ? is_hex(s[j]) : (s[j] >= '0' && s[j] <= '9'))) ++j;
+    if (j == digits) return 0;
+  } else {
+    if (j >= s.size() || !((s[j] >= 'a' && s[j] <= 'z') || (s[j] >= 'A' && s[j] <= 'Z'))) return 0;
+    while (j < s.size() && is_alnum(s[j])) ++j;
+  }
+  return j < s.size() && s[j] == ';' ? j + 1 - i : 0;
+}
+
+}  // namespace
+
+std::string html_escape_keeping_entities(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t ref = s[i] == '&' ? reference_length(s, i) : 0;
+    if (ref) {
+      out.append(s.substr(i, ref));
+      i += ref;
+    } else {
+      append_html_escaped(out, s.substr(i, 1));
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string url_value(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;

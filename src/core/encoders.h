@@ -13,6 +13,10 @@ namespace lumetra {
 std::string html_escape(std::string_view s);
 void append_html_escaped(std::string& out, std::string_view s);
 
+// html_escape for text that may already hold character references ("&amp;",
+// "&#231;", "&nbsp;"): those stay as they are; any other "&" is escaped.
+std::string html_escape_keeping_entities(std::string_view s);
+
 // A value inside a link's query string: the characters that would end the
 // value, the pair or the attribute (& = # % ? + blank " ' < > \ and control
 // characters) are percent-encoded; everything else, accents included, stays.

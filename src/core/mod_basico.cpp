@@ -11,6 +11,7 @@ namespace lumetra {
 namespace {
 
 thread_local int32_t t_items_per_page = 0;
+thread_local int16_t t_lc_navigation_origin = 0;
 
 // The exact decimal value of a number, or nothing for a value that is not one
 // (texts are read in the server's convention). Empty counts as 0 and a
@@ -45,6 +46,8 @@ int places_of(int16_t casas) {
 
 int32_t items_per_page() { return t_items_per_page; }
 void set_items_per_page(int32_t n) { t_items_per_page = n; }
+int16_t lc_navigation_origin() { return t_lc_navigation_origin; }
+void set_lc_navigation_origin(int16_t origem) { t_lc_navigation_origin = origem; }
 
 NumberStyle server_number_style() {
   const std::string& loc = settings().get("locale");

@@ -3,8 +3,8 @@
 // month names, page counts) and the level shift of a link. Money is always
 // written the Brazilian way, whatever the server's locale.
 //
-// Thread safety: the items-per-page value is per thread; everything else is
-// stateless.
+// Thread safety: the items-per-page value and the procurement navigation
+// origin are per thread; everything else is stateless.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +51,12 @@ std::string RetiraZerosEsquerda(const std::string& valor);
 // The rows per page of the list being built on this thread (0 until set).
 int32_t items_per_page();
 void set_items_per_page(int32_t n);
+
+// The procurement page family that opened this thread's navigation (0 none,
+// 1 contracts, 2 procurement processes, 3 suppliers, 4 products); the
+// navigation history reads it, the procurement pages set or reset it.
+int16_t lc_navigation_origin();
+void set_lc_navigation_origin(int16_t origem);
 
 // The number convention of the server's locale (the `locale` setting).
 NumberStyle server_number_style();

@@ -32,6 +32,17 @@ TEST(Encoders, HtmlEscape) {
                {"&amp;", "&amp;amp;"}});
 }
 
+TEST(Encoders, HtmlEscapeKeepingEntities) {
+  check_table("html_escape_keeping_entities", html_escape_keeping_entities,
+              {{"Educação", "Educação"},
+               {"R$&nbsp;10,00", "R$&nbsp;10,00"},
+               {"a &amp; b &#231; &#xE7; &Ccedil;", "a &amp; b &#231; &#xE7; &Ccedil;"},
+               {"a & b", "a &amp; b"},
+               {"&#; &#x; &; &1a; &nbsp", "&amp;#; &amp;#x; &amp;; &amp;1a; &amp;nbsp"},
+               {"<script>alert('x')</script>", "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"},
+               {"\"><img src=x>", "&quot;&gt;&lt;img src=x&gt;"}});
+}
+
 TEST(Encoders, UrlValue) {
   check_table("url_value", url_value,
               {{"2023", "2023"},
