@@ -4,7 +4,7 @@
 
 #include "core/encoders.h"
 #include "platform/hosting/bind.h"
-#include "services/filter_values.h"
+#include "platform/variant/text_functions.h"
 #include "services/text_services.h"
 
 namespace lumetra {
@@ -100,7 +100,7 @@ std::string MontaFiltroUtilizado(Funcoes&, const std::string& item, const std::s
   if (!EmpenhoFiltro.empty()) box.pair("Empenho", EmpenhoFiltro);
   if (!Categoria.empty()) box.pair("Categoria", Categoria);
   if (!NrCGCCPF.empty()) box.pair("CPF/CNPJ", NrCGCCPF);
-  if (!NomeFornecedor.empty()) box.pair("Nome do Fornecedor", upper_case(NomeFornecedor));
+  if (!NomeFornecedor.empty()) box.pair("Nome do Fornecedor", ucase(NomeFornecedor));
   if (!OrigemDespesa.empty() && OrigemDespesa != "-1") {
     double origem = numeric(OrigemDespesa);
     if (origem == 1) box.pair("Origem", "União");
@@ -108,7 +108,7 @@ std::string MontaFiltroUtilizado(Funcoes&, const std::string& item, const std::s
     if (origem == 3) box.pair("Origem", "Outros");
   }
   if (!TipoDespesa.empty() && TipoDespesa != "SELECIONE") box.pair(expense_kind_label(TipoDespesa), TipoDespesa);
-  if (!CargoBeneficiario.empty()) box.pair("Cargo do Beneficiário", upper_case(CargoBeneficiario));
+  if (!CargoBeneficiario.empty()) box.pair("Cargo do Beneficiário", ucase(CargoBeneficiario));
   return box.finish();
 }
 
@@ -139,7 +139,7 @@ std::string MontaFiltroUtilizadoGP(Funcoes&, const std::string& item, const std:
   if (item != "4" && !UnidadeGestora.empty()) box.pair("Unidade Gestora", or_when(UnidadeGestora, "-1", "Todas"));
   if (!ApresentarPorCP.empty() && ApresentarPorCP != "SELECIONE") box.pair("Apresentar Por", ApresentarPorCP);
   if (!TipoDespesa.empty() && TipoDespesa != "SELECIONE") box.pair(expense_kind_label(TipoDespesa), TipoDespesa);
-  if (!CargoBeneficiario.empty()) box.pair("Cargo do Beneficiário", upper_case(CargoBeneficiario));
+  if (!CargoBeneficiario.empty()) box.pair("Cargo do Beneficiário", ucase(CargoBeneficiario));
   return box.finish();
 }
 

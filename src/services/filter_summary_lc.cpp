@@ -6,7 +6,7 @@
 
 #include "platform/hosting/bind.h"
 #include "services/filter_summary.h"
-#include "services/filter_values.h"
+#include "platform/variant/text_functions.h"
 
 namespace lumetra {
 
@@ -147,7 +147,7 @@ std::string MontaFiltroUtilizadoLC(
     }
     if (SomenteComAnexos != "0") box.pair("Somente com Anexos", "Sim");
   }
-  if ((page == 1 || page == 3) && !NomeFornecedor.empty()) box.pair("Nome do Fornecedor", upper_case(NomeFornecedor));
+  if ((page == 1 || page == 3) && !NomeFornecedor.empty()) box.pair("Nome do Fornecedor", ucase(NomeFornecedor));
   if (page == 3) {
     if (!NrCGCCPF.empty()) box.pair("CPF/CNPJ", NrCGCCPF);
     box.pair("Estado", Estado == "-1" ? "Todos" : Estado);

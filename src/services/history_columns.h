@@ -14,9 +14,9 @@ namespace lumetra {
 struct HistoryColumnInputs {
   int16_t tpProduto = 0;
   int16_t item = 0;
-  std::string_view historico;
-  std::string_view ano;
-  std::string_view tipo_servidor;
+  std::string_view historico = {};
+  std::string_view ano = {};
+  std::string_view tipo_servidor = {};
   int16_t visao2Receitas = 0;
   int16_t id_situacao_emergencia = 0;
   bool liquidacao_exibir = true;  // the Exibir of "Campo_Em_Liquidacao"

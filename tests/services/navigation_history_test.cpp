@@ -15,6 +15,7 @@ namespace lumetra {
 namespace {
 
 struct Cell {
+  Cell(std::string t, std::string a, std::string attr = "") : text(std::move(t)), align(std::move(a)), attributes(std::move(attr)) {}
   std::string text, align, attributes;
 };
 struct Row {
