@@ -113,3 +113,27 @@ TEST(Recordset, KeepsEveryValueTypeExactly) {
 
 }  // namespace
 }  // namespace lumetra::db
+
+namespace lumetra::db {
+namespace {
+
+TEST(Recordset, LargeResultsKeepEveryCellAcrossStorageBlocks) {
+  RecordsetBuilder b({{"n", VarType::Long}, {"t", VarType::String}});
+  const int rows = 70000;  // past the growing blocks of cells and texts
+  for (int i = 0; i < rows; ++i) {
+    b.add_integer(i, VarType::Long);
+    if (i % 1000 == 0) b.add_text(std::string(5000 + i % 7, 'x'));
+    else b.add_text("linha " + std::to_string(i));
+  }
+  RecordsetRef rs = b.finish();
+  ASSERT_EQ(rs->RecordCount(), rows);
+  for (int i = 0; i < rows; i += 1) {
+    ASSERT_EQ(rs->cell(i, 0), Variant(int32_t{i}));
+    std::string want = i % 1000 == 0 ? std::string(5000 + i % 7, 'x') : "linha " + std::to_string(i);
+    ASSERT_EQ(rs->cell(i, 1), Variant(want)) << i;
+  }
+  EXPECT_LT(rs->memory_bytes(), size_t{6} << 20);
+}
+
+}  // namespace
+}  // namespace lumetra::db

@@ -1,9 +1,11 @@
-// The client-side result set. Rows live in one vector of 16-byte cells and
-// texts in one shared buffer, so a million-row result costs little more than
-// its raw values; clones and filters share those rows and keep only their own
-// cursor and list of visible rows.
+// The client-side result set. Rows live in 16-byte cells and texts in shared
+// buffers, both in blocks that are never moved or copied as the result grows
+// (small at first, so a one-row result stays small), so a million-row result
+// costs little more than its raw values; clones and filters share those rows
+// and keep only their own cursor and list of visible rows.
 #include "platform/db/recordset.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -37,12 +39,79 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Cells in blocks of 2^10, 2^11, ... 2^16 cells, then 2^16 each.
+class CellStore {
+ public:
+  size_t size() const { return size_; }
+  const Cell& operator[](size_t i) const {
+    size_t k, off;
+    locate(i, k, off);
+    return blocks_[k][off];
+  }
+  void push_back(const Cell& c) {
+    size_t k, off;
+    locate(size_, k, off);
+    if (k == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(capacity(k)));
+    blocks_[k][off] = c;
+    ++size_;
+  }
+  size_t bytes() const {
+    size_t n = 0;
+    for (size_t k = 0; k < blocks_.size(); ++k) n += capacity(k) * sizeof(Cell);
+    return n;
+  }
+
+ private:
+  static constexpr size_t kFirst = 10, kLast = 16;
+  static constexpr size_t kGrowing = (size_t{1} << (kLast + 1)) - (size_t{1} << kFirst);  // cells of the growing blocks
+  static size_t capacity(size_t k) { return size_t{1} << (k <= kLast - kFirst ? kFirst + k : kLast); }
+  static void locate(size_t i, size_t& k, size_t& off) {
+    if (i < kGrowing) {
+      size_t v = i + (size_t{1} << kFirst);
+      size_t log = 63 - static_cast<size_t>(__builtin_clzll(v));
+      k = log - kFirst;
+      off = v - (size_t{1} << log);
+    } else {
+      k = kLast - kFirst + 1 + ((i - kGrowing) >> kLast);
+      off = (i - kGrowing) & ((size_t{1} << kLast) - 1);
+    }
+  }
+  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  size_t size_ = 0;
+};
+
+// Bytes of texts in blocks from 4 KB doubling to 1 MB; a long text has its
+// own block. A position is the block number in the high 32 bits and the
+// offset in the low ones.
+class TextStore {
+ public:
+  uint64_t append(const char* p, size_t n) {
+    if (blocks_.empty() || used_ + n > cap_) {
+      next_ = std::min<size_t>(next_ * 2, size_t{1} << 20);
+      cap_ = std::max(next_, n);
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(cap_));
+      total_ += cap_;
+      used_ = 0;
+    }
+    std::memcpy(blocks_.back().get() + used_, p, n);
+    uint64_t pos = (static_cast<uint64_t>(blocks_.size() - 1) << 32) | used_;
+    used_ += n;
+    return pos;
+  }
+  const char* at(uint64_t pos) const { return blocks_[pos >> 32].get() + (pos & 0xFFFFFFFFu); }
+  size_t bytes() const { return total_; }
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t next_ = 2048, cap_ = 0, used_ = 0, total_ = 0;
+};
+
 }  // namespace
 
 struct Recordset::Data {
   std::vector<Column> columns;
-  std::vector<Cell> cells;
-  std::string text;              // String and Decimal bytes
+  CellStore cells;
+  TextStore text;                // String and Decimal bytes
   std::vector<Variant> others;   // values of no compact form (objects)
   size_t rows = 0;
 
@@ -57,11 +126,12 @@ struct Recordset::Data {
       case VarType::Double: return Variant(c.d);
       case VarType::Currency: return Variant(Currency::from_scaled(c.i));
       case VarType::Date: return Variant(Date{c.d});
-      case VarType::String: return Variant(std::string_view(text.data() + c.off, c.len));
+      case VarType::String: return Variant(std::string_view(c.len ? text.at(c.off) : "", c.len));
       case VarType::Decimal: {
         Decimal dec;
-        std::memcpy(&dec.mantissa, text.data() + c.off, sizeof(dec.mantissa));
-        dec.scale = static_cast<uint8_t>(text[c.off + sizeof(dec.mantissa)]);
+        const char* p = text.at(c.off);
+        std::memcpy(&dec.mantissa, p, sizeof(dec.mantissa));
+        dec.scale = static_cast<uint8_t>(p[sizeof(dec.mantissa)]);
         return Variant(dec);
       }
       case VarType::Empty: return Variant();
@@ -132,10 +202,9 @@ void RecordsetBuilder::add_date(Date d) {
 void RecordsetBuilder::add_text(std::string_view s) {
   if (s.size() > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
   Cell c;
-  c.off = data_->text.size();
+  c.off = s.empty() ? 0 : data_->text.append(s.data(), s.size());
   c.len = static_cast<uint32_t>(s.size());
   c.type = VarType::String;
-  data_->text.append(s);
   data_->cells.push_back(c);
 }
 
@@ -153,11 +222,12 @@ void RecordsetBuilder::add(const Variant& v) {
     case VarType::Decimal: {
       const Decimal& dec = v.get<Decimal>();
       Cell c;
-      c.off = data_->text.size();
+      char bytes[sizeof(dec.mantissa) + 1];
+      std::memcpy(bytes, &dec.mantissa, sizeof(dec.mantissa));
+      bytes[sizeof(dec.mantissa)] = static_cast<char>(dec.scale);
+      c.off = data_->text.append(bytes, sizeof bytes);
       c.len = 0;
       c.type = VarType::Decimal;
-      data_->text.append(reinterpret_cast<const char*>(&dec.mantissa), sizeof(dec.mantissa));
-      data_->text.push_back(static_cast<char>(dec.scale));
       data_->cells.push_back(c);
       return;
     }
@@ -185,8 +255,6 @@ RecordsetRef RecordsetBuilder::finish() {
   size_t n = data_->columns.size();
   data_->rows = n ? data_->cells.size() / n : 0;
   if (data_->rows > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
-  data_->cells.shrink_to_fit();
-  data_->text.shrink_to_fit();
   auto rs = std::make_shared<Recordset>();
   rs->data_ = std::shared_ptr<const Recordset::Data>(std::move(data_));
   rs->open_ = true;
@@ -315,7 +383,7 @@ std::shared_ptr<Recordset> Recordset::Clone() const {
 
 size_t Recordset::memory_bytes() const {
   if (!data_) return 0;
-  return data_->cells.capacity() * sizeof(Cell) + data_->text.capacity() + visible_.capacity() * sizeof(uint32_t) +
+  return data_->cells.bytes() + data_->text.bytes() + visible_.capacity() * sizeof(uint32_t) +
          data_->others.capacity() * sizeof(Variant);
 }
 

@@ -169,6 +169,24 @@ Decimal rescale(Decimal d, int scale) {
 
 // Appends the value of column i to the row being built; returns its type.
 VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& ck) {
+  // Texts and dates: the text pointer alone tells Null (the common case,
+  // read without asking the value's type first).
+  if (ck.kind == Kind::String || ck.kind == Kind::Date) {
+    const unsigned char* p = sqlite3_column_text(st, i);
+    if (!p) {
+      b.add_null();
+      return VarType::Null;
+    }
+    std::string_view text(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, i));
+    if (ck.kind == Kind::String) {
+      b.add_text(text);
+      return VarType::String;
+    }
+    if (auto d = parse_iso_date(text)) {
+      b.add_date(*d);
+      return VarType::Date;
+    }
+  }
   int t = sqlite3_column_type(st, i);
   if (t == SQLITE_NULL) {
     b.add_null();
@@ -205,14 +223,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       }
       break;
     }
-    case Kind::Date:
-      if (t == SQLITE_TEXT) {
-        if (auto d = parse_iso_date(column_text(st, i))) {
-          b.add_date(*d);
-          return VarType::Date;
-        }
-      }
-      break;
+    case Kind::Date: break;  // not an ISO date text: kept as it is
     case Kind::Boolean:
       if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
         b.add_bool(sqlite3_column_double(st, i) != 0);
@@ -244,8 +255,6 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       }
       break;
     case Kind::String:
-      b.add_text(column_text(st, i));
-      return VarType::String;
     case Kind::Unknown: break;
   }
   // A value that does not fit its declared type, or an untyped column.
