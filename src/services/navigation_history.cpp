@@ -6,16 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/aplicacao_xml.h"
 #include "core/encoders.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "platform/hosting/bind.h"
 #include "services/history_columns.h"
-
-#if __has_include("core/aplicacao_xml.h")
-#include "core/aplicacao_xml.h"
-#define LUMETRA_HAS_SCREEN_LOOKUP 1
-#endif
 
 namespace lumetra {
 
@@ -46,16 +42,6 @@ size_t characters(std::string_view s) {
   size_t n = 0;
   for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
-}
-
-// Whether the screen entry of the liquidation column is shown (also when
-// the document has no such entry).
-bool liquidacao_shown() {
-#ifdef LUMETRA_HAS_SCREEN_LOOKUP
-  return CarregaTela(false, "Campo_Em_Liquidacao").Exibir;
-#else
-  return true;
-#endif
 }
 
 // The texts a call's links carry over from one level to the next.
@@ -185,7 +171,9 @@ std::string MontaHistoricoNavegacao(Funcoes&, int16_t tpProduto, const std::stri
                                     const std::string& TipoServidor, int16_t tipoArquivo, int16_t visao2Receitas,
                                     int16_t IdSituacaoEmergencia) {
   if (Historico.find_first_not_of(' ') == std::string::npos) return "";
-  bool liquidacao = liquidacao_shown();
+  // The liquidation column's screen entry (shown also when the document has
+  // no such entry).
+  bool liquidacao = CarregaTela(false, "Campo_Em_Liquidacao").Exibir;
 
   tabela table;
   table.id = "tbHistorico||style=\"margin-bottom:15px;\"";

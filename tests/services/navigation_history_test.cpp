@@ -6,7 +6,9 @@
 
 #include <thread>
 
+#include "core/aplicacao_fixture.h"
 #include "core/mod_basico.h"
+#include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 #include "services/history_columns.h"
 #include "support/test_warehouse.h"
@@ -275,6 +277,23 @@ TEST_F(History, HostileHistoryComesOutInert) {
   EXPECT_EQ(html.find("montaURLDetalhamentoItem"), std::string::npos);  // no other row has a link
 }
 
+TEST(HistoryScreenEntry, HiddenLiquidationColumnAndNoLookUpForABlankHistory) {
+  testing::DocumentWarehouse d;
+  d.make(50, std::string("<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo><Descricao>x</Descricao>"
+                         "<Exibir>false</Exibir><SubComandos/></Comando></Comandos></Aplicacao>"));
+  Funcoes f;
+  {
+    db::TraceScope trace;
+    EXPECT_EQ(MontaHistoricoNavegacao(f, 3, "  ", 0, "2014", "", "", 0, 0, 0), "");
+    EXPECT_TRUE(trace.entries().empty());
+  }
+  db::TraceScope trace;
+  std::string html = MontaHistoricoNavegacao(f, 3, "a|b", 0, "2014", "", "", 0, 0, 0);
+  EXPECT_FALSE(trace.entries().empty());  // the document was read
+  EXPECT_NE(html.find("No Período - Valor Pago"), std::string::npos);
+  EXPECT_EQ(html.find("Liquidação"), std::string::npos);
+}
+
 TEST(HistoryLinks, Shapes) {
   for (const char* ok : {"despesa.asp?ano=2023&visao=1", "a.asp", "../x/y.asp?q=%27", "location.href='a.asp?b=1';",
                          "gp.asp?nivel=1'&nivelhist=1",
@@ -282,7 +301,8 @@ TEST(HistoryLinks, Shapes) {
     EXPECT_TRUE(is_component_link(ok)) << ok;
   }
   for (const char* bad : {"javascript:alert(1)", "JavaScript:x", "data:text/html,x", "http://x/", "//evil/x",
-                          "/\\evil", "a\"b", "a.asp?x=1;y", "a\\b", "a<b", "a b", "a\nb", "location.href='a';x", "location.href='a'b';",
+                          "/\\evil", "a\"b", "a.asp?x=1;y", "a\\b", "a<b", "a b", "a\nb", "location.href='a';x",
+                          "location.href='a'b';",
                           "location.href='javascript:x'", "location.href='a"}) {
     EXPECT_FALSE(is_component_link(bad)) << bad;
   }
