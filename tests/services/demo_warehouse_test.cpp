@@ -19,8 +19,11 @@ TEST(DemoWarehouse, BuildsAndPassesTheVersionGateWithItsCatalogue) {
   Conexao c;
   c.AbreBanco("SRV", "DW_LC131");
   db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(
-      "SELECT DISTINCT NM_DBDESTINO FROM [MASTER_DW].dbo.DBDESTINO WHERE ID_AREA = ?", c, {Variant(int32_t{4})});
-  ASSERT_EQ(rs->RecordCount(), 1);
+      "SELECT DISTINCT NM_DBDESTINO FROM [MASTER_DW].dbo.DBDESTINO WHERE ID_AREA = ? ORDER BY NM_DBDESTINO", c,
+      {Variant(int32_t{4})});
+  ASSERT_EQ(rs->RecordCount(), 2);  // the municipality's and the council's
+  EXPECT_EQ(rs->field("NM_DBDESTINO"), Variant("DW_CAMARA"));
+  rs->MoveNext();
   EXPECT_EQ(rs->field("NM_DBDESTINO"), Variant("DW_LC131"));
   rs = executeCommandWithIsolationLevelSNAPSHOT("SELECT ds_aplicacaoXML FROM Parametros", c);
   EXPECT_EQ(rs->RecordCount(), 1);

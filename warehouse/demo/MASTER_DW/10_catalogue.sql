@@ -2,6 +2,8 @@
 -- municipality of Vale Verde by area (1 personnel, 2 general
 -- administration, 3 tax collection, 4 accounting), which of them are
 -- configured, and the load schedules with the jobs that fill each database.
+-- The entity warehouse DW_LC131 holds a copy (the same file), as the
+-- catalogue look-ups read it in the database the host names.
 CREATE TABLE DBDESTINO(
   ID_DBDESTINO int PRIMARY KEY, NM_DBDESTINO varchar(128), NM_PROPRIETARIO varchar(200),
   DT_ANOEXERCICIO int, TP_TIPODW int, ID_AREA int);
@@ -24,6 +26,3 @@ INSERT INTO TRABALHO VALUES (1, 1), (2, 2), (3, 3), (4, 4);
 
 CREATE TABLE CONFIG_TRABALHO_AGENDAMENTO(ID_AGENDAMENTO int, ID_TRABALHO int);
 INSERT INTO CONFIG_TRABALHO_AGENDAMENTO VALUES (1, 1), (2, 1), (2, 2), (2, 3), (2, 4);
-
-CREATE TABLE VERSAOBANCO(AREA varchar(10), VERSIONBANK int);
-INSERT INTO VERSAOBANCO VALUES ('DW', 52);
