@@ -4,8 +4,10 @@
 // organs, the accounting databases of the catalogue by owner and year, and the
 // three lists that the default screen-configuration document reads (units of
 // the financial databases, revenue and expense nature levels).
+#include <cstdio>
 #include <ctime>
 
+#include "core/aplicacao_xml.h"
 #include "core/mod_basico.h"
 #include "platform/hosting/bind.h"
 #include "platform/variant/text_functions.h"
@@ -191,6 +193,72 @@ std::string ConsultaMunicipio(Funcoes& f, const std::string& Estado) {
   });
 }
 
+std::string ConsultaUnidadeGestora(Funcoes& f, const std::string& DataInicial, const std::string& DataFinal,
+                                   const std::string& tabela, const std::string& Tabela2) {
+  return run_lookup(f, LookupEnd::ErrorText, "Unidade Gestora (" + tabela + ") - ", [&](LookupSession& s) {
+    // The units the screen-configuration document shows for this database.
+    std::string shown = trim(RetornaDestinosPorCodigo(f.strData));
+    std::vector<std::string> codes;
+    if (!shown.empty()) {
+      std::string inner = shown.substr(1, shown.size() >= 2 ? shown.size() - 2 : 0);
+      for (size_t start = 0;;) {
+        size_t comma = inner.find(',', start);
+        codes.push_back(trim(inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    }
+    s.open(f.strData);
+    std::vector<Variant> values;
+    auto selection = [&](const std::string& fato) {
+      std::string sql = "SELECT u.cd_UnidadeGestora, u.ds_UnidadeGestora FROM " + quote_name(fato) +
+                        " f INNER JOIN CP_Dim_UnidadeGestora u ON f.ID_UnidadeGestora = u.id_UnidadeGestora "
+                        "INNER JOIN CP_Dim_Tempo t ON f.dt_Movimento = t.id_DiaMesAno WHERE ";
+      if (!DataInicial.empty() && !DataFinal.empty()) {
+        // The bounds are YYYYMMDD texts; the day is compared in that form.
+        sql += "CONVERT(varchar(8), t.dt_DiaMesAno, 112) BETWEEN ? AND ? AND ";
+        values.emplace_back(DataInicial);
+        values.emplace_back(DataFinal);
+      }
+      if (codes.empty()) {
+        sql += "u.cd_UnidadeGestora = 0";
+      } else {
+        sql += "u.cd_UnidadeGestora IN (";
+        for (size_t i = 0; i < codes.size(); ++i) {
+          sql += i ? ", ?" : "?";
+          values.emplace_back(codes[i]);
+        }
+        sql += ")";
+      }
+      return sql + " GROUP BY u.cd_UnidadeGestora, u.ds_UnidadeGestora";
+    };
+    std::string sql;
+    if (trim(Tabela2).empty()) {
+      sql = selection(tabela) + " ORDER BY u.ds_UnidadeGestora";
+    } else {
+      std::string first = selection(tabela);
+      sql = "SELECT a.cd_UnidadeGestora, a.ds_UnidadeGestora FROM (" + first + " UNION ALL " + selection(Tabela2) +
+            ") a GROUP BY a.cd_UnidadeGestora, a.ds_UnidadeGestora ORDER BY a.ds_UnidadeGestora";
+    }
+    auto rs = s.run(sql, values);
+    OptionListWriter w(Form::Dados);
+    w.add("-1", "CONSOLIDADA");
+    add_rows(w, *rs, {{"cd_UnidadeGestora"}, {"ds_UnidadeGestora", kCapitals}});
+    return w.text();
+  });
+}
+
+std::string ConsultaUnidadeGestoraMes(Funcoes& f, int16_t Ano, int16_t mesInicial, int16_t mesFinal,
+                                      const std::string& tabela, const std::string& Tabela2) {
+  auto day_one = [Ano](int16_t mes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d01", Ano, mes);
+    return std::string(text);
+  };
+  // From the first day of the first month to the first day of the last.
+  return ConsultaUnidadeGestora(f, day_one(mesInicial), day_one(mesFinal), tabela, Tabela2);
+}
+
 std::string RetornaUnidadeCP(Funcoes& f, const std::string& nr_Ano) {
   return run_lookup(f, LookupEnd::ErrorText, lead_in_parens(nr_Ano), [&](LookupSession& s) {
     s.open(f.strData);
@@ -261,6 +329,10 @@ LUMETRA_REGISTER(Funcoes, 2106) {
               {arg("Ano"), arg("mesInicial"), arg("tabela"), arg("Tabela2"), arg("campoTabela2"), arg("bd")}).at(59)
       .method("ConsultaMesTransferencia", &ConsultaMesTransferencia, {arg("Ano"), arg("geral")}).at(60)
       .method("ConsultaMunicipio", &ConsultaMunicipio, {arg("Estado")}).at(61)
+      .method("ConsultaUnidadeGestora", &ConsultaUnidadeGestora,
+              {arg("DataInicial"), arg("DataFinal"), arg("tabela"), arg("Tabela2")}).at(70)
+      .method("ConsultaUnidadeGestoraMes", &ConsultaUnidadeGestoraMes,
+              {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("tabela"), arg("Tabela2")}).at(71)
       .method("RetornaUnidadeCP", &RetornaUnidadeCP, {arg("nr_Ano")}).at(98)
       .method("RetornaExercicioCP", &RetornaExercicioCP, {arg("Unidade")}).at(100)
       .method("RetornaUnidadeExportaDadosCP", &RetornaUnidadeExportaDadosCP).at(101)

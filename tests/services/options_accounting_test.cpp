@@ -3,6 +3,7 @@
 // database each one sends.
 #include <ctime>
 
+#include "core/module_connection.h"
 #include "option_lists_cases.h"
 #include "platform/variant/error.h"
 
@@ -158,6 +159,55 @@ TEST_F(OptionListsAccounting, TransferMonths) {
       {"no bar: error 9", "ConsultaMesTransferencia", V{"2015", "DW_A"}, "DW_A",
        text(std::string("Um Erro Ocorreu: 9 - ") + error_description(9))},
   });
+}
+
+TEST_F(OptionListsAccounting, ManagingUnitsWithMovements) {
+  // The units the screen-configuration document of DW_A shows: 1 and 2.
+  module_connection() = ModuleConnection{"local", "DW_A"};
+  const std::string receipts = "CP_Fato_MovimentoReceita";
+  const std::string selection =
+      "SELECT u.cd_UnidadeGestora, u.ds_UnidadeGestora FROM [CP_Fato_MovimentoReceita] f "
+      "INNER JOIN CP_Dim_UnidadeGestora u ON f.ID_UnidadeGestora = u.id_UnidadeGestora "
+      "INNER JOIN CP_Dim_Tempo t ON f.dt_Movimento = t.id_DiaMesAno "
+      "WHERE CONVERT(varchar(8), t.dt_DiaMesAno, 112) BETWEEN ? AND ? AND u.cd_UnidadeGestora IN (?, ?) "
+      "GROUP BY u.cd_UnidadeGestora, u.ds_UnidadeGestora";
+  const Sent march_to_may{"DW_A", selection + " ORDER BY u.ds_UnidadeGestora", {"20150301", "20150501", "1", "2"}};
+  const std::string only_prefeitura = dados({{"-1", "CONSOLIDADA"}, {"1", "PREFEITURA"}});
+  const std::string both =
+      dados({{"-1", "CONSOLIDADA"}, {"1", "PREFEITURA"}, {"2", "SECRETARIA \\\"NOVA\\\" <B> & CIA"}});
+  run({
+      {"a period, bounds included", "ConsultaUnidadeGestora", V{"20150301", "20150501", receipts, ""}, "DW_A",
+       text(only_prefeitura), march_to_may},
+      {"months: to the first day of the last month", "ConsultaUnidadeGestoraMes", V{"2015", "3", "5", receipts, ""},
+       "DW_A", text(only_prefeitura), march_to_may},
+      {"one date empty: no period", "ConsultaUnidadeGestora", V{"", "20150501", receipts, ""}, "DW_A", text(both),
+       Sent{"DW_A",
+            "SELECT u.cd_UnidadeGestora, u.ds_UnidadeGestora FROM [CP_Fato_MovimentoReceita] f "
+            "INNER JOIN CP_Dim_UnidadeGestora u ON f.ID_UnidadeGestora = u.id_UnidadeGestora "
+            "INNER JOIN CP_Dim_Tempo t ON f.dt_Movimento = t.id_DiaMesAno WHERE u.cd_UnidadeGestora IN (?, ?) "
+            "GROUP BY u.cd_UnidadeGestora, u.ds_UnidadeGestora ORDER BY u.ds_UnidadeGestora",
+            {"1", "2"}}},
+      {"two fact tables, each unit once", "ConsultaUnidadeGestora",
+       V{"20150101", "20151231", receipts, "CP_Fato_MovimentoDespesa"}, "DW_A", text(both),
+       Sent{"DW_A",
+            "SELECT a.cd_UnidadeGestora, a.ds_UnidadeGestora FROM (" + selection + " UNION ALL " +
+                std::string(selection).replace(selection.find(receipts), receipts.size(), "CP_Fato_MovimentoDespesa") +
+                ") a GROUP BY a.cd_UnidadeGestora, a.ds_UnidadeGestora ORDER BY a.ds_UnidadeGestora",
+            {"20150101", "20151231", "1", "2", "20150101", "20151231", "1", "2"}}},
+      {"a blank second table: one table", "ConsultaUnidadeGestora", V{"20150301", "20150501", receipts, "  "}, "DW_A",
+       text(only_prefeitura), march_to_may},
+      {"no rows", "ConsultaUnidadeGestora", V{"20150301", "20150501", receipts, ""}, "DW_EMPTY",
+       text(dados({{"-1", "CONSOLIDADA"}}))},
+      {"error", "ConsultaUnidadeGestora", V{"20150301", "20150501", "Nothing", ""}, "DW_A",
+       error_lead("Um Erro Ocorreu: Unidade Gestora (Nothing) - ")},
+      {"error through the months form", "ConsultaUnidadeGestoraMes", V{"2015", "3", "5", "Nothing", ""}, "DW_A",
+       error_lead("Um Erro Ocorreu: Unidade Gestora (Nothing) - ")},
+  });
+  // No document shows a unit: only unit code 0 can follow CONSOLIDADA.
+  module_connection() = ModuleConnection{"local", "DW_EMPTY"};
+  run({{"no unit shown", "ConsultaUnidadeGestora", V{"", "", receipts, ""}, "DW_A",
+        text(dados({{"-1", "CONSOLIDADA"}, {"0", "UNIDADE ZERO"}}))}});
+  module_connection() = ModuleConnection{};
 }
 
 TEST_F(OptionListsAccounting, AccountingDatabasesOfTheCatalogue) {
