@@ -1,0 +1,108 @@
+// The action view: its three levels as level-page descriptions, the calls
+// that fill them from each method's arguments, and the class's registration
+// as Lumetra.CPDespesaAcao. Every level ends with a totals row and adds the
+// note only for tipoArquivo 0; level 2 is titled by its destination and its
+// links carry no year.
+#include "expense/cp_despesa_acao.h"
+
+#include "expense/level_page.h"
+
+namespace lumetra {
+
+namespace {
+
+// Level 2's title: the screen's title with the kind of action the
+// destination stands for; any other destination leaves it as it is.
+std::string project_title(const std::string& titulo, const LevelCall& call) {
+  for (const Pair& p : call.parameters) {
+    if (std::string_view(p.name) != "@Destino") continue;
+    if (p.value == "0") return titulo + " - Operações Especiais";
+    if (p.value == "1") return titulo + " - Projetos";
+  }
+  return titulo;
+}
+
+const LevelPage kDestino{
+    "Despesa Ação Destino", "Tela_DespesaAcaoDestino", "Tela_DespesaAcaoAtividade",
+    "up_CP_Despesa_Acao_Destino", nullptr, "Destino: ", "nm_Destino",
+    {{"&dest=", "cd_Destino"}},
+    "center", "class=\"Class_TDSilver\"", "Valor Em Liquidação", true, NoteRule::OnlyZero,
+    /*title_only_with_rows=*/true,
+};
+
+const LevelPage kProjeto{
+    "Despesa Ação Projeto", "Tela_DespesaAcaoAtividade", "Tela_DespesaAcaoCategoriaEconomica",
+    "up_CP_Despesa_Acao_Projetos", nullptr, "Projeto: ", "ds_ProjetoAtividade",
+    {{"&projeto=", "cd_ProjetoAtividade"}},
+    "center", "class=\"Class_TDSilver\"", "No Período - Valor Em Liquidação", true, NoteRule::OnlyZero,
+    /*title_only_with_rows=*/false, /*leading_empty_header=*/true, project_title,
+};
+
+const LevelPage kCatEconomica{
+    "Despesa Ação Natureza da Despesa", "Tela_DespesaAcaoCategoriaEconomica", "Tela_DespesaAcaoCredores",
+    "up_CP_Despesa_Acao_CatEconomica", "up_CP_Despesa_Acao_CatEconomica_NBCASP", "Nat. da Despesa: ", nullptr,
+    {{"&categoria=", nullptr}},
+    "center", "class=\"Class_TDSilver\"", "No Período - Valor Em Liquidação", true, NoteRule::OnlyZero,
+};
+
+}  // namespace
+
+std::string CPDespesaAcao::MontaDespesaAcaoDestino(const std::string& Ano, const std::string& mesInicial,
+                                                   const std::string& mesFinal, const std::string& UnidadeGestora,
+                                                   const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  return render_level(*this, kDestino, call);
+}
+
+std::string CPDespesaAcao::MontaDespesaAcaoProjeto(const std::string& Ano, const std::string& mesInicial,
+                                                   const std::string& mesFinal, const std::string& UnidadeGestora,
+                                                   const std::string& Destino, const std::string& UsaDepartamento,
+                                                   int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 {{"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora},
+                  {"&dest=", Destino}},
+                 tipoArquivo};
+  call.parameters.push_back({"@Destino", Destino});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  return render_level(*this, kProjeto, call);
+}
+
+std::string CPDespesaAcao::MontaDespesaAcaoCatEconomica(const std::string& Ano, const std::string& mesInicial,
+                                                        const std::string& mesFinal,
+                                                        const std::string& UnidadeGestora, const std::string& Destino,
+                                                        const std::string& Projeto,
+                                                        const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Destino", Destino});
+  call.parameters.push_back({"@Projeto", Projeto});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&dest=", Destino});
+  call.link_base.push_back({"&projeto=", Projeto});
+  return render_level(*this, kCatEconomica, call);
+}
+
+LUMETRA_REGISTER(CPDespesaAcao, 0) {
+  using hosting::arg;
+  hosting::ClassBuilder<CPDespesaAcao> b(info);
+  b.creatable();
+  register_expense_properties(b);
+  // Position 6 is the payment-order schedule, 10 to 16 the wrappers and the
+  // extracts; they register from their own files.
+  b.method("MontaDespesaAcaoDestino", &CPDespesaAcao::MontaDespesaAcaoDestino,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
+            arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaDespesaAcaoProjeto", &CPDespesaAcao::MontaDespesaAcaoProjeto,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Destino"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(8);
+  b.method("MontaDespesaAcaoCatEconomica", &CPDespesaAcao::MontaDespesaAcaoCatEconomica,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Destino"), arg("Projeto"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(9);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,207 @@
+// The frame of the expense level pages: reads the level's screen entries,
+// runs its procedure with the call's values bound, and renders the money
+// table through the report-table model. See level_page.h for who describes
+// what; this file is the one place the steps live.
+#include "expense/level_page.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "core/aplicacao_xml.h"
+#include "core/cabecalho.h"
+#include "core/encoders.h"
+#include "core/error_text.h"
+#include "core/item.h"
+#include "core/mod_basico.h"
+#include "core/tabela.h"
+#include "core/tabela_sem_registros.h"
+#include "platform/hosting/registry.h"
+#include "services/query_runner.h"
+
+namespace lumetra {
+
+namespace {
+
+// The money columns in header order; the liquidation column (index 4) only
+// while it is shown.
+struct MoneyColumn {
+  const char* field;
+  const char* caption;  // nullptr: the level's liquidation caption
+  const char* attributes;
+};
+constexpr MoneyColumn kMoney[] = {
+    {"dotacaoInicial", "Acumulado até o Período - Dotação Inicial", "class=\"Class_TDGray\""},
+    {"creditoAdicional", "Acumulado até o Período - Créditos Adicionais/Reduções", "class=\"Class_TDGray\""},
+    {"dotacaoAtualizada", "Acumulado até o Período - Dotação Atualizada", "class=\"Class_TDGray\""},
+    {"vl_Empenhado", "No Período - Valor Empenhado", "class=\"Class_TDSilver\""},
+    {"vl_EmLiquidacao", nullptr, "class=\"Class_TDSilver\""},
+    {"vl_Liquidado", "No Período - Valor Liquidado", "class=\"Class_TDSilver\""},
+    {"vl_Pago", "No Período - Valor Pago", "class=\"Class_TDSilver\""},
+};
+constexpr size_t kLiquidation = 4;
+
+// The columns the note on negative values names, the same in every year.
+constexpr const char* kNoteColumns = "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\"";
+
+// The picture "00": at least two digits for a number; a Null gives "".
+std::string two_digits(const Variant& v) {
+  if (v.is_null()) return "";
+  if (!is_numeric(v)) return TrataNulo(v);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(to_int64(v)));
+  return buf;
+}
+
+// The nature text of a row, by the year: the old category's four levels up
+// to 2012, the first nine characters of the nature code from 2013.
+std::string nature_text(const db::Recordset& rs, bool nbcasp) {
+  if (nbcasp) {
+    return TrataNulo(rs["cd_NaturezaDespesa"]).substr(0, 9) + " - " + TrataNulo(rs["ds_CatEconomica"]);
+  }
+  return TrataNulo(rs["cd_CategoriaNivel1"]) + "." + TrataNulo(rs["cd_CategoriaNivel2"]) + "." +
+         two_digits(rs["cd_CategoriaNivel3"]) + "." + two_digits(rs["cd_CategoriaNivel4"]) + " - " +
+         TrataNulo(rs["ds_CatEconomica"]);
+}
+
+// "exec NAME @A = ?, @B = ?": the call as strSQL keeps it; values are bound.
+std::string statement_text(const char* procedure, const std::vector<Pair>& parameters) {
+  std::string sql = "exec ";
+  sql += procedure;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    sql += i == 0 ? " " : ", ";
+    sql += parameters[i].name;
+    sql += " = ?";
+  }
+  return sql;
+}
+
+std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) {
+  std::vector<std::string> cells;
+  if (level.leading_empty_header) cells.emplace_back();
+  cells.push_back(std::string("Descrição||") + level.description_align + "||" + level.description_class);
+  for (size_t i = 0; i < std::size(kMoney); ++i) {
+    if (i == kLiquidation && !liquidation) continue;
+    const char* caption = kMoney[i].caption ? kMoney[i].caption : level.liquidation_caption;
+    cells.push_back(std::string(caption) + "||right||" + kMoney[i].attributes);
+  }
+  return cells;
+}
+
+// The note under a page, from the object's own report services.
+std::string negative_values_note(Funcoes& funcoes) {
+  std::vector<Variant> args{Variant(std::string(kNoteColumns))};
+  return to_text(hosting::call(funcoes, "MontaTextoExplicativoVlNegativos", args));
+}
+
+bool note_follows(NoteRule rule, int16_t tipoArquivo) {
+  switch (rule) {
+    case NoteRule::UpToZero: return tipoArquivo <= 0;
+    case NoteRule::OnlyZero: return tipoArquivo == 0;
+    case NoteRule::Never: return false;
+  }
+  return false;
+}
+
+std::string render_rows(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
+  Tela tela = CarregaTela(true, level.screen, report.caminhoAplicacao);
+  Tela proxima = CarregaTela(true, level.next_screen, report.caminhoAplicacao);
+  Tela liquidacao = CarregaTela(false, "Campo_Em_Liquidacao", report.caminhoAplicacao);
+
+  Conexao& conexao = report.conexao();
+  conexao.AbreBanco(report.strConn, report.strData);
+
+  // The year is read as a number only where a rule needs it, and at most once.
+  std::optional<int32_t> year;
+  auto ano = [&] {
+    if (!year) year = to_int32(Variant(call.Ano));
+    return *year;
+  };
+  const char* procedure = level.procedure;
+  bool nature = level.description_field == nullptr;
+  bool nbcasp = false;
+  if (level.procedure_nbcasp || nature) {
+    nbcasp = ano() > 2012;
+    if (nbcasp && level.procedure_nbcasp) procedure = level.procedure_nbcasp;
+  }
+
+  report.strSQL = statement_text(procedure, call.parameters);
+  std::vector<Variant> values;
+  values.reserve(call.parameters.size());
+  for (const Pair& p : call.parameters) values.emplace_back(p.value);
+  report.funcoes();
+  db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, conexao, values);
+
+  auto header = std::make_shared<Cabecalho>();
+  std::string title = level.title ? level.title(tela.Titulo, call) : tela.Titulo;
+  if (!level.title_only_with_rows) header->tabelaTitulo = title;
+  header->colunasNome = std::vector<std::string>();
+  if (rs->eof()) return MontaTabelaSemRegistros(header, "DESPESA", "", 0);
+  header->tabelaTitulo = title;
+
+  // Both sides are evaluated, so a year that is not a number fails here even
+  // while the field entry is hidden.
+  bool year_shows = ano() >= 2013;
+  bool liquidation = liquidacao.Exibir && year_shows;
+  header->colunasNome = header_cells(level, liquidation);
+
+  std::string base = report.URLLink;
+  for (const Pair& p : call.link_base) {
+    base += p.name;
+    base += url_value(p.value);
+  }
+  const char* nature_key = nbcasp ? "id_NaturezaDespesa" : "id_CategoriaEconomica";
+
+  auto table = std::make_shared<tabela>();
+  for (; !rs->eof(); rs->MoveNext()) {
+    const RowKey& first = level.row_keys.front();
+    std::string code = TrataNulo(rs->field(first.field ? first.field : nature_key));
+    auto row = std::make_shared<item>();
+    std::string text = nature ? nature_text(*rs, nbcasp) : TrataNulo(rs->field(level.description_field));
+    row->Dados.push_back(html_escape(text) + "||left");
+    for (size_t i = 0; i < std::size(kMoney); ++i) {
+      if (i == kLiquidation && !liquidation) continue;
+      row->Dados.push_back(FormataMoeda(rs->field(kMoney[i].field), 2) + "||right");
+    }
+    if (proxima.Exibir) {
+      std::string url = base;
+      for (const RowKey& k : level.row_keys) {
+        url += k.key;
+        url += url_value(&k == &first ? code : TrataNulo(rs->field(k.field ? k.field : nature_key)));
+      }
+      row->URL = std::move(url);
+    }
+    table->Items.push_back(std::move(row));
+  }
+
+  table->LegendaHistorico = level.history_label;
+  table->CabecalhoTabela = header;
+  std::string html = table->MontaTabela(level.totals, call.tipoArquivo > 0, true, false);
+  if (note_follows(level.note, call.tipoArquivo)) html += negative_values_note(report.funcoes());
+  return html;
+}
+
+}  // namespace
+
+std::vector<Pair> filter_parameters(const std::string& Ano, const std::string& mesInicial,
+                                    const std::string& mesFinal, const std::string& UnidadeGestora) {
+  return {{"@Ano", Ano}, {"@MesInicial", mesInicial}, {"@MesFinal", mesFinal}, {"@UnidadeGestora", UnidadeGestora}};
+}
+
+std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+                               const std::string& UnidadeGestora) {
+  return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
+}
+
+std::string render_level(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
+  std::string result;
+  try {
+    result = render_rows(report, level, call);
+  } catch (...) {
+    result = error_text(level.report_name, current_error());
+  }
+  report.conexao().FechaBanco();
+  return result;
+}
+
+}  // namespace lumetra
