@@ -6,7 +6,7 @@
 -- the new accounting standard, read by the procedures named *_NBCASP.
 --
 -- Amounts are kept in cents so that sums stay exact; the procedures return
--- reais.
+-- reais as money fields (the "name::money" alias of the embedded engine).
 
 CREATE TABLE IF NOT EXISTS CP_Dim_UnidadeGestora(
   id_UnidadeGestora INTEGER PRIMARY KEY, cd_UnidadeGestora int, ds_UnidadeGestora varchar(120));
@@ -144,13 +144,13 @@ FROM valores;
 -- department switch is accepted; the demo has no departments.
 INSERT INTO lumetra_procedures(name, params, body)
 WITH valores(cols) AS (SELECT
-  'SUM(f.vl_DotacaoInicial) / 100.0 AS dotacaoInicial, '
-  || 'SUM(f.vl_CreditoAdicional) / 100.0 AS creditoAdicional, '
-  || 'SUM(f.vl_DotacaoInicial + f.vl_CreditoAdicional) / 100.0 AS dotacaoAtualizada, '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Empenhado ELSE 0 END) / 100.0 AS vl_Empenhado, '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_EmLiquidacao ELSE 0 END) / 100.0 AS vl_EmLiquidacao, '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Liquidado ELSE 0 END) / 100.0 AS vl_Liquidado, '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Pago ELSE 0 END) / 100.0 AS vl_Pago '),
+  'SUM(f.vl_DotacaoInicial) / 100.0 AS "dotacaoInicial::money", '
+  || 'SUM(f.vl_CreditoAdicional) / 100.0 AS "creditoAdicional::money", '
+  || 'SUM(f.vl_DotacaoInicial + f.vl_CreditoAdicional) / 100.0 AS "dotacaoAtualizada::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Empenhado ELSE 0 END) / 100.0 AS "vl_Empenhado::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_EmLiquidacao ELSE 0 END) / 100.0 AS "vl_EmLiquidacao::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Liquidado ELSE 0 END) / 100.0 AS "vl_Liquidado::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Pago ELSE 0 END) / 100.0 AS "vl_Pago::money" '),
   origem(src) AS (SELECT
   'FROM CP_Fato_ExecucaoDespesa f '
   || 'JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = f.ID_UnidadeGestora '
