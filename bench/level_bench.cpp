@@ -1,0 +1,133 @@
+// The programme level page over a generated warehouse of 10,000 programme
+// rows, against the same rows fetched with a bare sqlite3_step loop: what
+// the whole page (screen look-ups, statement, cells, links, table HTML, note)
+// costs over reading the data at all. Goal: the page within 3x the fetch.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "expense/cp_despesa_programa.h"
+#include "platform/settings/settings.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+
+const char* kBody =
+    "SELECT cd_Programa, ds_Programa, dotacaoInicial, creditoAdicional, dotacaoAtualizada, vl_Empenhado, "
+    "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_programa WHERE ano = CAST(@Ano AS INTEGER) "
+    "AND COALESCE(@MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento, 0) IS NOT NULL";
+
+void run(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error(m);
+  }
+}
+
+// A temporary installation whose DW_LC131 holds 10,000 programmes of 2013.
+struct Warehouse {
+  std::string root;
+  std::string db_path;
+  Warehouse() {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    root = tmpl;
+    std::filesystem::create_directories(root + "/warehouse");
+    std::filesystem::create_directories(root + "/bin");
+    db_path = root + "/warehouse/DW_LC131.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(db_path.c_str(), &db);
+    run(db,
+        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
+        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
+        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
+        "INSERT INTO Parametros VALUES('<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo>"
+        "<Descricao>Em Liquidação</Descricao><Exibir>true</Exibir></Comando><Tela><Codigo>Tela_DespesaProgramaPrograma"
+        "</Codigo><Titulo>Despesas por Programa de Governo</Titulo><Destino/><Repeticoes>0</Repeticoes><Exibir>true"
+        "</Exibir></Tela></Comandos></Aplicacao>', 0);"
+        "CREATE TABLE t_programa(ano int, cd_Programa int, ds_Programa varchar(100), dotacaoInicial money,"
+        " creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money, vl_EmLiquidacao money,"
+        " vl_Liquidado money, vl_Pago money);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ")"
+        " INSERT INTO t_programa SELECT 2013, i, 'Programa de governo número ' || i, i * 1000.5, i * 10.25,"
+        " i * 1010.75, i * 900.1, i * 20.2, i * 850.35, i * 800.99 FROM n;");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, "up_CP_Despesa_Programa_Programa", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, kBody, -1, SQLITE_STATIC);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    lumetra::Settings s;
+    s.set("warehouse", root + "/warehouse");
+    s.set("component.folder", root + "/bin");
+    lumetra::install_settings(s);
+  }
+  ~Warehouse() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+Warehouse& warehouse() {
+  static Warehouse w;
+  return w;
+}
+
+void BM_MontaDespesaPrograma(benchmark::State& state) {
+  warehouse();
+  lumetra::CPDespesaPrograma page;
+  page.URLLink = "DespesaPrograma.aspx?visao=2";
+  page.strData = "DW_LC131";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+    bytes = html.size();
+    if (html.rfind("<table", 0) != 0) state.SkipWithError(html.substr(0, 200).c_str());
+    benchmark::DoNotOptimize(html);
+  }
+  state.counters["rows"] = kRows;
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MontaDespesaPrograma)->Unit(benchmark::kMillisecond);
+
+// The same statement and rows, read column by column, nothing rendered.
+void BM_BareFetch(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kBody, -1, &st, nullptr);
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2013", -1, SQLITE_STATIC);
+    for (const char* p : {"@MesInicial", "@MesFinal", "@UnidadeGestora", "@UsaDepartamento"}) {
+      sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
+    }
+    int64_t rows = 0;
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      sum += sqlite3_column_int(st, 0);
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+      for (int c = 2; c < 9; ++c) sum += sqlite3_column_double(st, c);
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    if (rows != kRows) state.SkipWithError("wrong row count");
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,434 @@
+// The expense level pages of the programme and action views, run as the host
+// runs them against a small warehouse: the whole HTML of each level before
+// and after the 2013 switch (golden files), the statement and bound values
+// sent, the links, titles and columns each level sets, the empty result, the
+// error text and the export to a temporary file.
+//
+// LUMETRA_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "expense/cp_despesa_acao.h"
+#include "expense/cp_despesa_programa.h"
+#include "expense/expense_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/hosting/registry.h"
+
+namespace lumetra {
+namespace {
+
+using testing::ExpenseWarehouse;
+
+const char* const kLink = "Despesa.aspx?visao=2";
+
+std::string golden_path(const std::string& name) {
+  return std::string(LUMETRA_SOURCE_DIR) + "/tests/expense/golden/" + name + ".html";
+}
+
+// Compares `html` with the golden file `name`, or rewrites it when asked.
+void expect_golden(const std::string& name, const std::string& html) {
+  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
+    std::ofstream(golden_path(name), std::ios::binary) << html;
+    return;
+  }
+  std::string expected = testing::read_file(golden_path(name));
+  ASSERT_FALSE(expected.empty()) << "no golden file " << golden_path(name);
+  EXPECT_EQ(expected, html) << "golden " << name;
+}
+
+// The one procedure call a level page sent, with its bound values.
+struct Sent {
+  std::string sql;
+  std::vector<std::string> values;
+};
+Sent sent_call(const db::TraceScope& trace) {
+  Sent s;
+  int calls = 0;
+  for (const auto& e : trace.entries()) {
+    if (e.sql.find("exec ") == std::string::npos) continue;
+    ++calls;
+    s.sql = e.sql;
+    for (const Variant& v : e.params) s.values.push_back(to_text(v));
+  }
+  EXPECT_EQ(calls, 1);
+  return s;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The header captions of a rendered table, in order.
+std::vector<std::string> captions(const std::string& html) {
+  std::vector<std::string> out;
+  std::regex th("<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1]);
+  }
+  return out;
+}
+
+// The row links of a rendered table, in order.
+std::vector<std::string> links(const std::string& html) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
+    if (seen.insert((*it)[1]).second) out.push_back((*it)[1]);
+  }
+  return out;
+}
+
+class LevelPageTest : public ::testing::Test {
+ protected:
+  ExpenseWarehouse wh;
+
+  template <class C> std::shared_ptr<C> report() {
+    auto r = std::make_shared<C>();
+    r->URLLink = kLink;
+    r->strConn = "SRV";
+    r->strData = "DW_LC131";
+    r->caminhoAplicacao = "C:\\inetpub\\wwwroot\\Quarvela";
+    return r;
+  }
+};
+
+const std::vector<std::string> kCaptions2012 = {
+    "Descrição",
+    "Acumulado até o Período - Dotação Inicial",
+    "Acumulado até o Período - Créditos Adicionais/Reduções",
+    "Acumulado até o Período - Dotação Atualizada",
+    "No Período - Valor Empenhado",
+    "No Período - Valor Liquidado",
+    "No Período - Valor Pago",
+};
+std::vector<std::string> captions_with(const std::string& liquidation) {
+  std::vector<std::string> c = kCaptions2012;
+  c.insert(c.begin() + 5, liquidation);
+  return c;
+}
+
+TEST_F(LevelPageTest, ProgrammeLevelsBeforeAndAfterTheSwitch) {
+  struct Case {
+    const char* golden;
+    const char* year;
+    int level;
+    const char* procedure;
+    std::vector<std::string> values;
+    std::vector<std::string> captions;
+    std::vector<std::string> links;
+  };
+  const std::vector<Case> cases = {
+      {"programa_1_2012", "2012", 1, "up_CP_Despesa_Programa_Programa", {"2012", "1", "12", "3", "N"}, kCaptions2012,
+       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12",
+        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=99"}},
+      {"programa_1_2013", "2013", 1, "up_CP_Despesa_Programa_Programa", {"2013", "1", "12", "3", "N"},
+       captions_with("Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=15"}},
+      {"programa_2_2012", "2012", 2, "up_CP_Despesa_Programa_Acao", {"2012", "1", "12", "3", "12", "N"},
+       kCaptions2012,
+       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2",
+        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=1010&dest=1"}},
+      {"programa_2_2013", "2013", 2, "up_CP_Despesa_Programa_Acao", {"2013", "1", "12", "3", "12", "N"},
+       captions_with("No Período - Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=1&dest=0"}},
+      // Level 3 sees every unit; the unit chosen goes only into its links.
+      {"programa_3_2012", "2012", 3, "up_CP_Despesa_Programa_CatEconomica",
+       {"2012", "1", "12", "-1", "12", "2010", "2", "N"}, kCaptions2012,
+       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=7",
+        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=8"}},
+      {"programa_3_2013", "2013", 3, "up_CP_Despesa_Programa_CatEconomica_NBCASP",
+       {"2013", "1", "12", "-1", "12", "2010", "2", "N"}, captions_with("No Período - Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=105",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=110",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=111"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    auto r = report<CPDespesaPrograma>();
+    db::TraceScope trace;
+    std::string html = c.level == 1   ? r->MontaDespesaPrograma(c.year, "1", "12", "3", "N", 0)
+                       : c.level == 2 ? r->MontaDespesaProgramaAcao(c.year, "1", "12", "3", "12", "N", 0)
+                                      : r->MontaDespesaProgramaCatEconomica(c.year, "1", "12", "3", "12", "2010", "2",
+                                                                            "N", 0);
+    expect_golden(c.golden, html);
+    Sent s = sent_call(trace);
+    std::string params = c.level == 1   ? " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @UsaDepartamento = ?"
+                         : c.level == 2 ? " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @Programa = ?, @UsaDepartamento = ?"
+                                        : " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @Programa = ?, @Projeto = ?, @Destino = ?, @UsaDepartamento = ?";
+    EXPECT_EQ(r->strSQL, std::string("exec ") + c.procedure + params);
+    EXPECT_NE(s.sql.find(r->strSQL), std::string::npos) << s.sql;
+    EXPECT_EQ(s.values, c.values);
+    EXPECT_EQ(captions(html), c.captions);
+    EXPECT_EQ(links(html), c.links);
+    EXPECT_EQ(count(html, "Totais"), 0);  // the programme view has no totals row
+    EXPECT_EQ(count(html, "Nota Explicativa:"), 1);
+    EXPECT_FALSE(r->conexao().connBanco) << "connection left open";
+  }
+}
+
+TEST_F(LevelPageTest, ActionLevelsBeforeAndAfterTheSwitch) {
+  struct Case {
+    const char* golden;
+    const char* year;
+    int level;
+    const char* procedure;
+    std::vector<std::string> values;
+    std::vector<std::string> captions;
+    std::vector<std::string> links;
+  };
+  const std::vector<Case> cases = {
+      {"acao_1_2012", "2012", 1, "up_CP_Despesa_Acao_Destino", {"2012", "1", "6", "-1", "S"}, kCaptions2012,
+       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=0",
+        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=2"}},
+      {"acao_1_2013", "2013", 1, "up_CP_Despesa_Acao_Destino", {"2013", "1", "6", "-1", "S"},
+       captions_with("Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=2"}},
+      // Level 2's links carry no year.
+      {"acao_2_2012", "2012", 2, "up_CP_Despesa_Acao_Projetos", {"2012", "1", "6", "-1", "1", "S"}, kCaptions2012,
+       {"Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=2010",
+        "Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010"}},
+      {"acao_2_2013", "2013", 2, "up_CP_Despesa_Acao_Projetos", {"2013", "1", "6", "-1", "1", "S"},
+       captions_with("No Período - Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=2010",
+        "Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1"}},
+      {"acao_3_2012", "2012", 3, "up_CP_Despesa_Acao_CatEconomica", {"2012", "1", "6", "-1", "1", "1010", "S"},
+       kCaptions2012,
+       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=7",
+        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=8"}},
+      {"acao_3_2013", "2013", 3, "up_CP_Despesa_Acao_CatEconomica_NBCASP", {"2013", "1", "6", "-1", "1", "1010", "S"},
+       captions_with("No Período - Valor Em Liquidação"),
+       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=105",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=110",
+        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=111"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    auto r = report<CPDespesaAcao>();
+    db::TraceScope trace;
+    std::string html = c.level == 1   ? r->MontaDespesaAcaoDestino(c.year, "1", "6", "-1", "S", 0)
+                       : c.level == 2 ? r->MontaDespesaAcaoProjeto(c.year, "1", "6", "-1", "1", "S", 0)
+                                      : r->MontaDespesaAcaoCatEconomica(c.year, "1", "6", "-1", "1", "1010", "S", 0);
+    expect_golden(c.golden, html);
+    Sent s = sent_call(trace);
+    EXPECT_EQ(r->strSQL.rfind(std::string("exec ") + c.procedure + " @Ano = ?", 0), 0u) << r->strSQL;
+    EXPECT_NE(s.sql.find(r->strSQL), std::string::npos) << s.sql;
+    EXPECT_EQ(s.values, c.values);
+    EXPECT_EQ(captions(html), c.captions);
+    EXPECT_EQ(links(html), c.links);
+    EXPECT_EQ(count(html, ">Totais<"), 1);  // every action level totals
+    EXPECT_EQ(count(html, "Nota Explicativa:"), 1);
+    EXPECT_FALSE(r->conexao().connBanco) << "connection left open";
+  }
+}
+
+TEST_F(LevelPageTest, NatureTextByYear) {
+  auto r = report<CPDespesaPrograma>();
+  std::string before = r->MontaDespesaProgramaCatEconomica("2012", "1", "12", "-1", "12", "2010", "2", "N", 0);
+  EXPECT_NE(before.find(">3.3.90.30 - Material de Consumo<"), std::string::npos);
+  EXPECT_NE(before.find(">3.1.90.01 - Aposentadorias<"), std::string::npos);  // the picture "00"
+  std::string after = r->MontaDespesaProgramaCatEconomica("2013", "1", "12", "-1", "12", "2010", "2", "N", 0);
+  EXPECT_NE(after.find(">3.3.90.30 - Material de Consumo<"), std::string::npos);  // first nine characters
+  EXPECT_NE(after.find(">4.4.90.51 - Obras e Instalações<"), std::string::npos);
+  EXPECT_NE(after.find("> - Sem código<"), std::string::npos);  // a Null code
+}
+
+TEST_F(LevelPageTest, ProjectTitleFollowsTheDestination) {
+  const std::string titulo = "Despesas por Ação de Governo - Atividades";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"0", titulo + " - Operações Especiais"}, {"1", titulo + " - Projetos"}, {"2", titulo},
+      {"-1", titulo},  {"00", titulo},  {" 1", titulo}, {"", titulo},
+  };
+  for (const auto& [destino, expected] : cases) {
+    SCOPED_TRACE(destino);
+    auto r = report<CPDespesaAcao>();
+    for (const char* year : {"2013", "2020"}) {  // with rows, and the empty table
+      std::string html = r->MontaDespesaAcaoProjeto(year, "1", "12", "-1", destino, "N", 0);
+      EXPECT_NE(html.find("<div style=\"text-align:center;\">" + expected + "</div>"), std::string::npos) << html;
+    }
+  }
+}
+
+TEST_F(LevelPageTest, ProjectTitleRowSpansTheEmptyHeaderEntry) {
+  auto r = report<CPDespesaAcao>();
+  EXPECT_NE(r->MontaDespesaAcaoProjeto("2012", "1", "12", "-1", "2", "N", 0).find("colspan='8'"), std::string::npos);
+  EXPECT_NE(r->MontaDespesaAcaoProjeto("2013", "1", "12", "-1", "2", "N", 0).find("colspan='9'"), std::string::npos);
+  EXPECT_NE(r->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", 0).find("colspan='8'"), std::string::npos);
+}
+
+TEST_F(LevelPageTest, EmptyResultForPageAndExport) {
+  const std::string message = "Não há informações de empenho para o filtro selecionado.";
+  for (int16_t tipo : {0, 1}) {
+    SCOPED_TRACE(tipo);
+    auto p = report<CPDespesaPrograma>();
+    std::string html = p->MontaDespesaPrograma("2020", "1", "12", "-1", "N", tipo);
+    expect_golden("programa_1_vazio", html);
+    EXPECT_FALSE(p->conexao().connBanco);
+
+    auto a = report<CPDespesaAcao>();
+    std::string destino = a->MontaDespesaAcaoDestino("2020", "1", "12", "-1", "N", tipo);
+    EXPECT_NE(destino.find(message), std::string::npos);
+    EXPECT_EQ(destino.find("Class_TituloCorFundo"), std::string::npos) << "level 1 of the action view has no title";
+    std::string natureza = a->MontaDespesaAcaoCatEconomica("2020", "1", "12", "-1", "1", "1010", "N", tipo);
+    EXPECT_NE(natureza.find("Despesas por Ação de Governo - Natureza da Despesa"), std::string::npos);
+    EXPECT_EQ(natureza.find("Nota Explicativa:"), std::string::npos);
+  }
+}
+
+TEST_F(LevelPageTest, ErrorTextNamesTheReport) {
+  // A field the level reads is missing from the result.
+  wh.warehouse().exec("DW_LC131",
+                      "UPDATE lumetra_procedures SET body = replace(body, ', vl_Pago', '') "
+                      "WHERE name IN ('up_CP_Despesa_Programa_Programa', 'up_CP_Despesa_Acao_Destino');");
+  auto p = report<CPDespesaPrograma>();
+  std::string html = p->MontaDespesaPrograma("2012", "1", "12", "-1", "N", 0);
+  EXPECT_EQ(html.rfind("Um Erro Ocorreu: Despesa Por Programa - 3265 - ", 0), 0u) << html;
+  EXPECT_FALSE(p->conexao().connBanco);
+  auto a = report<CPDespesaAcao>();
+  html = a->MontaDespesaAcaoDestino("2012", "1", "12", "-1", "N", 0);
+  EXPECT_EQ(html.rfind("Um Erro Ocorreu: Despesa Ação Destino - 3265 - ", 0), 0u) << html;
+  EXPECT_FALSE(a->conexao().connBanco);
+}
+
+TEST_F(LevelPageTest, YearThatIsNotANumber) {
+  auto p = report<CPDespesaPrograma>();
+  auto a = report<CPDespesaAcao>();
+  // The nature levels compare the year before their statement runs.
+  EXPECT_EQ(p->MontaDespesaProgramaCatEconomica("SELECIONE", "1", "12", "-1", "12", "2010", "2", "N", 0)
+                .rfind("Um Erro Ocorreu: Despesa Por Programa - 13 - ", 0),
+            0u);
+  EXPECT_EQ(a->MontaDespesaAcaoCatEconomica("SELECIONE", "1", "12", "-1", "1", "1010", "N", 0)
+                .rfind("Um Erro Ocorreu: Despesa Ação Natureza da Despesa - 13 - ", 0),
+            0u);
+  // The others only once rows came back: no rows gives the empty table.
+  EXPECT_NE(p->MontaDespesaPrograma("SELECIONE", "1", "12", "-1", "N", 0).find("Não há informações de empenho"),
+            std::string::npos);
+  wh.warehouse().exec("DW_LC131", "UPDATE t_destino SET ano = 0 WHERE ano = 2012;");
+  EXPECT_EQ(a->MontaDespesaAcaoDestino("SELECIONE", "1", "12", "-1", "N", 0)
+                .rfind("Um Erro Ocorreu: Despesa Ação Destino - 13 - ", 0),
+            0u);
+}
+
+TEST_F(LevelPageTest, ScreenEntriesDecideLinksAndLiquidation) {
+  wh.hide({"Tela_DespesaProgramaDestino", "Tela_DespesaAcaoAtividade", "Campo_Em_Liquidacao"});
+  auto p = report<CPDespesaPrograma>();
+  std::string html = p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+  EXPECT_TRUE(links(html).empty());
+  EXPECT_EQ(captions(html), kCaptions2012);
+  auto a = report<CPDespesaAcao>();
+  html = a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", 0);
+  EXPECT_TRUE(links(html).empty());
+  EXPECT_EQ(count(html, ">Totais<"), 1);
+  // The next levels still link.
+  EXPECT_EQ(links(p->MontaDespesaProgramaAcao("2013", "1", "12", "-1", "12", "N", 0)).size(), 2u);
+}
+
+TEST_F(LevelPageTest, MissingScreenEntriesTitleWithTheCode) {
+  wh.warehouse().exec("DW_LC131", "UPDATE Parametros SET ds_aplicacaoXML = '<Aplicacao><Comandos/></Aplicacao>';");
+  auto p = report<CPDespesaPrograma>();
+  std::string html = p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+  EXPECT_NE(html.find(">Tela_DespesaProgramaPrograma<"), std::string::npos);
+  EXPECT_EQ(links(html).size(), 2u);
+  EXPECT_EQ(captions(html), captions_with("Valor Em Liquidação"));
+}
+
+TEST_F(LevelPageTest, NoteFollowsTheLevelsRule) {
+  struct Case {
+    int level;
+    int16_t tipo;
+    bool note;
+  };
+  // Programme levels 1 and 2 add the note for any page, level 3 and the
+  // action levels only for tipoArquivo 0.
+  const Case cases[] = {{1, 0, true}, {1, -1, true}, {2, -1, true}, {3, 0, true}, {3, -1, false}, {4, 0, true}, {4, -1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.tipo));
+    auto p = report<CPDespesaPrograma>();
+    auto a = report<CPDespesaAcao>();
+    std::string html = c.level == 1   ? p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", c.tipo)
+                       : c.level == 2 ? p->MontaDespesaProgramaAcao("2013", "1", "12", "-1", "12", "N", c.tipo)
+                       : c.level == 3 ? p->MontaDespesaProgramaCatEconomica("2013", "1", "12", "-1", "12", "2010", "2",
+                                                                            "N", c.tipo)
+                                      : a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", c.tipo);
+    EXPECT_EQ(html.rfind("<table", 0), 0u) << html.substr(0, 200);
+    EXPECT_EQ(count(html, "Valores negativos demonstrados na(s) coluna(s) \"Valor em Liquidação\", \"Valor Liquidado\" "
+                          "ou \"Valor Pago\" decorrem"),
+              c.note ? 1 : 0);
+  }
+}
+
+TEST_F(LevelPageTest, ExportWritesTheTableToATemporaryFile) {
+  for (int16_t tipo = 1; tipo <= 5; ++tipo) {
+    SCOPED_TRACE(tipo);
+    auto a = report<CPDespesaAcao>();
+    std::string path = a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", tipo);
+    ASSERT_EQ(path.rfind(wh.warehouse().files(), 0), 0u) << path;
+    std::string file = testing::read_file(path);
+    EXPECT_NE(file.find("<table"), std::string::npos);
+    EXPECT_NE(file.find("Atividades"), std::string::npos);
+    EXPECT_NE(file.find("Totais"), std::string::npos);
+    EXPECT_EQ(file.find("Nota Explicativa"), std::string::npos);
+    EXPECT_NE(file.find("</tr>\r\n"), std::string::npos);  // a line per row
+    auto p = report<CPDespesaPrograma>();
+    path = p->MontaDespesaProgramaCatEconomica("2012", "1", "12", "-1", "12", "2010", "2", "N", tipo);
+    EXPECT_EQ(path.rfind(wh.warehouse().files(), 0), 0u) << path;
+    EXPECT_NE(testing::read_file(path).find("Material de Consumo"), std::string::npos);
+  }
+}
+
+TEST_F(LevelPageTest, OutsideValuesAreEncodedWhereWritten) {
+  auto p = report<CPDespesaPrograma>();
+  std::string html = p->MontaDespesaProgramaAcao("2013", "1", "12", "1&x=2", "12\"><b>", "N", 0);
+  std::vector<std::string> l = links(html);
+  ASSERT_FALSE(l.empty());
+  // The values' own "&", "=", quote and "<" cannot make pairs or markup.
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("&x=2"), std::string::npos);
+  html = p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+  EXPECT_NE(html.find("Saúde &lt;para&gt; Todos &amp; Cia"), std::string::npos);
+}
+
+TEST(ExpenseHosting, ClassesAndMembersInInterfaceOrder) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> classes = {
+      {"Lumetra.CPDespesaPrograma",
+       {"URLLink", "strConn", "strData", "strSQL", "caminhoAplicacao", "MontaDespesaPrograma",
+        "MontaDespesaProgramaAcao", "MontaDespesaProgramaCatEconomica"}},
+      {"Lumetra.CPDespesaAcao",
+       {"URLLink", "strConn", "strData", "strSQL", "caminhoAplicacao", "MontaDespesaAcaoDestino",
+        "MontaDespesaAcaoProjeto", "MontaDespesaAcaoCatEconomica"}},
+  };
+  for (const auto& [progid, names] : classes) {
+    const hosting::ClassInfo* info = hosting::find_class(progid);
+    ASSERT_NE(info, nullptr) << progid;
+    std::vector<std::string> got;
+    for (const auto& m : info->members) {
+      if (std::find(names.begin(), names.end(), m.name) != names.end()) got.push_back(m.name);
+    }
+    EXPECT_EQ(got, names) << progid;
+  }
+  EXPECT_EQ(hosting::find_class("Lumetra.CPDespesaAcao")->find("MontaDespesaAcaoDestino")->position, 7);
+}
+
+TEST_F(LevelPageTest, HostCallsByNameWithTextArguments) {
+  ObjectRef obj = hosting::create("lumetra.cpdespesaprograma");
+  hosting::set_property(*obj, "URLLink", Variant(std::string(kLink)));
+  hosting::set_property(*obj, "strData", Variant(std::string("DW_LC131")));
+  std::vector<Variant> args;
+  for (const char* a : {"2013", "1", "12", "3", "N", "0"}) args.emplace_back(std::string(a));
+  std::string html = to_text(hosting::call(*obj, "MontaDespesaPrograma", args));
+  EXPECT_NE(html.find("programa=15"), std::string::npos);
+  EXPECT_EQ(to_text(hosting::get_property(*obj, "strSQL")).rfind("exec up_CP_Despesa_Programa_Programa", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lumetra
