@@ -16,7 +16,7 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "platform/hosting/registry.h"
+#include "services/explanatory_notes.h"
 #include "services/query_runner.h"
 
 namespace lumetra {
@@ -88,12 +88,6 @@ std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) 
   return cells;
 }
 
-// The note under a page, from the object's own report services.
-std::string negative_values_note(Funcoes& funcoes) {
-  std::vector<Variant> args{Variant(std::string(kNoteColumns))};
-  return to_text(hosting::call(funcoes, "MontaTextoExplicativoVlNegativos", args));
-}
-
 bool note_follows(NoteRule rule, int16_t tipoArquivo) {
   switch (rule) {
     case NoteRule::UpToZero: return tipoArquivo <= 0;
@@ -129,7 +123,6 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   std::vector<Variant> values;
   values.reserve(call.parameters.size());
   for (const Pair& p : call.parameters) values.emplace_back(p.value);
-  report.funcoes();
   db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, conexao, values);
 
   auto header = std::make_shared<Cabecalho>();
@@ -177,7 +170,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   table->LegendaHistorico = level.history_label;
   table->CabecalhoTabela = header;
   std::string html = table->MontaTabela(level.totals, call.tipoArquivo > 0, true, false);
-  if (note_follows(level.note, call.tipoArquivo)) html += negative_values_note(report.funcoes());
+  if (note_follows(level.note, call.tipoArquivo)) html += MontaTextoExplicativoVlNegativos(kNoteColumns);
   return html;
 }
 
