@@ -162,10 +162,13 @@ DecimalDigits scaled_digits(__int128 mantissa, int scale) {
   unsigned __int128 m = d.negative ? -static_cast<unsigned __int128>(mantissa) : static_cast<unsigned __int128>(mantissa);
   char buf[48];
   int n = 0;
-  while (m) {
+  while (m > UINT64_MAX) {
     buf[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
     m /= 10;
   }
+  // The rest in 64 bits: a 128-bit division is a library call, and every
+  // money cell of a report passes here.
+  for (uint64_t low = static_cast<uint64_t>(m); low; low /= 10) buf[n++] = static_cast<char>('0' + low % 10);
   for (int i = n - 1; i >= 0; --i) d.digits.push_back(buf[i]);
   d.exponent = -scale;
   if (d.digits.empty()) {
