@@ -20,7 +20,7 @@ constexpr int kRows = 10000;
 
 const char* kBody =
     "SELECT cd_Programa, ds_Programa, dotacaoInicial, creditoAdicional, dotacaoAtualizada, vl_Empenhado, "
-    "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_programa WHERE ano = CAST(@Ano AS INTEGER) "
+    "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_programa WHERE ano = CAST(@Ano AS int) "
     "AND COALESCE(@MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento, 0) IS NOT NULL";
 
 void run(sqlite3* db, const std::string& sql) {
@@ -50,10 +50,7 @@ struct Warehouse {
         "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
         "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
         "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo>"
-        "<Descricao>Em Liquidação</Descricao><Exibir>true</Exibir></Comando><Tela><Codigo>Tela_DespesaProgramaPrograma"
-        "</Codigo><Titulo>Despesas por Programa de Governo</Titulo><Destino/><Repeticoes>0</Repeticoes><Exibir>true"
-        "</Exibir></Tela></Comandos></Aplicacao>', 0);"
+        "INSERT INTO Parametros VALUES('', 0);"
         "CREATE TABLE t_programa(ano int, cd_Programa int, ds_Programa varchar(100), dotacaoInicial money,"
         " creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money, vl_EmLiquidacao money,"
         " vl_Liquidado money, vl_Pago money);"
@@ -84,8 +81,34 @@ Warehouse& warehouse() {
   return w;
 }
 
+// The screen document: this screen, the next one (shown or not) and the
+// liquidation field.
+std::string screens(bool next_shown) {
+  return std::string("<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo><Descricao>Em Liquidação"
+                     "</Descricao><Exibir>true</Exibir></Comando><Tela><Codigo>Tela_DespesaProgramaPrograma</Codigo>"
+                     "<Titulo>Despesas por Programa de Governo</Titulo><Destino/><Repeticoes>0</Repeticoes><Exibir>"
+                     "true</Exibir></Tela><Tela><Codigo>Tela_DespesaProgramaDestino</Codigo><Titulo>Ações</Titulo>"
+                     "<Destino/><Repeticoes>0</Repeticoes><Exibir>") +
+         (next_shown ? "true" : "false") + "</Exibir></Tela></Comandos></Aplicacao>";
+}
+
+// Stores the screen document, so the page renders with or without links.
+void store_screens(const std::string& db_path, bool next_shown) {
+  sqlite3* db = nullptr;
+  sqlite3_open(db_path.c_str(), &db);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE Parametros SET ds_aplicacaoXML = ?", -1, &st, nullptr);
+  std::string doc = screens(next_shown);
+  sqlite3_bind_text(st, 1, doc.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// range(0): 1 with the row links the next screen gives, 0 without.
 void BM_MontaDespesaPrograma(benchmark::State& state) {
   warehouse();
+  store_screens(warehouse().db_path, state.range(0) == 1);
   lumetra::CPDespesaPrograma page;
   page.URLLink = "DespesaPrograma.aspx?visao=2";
   page.strData = "DW_LC131";
@@ -99,7 +122,7 @@ void BM_MontaDespesaPrograma(benchmark::State& state) {
   state.counters["rows"] = kRows;
   state.counters["html_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_MontaDespesaPrograma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontaDespesaPrograma)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {

@@ -4,6 +4,8 @@
 // what; this file is the one place the steps live.
 #include "expense/level_page.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -54,14 +56,23 @@ std::string two_digits(const Variant& v) {
 }
 
 // The nature text of a row, by the year: the old category's four levels up
-// to 2012, the first nine characters of the nature code from 2013.
-std::string nature_text(const db::Recordset& rs, bool nbcasp) {
-  if (nbcasp) {
-    return TrataNulo(rs["cd_NaturezaDespesa"]).substr(0, 9) + " - " + TrataNulo(rs["ds_CatEconomica"]);
+// to 2012 (five fields), the first nine characters of the nature code from
+// 2013 (two fields); `fields` are their positions, in that order.
+std::string nature_text(const db::Recordset& rs, const std::vector<size_t>& fields) {
+  if (fields.size() == 2) return TrataNulo(rs.field(fields[0])).substr(0, 9) + " - " + TrataNulo(rs.field(fields[1]));
+  return TrataNulo(rs.field(fields[0])) + "." + TrataNulo(rs.field(fields[1])) + "." + two_digits(rs.field(fields[2])) +
+         "." + two_digits(rs.field(fields[3])) + " - " + TrataNulo(rs.field(fields[4]));
+}
+
+// The position of field `name` (without regard to case); error 3265 as a
+// field read by name when there is none.
+size_t position_of(const db::Recordset& rs, std::string_view name) {
+  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
+  for (size_t i = 0; i < rs.field_count(); ++i) {
+    const std::string& f = rs.field_name(i);
+    if (f.size() == name.size() && std::equal(f.begin(), f.end(), name.begin(), same)) return i;
   }
-  return TrataNulo(rs["cd_CategoriaNivel1"]) + "." + TrataNulo(rs["cd_CategoriaNivel2"]) + "." +
-         two_digits(rs["cd_CategoriaNivel3"]) + "." + two_digits(rs["cd_CategoriaNivel4"]) + " - " +
-         TrataNulo(rs["ds_CatEconomica"]);
+  throw Error(kErrDbNoField);
 }
 
 // "exec NAME @A = ?, @B = ?": the call as strSQL keeps it; values are bound.
@@ -143,24 +154,45 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     base += p.name;
     base += url_value(p.value);
   }
+  // Fields are found by name once; every row reads them by position.
   const char* nature_key = nbcasp ? "id_NaturezaDespesa" : "id_CategoriaEconomica";
+  auto key_position = [&](const RowKey& k) { return position_of(*rs, k.field ? k.field : nature_key); };
+  size_t first_key = key_position(level.row_keys.front());
+  std::vector<size_t> description;
+  if (!nature) {
+    description = {position_of(*rs, level.description_field)};
+  } else if (nbcasp) {
+    description = {position_of(*rs, "cd_NaturezaDespesa"), position_of(*rs, "ds_CatEconomica")};
+  } else {
+    for (const char* f : {"cd_CategoriaNivel1", "cd_CategoriaNivel2", "cd_CategoriaNivel3", "cd_CategoriaNivel4",
+                          "ds_CatEconomica"}) {
+      description.push_back(position_of(*rs, f));
+    }
+  }
+  std::vector<size_t> money;
+  for (size_t i = 0; i < std::size(kMoney); ++i) {
+    if (i != kLiquidation || liquidation) money.push_back(position_of(*rs, kMoney[i].field));
+  }
+  std::vector<size_t> keys;  // the link's fields, read only while rows link
+  if (proxima.Exibir) {
+    keys.push_back(first_key);
+    for (size_t k = 1; k < level.row_keys.size(); ++k) keys.push_back(key_position(level.row_keys[k]));
+  }
 
   auto table = std::make_shared<tabela>();
+  table->Items.reserve(static_cast<size_t>(rs->RecordCount()));
   for (; !rs->eof(); rs->MoveNext()) {
-    const RowKey& first = level.row_keys.front();
-    std::string code = TrataNulo(rs->field(first.field ? first.field : nature_key));
+    std::string code = TrataNulo(rs->field(first_key));
     auto row = std::make_shared<item>();
-    std::string text = nature ? nature_text(*rs, nbcasp) : TrataNulo(rs->field(level.description_field));
+    row->Dados.reserve(1 + money.size());
+    std::string text = !nature ? TrataNulo(rs->field(description[0])) : nature_text(*rs, description);
     row->Dados.push_back(html_escape(text) + "||left");
-    for (size_t i = 0; i < std::size(kMoney); ++i) {
-      if (i == kLiquidation && !liquidation) continue;
-      row->Dados.push_back(FormataMoeda(rs->field(kMoney[i].field), 2) + "||right");
-    }
-    if (proxima.Exibir) {
+    for (size_t m : money) row->Dados.push_back(FormataMoeda(rs->field(m), 2) + "||right");
+    if (!keys.empty()) {
       std::string url = base;
-      for (const RowKey& k : level.row_keys) {
-        url += k.key;
-        url += url_value(&k == &first ? code : TrataNulo(rs->field(k.field ? k.field : nature_key)));
+      for (size_t k = 0; k < keys.size(); ++k) {
+        url += level.row_keys[k].key;
+        url += url_value(k == 0 ? code : TrataNulo(rs->field(keys[k])));
       }
       row->URL = std::move(url);
     }

@@ -94,7 +94,7 @@ class ExpenseWarehouse {
                          const char* extra) {
       w_.add_procedure("DW_LC131", name, params,
                        std::string("SELECT ") + keys + ", " + kAmountNames + " FROM " + table +
-                           " WHERE ano = CAST(@Ano AS INTEGER)" + reads + extra);
+                           " WHERE ano = CAST(@Ano AS int)" + reads + extra);
     };
     procedure("up_CP_Despesa_Programa_Programa", "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento",
               "t_programa", "cd_Programa, ds_Programa", "");

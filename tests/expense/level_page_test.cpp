@@ -388,11 +388,14 @@ TEST_F(LevelPageTest, ExportWritesTheTableToATemporaryFile) {
 
 TEST_F(LevelPageTest, OutsideValuesAreEncodedWhereWritten) {
   auto p = report<CPDespesaPrograma>();
-  std::string html = p->MontaDespesaProgramaAcao("2013", "1", "12", "1&x=2", "12\"><b>", "N", 0);
+  std::string html = p->MontaDespesaProgramaAcao("2013", "1", "12", "1&x=2", "12\"><i>", "N", 0);
   std::vector<std::string> l = links(html);
   ASSERT_FALSE(l.empty());
   // The values' own "&", "=", quote and "<" cannot make pairs or markup.
-  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("<i>"), std::string::npos);
+  // Percent-encoded in the link, and that "%" again for the javascript: link.
+  EXPECT_NE(l.front().find("&unidadegestora=1%2526x%253D2&programa=12%2522%253E%253Ci%253E&projeto="), std::string::npos)
+      << l.front();
   EXPECT_EQ(html.find("&x=2"), std::string::npos);
   html = p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
   EXPECT_NE(html.find("Saúde &lt;para&gt; Todos &amp; Cia"), std::string::npos);

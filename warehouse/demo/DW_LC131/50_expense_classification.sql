@@ -147,10 +147,10 @@ WITH valores(cols) AS (SELECT
   'SUM(f.vl_DotacaoInicial) / 100.0 AS "dotacaoInicial::money", '
   || 'SUM(f.vl_CreditoAdicional) / 100.0 AS "creditoAdicional::money", '
   || 'SUM(f.vl_DotacaoInicial + f.vl_CreditoAdicional) / 100.0 AS "dotacaoAtualizada::money", '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Empenhado ELSE 0 END) / 100.0 AS "vl_Empenhado::money", '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_EmLiquidacao ELSE 0 END) / 100.0 AS "vl_EmLiquidacao::money", '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Liquidado ELSE 0 END) / 100.0 AS "vl_Liquidado::money", '
-  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS INTEGER) THEN f.vl_Pago ELSE 0 END) / 100.0 AS "vl_Pago::money" '),
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS int) THEN f.vl_Empenhado ELSE 0 END) / 100.0 AS "vl_Empenhado::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS int) THEN f.vl_EmLiquidacao ELSE 0 END) / 100.0 AS "vl_EmLiquidacao::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS int) THEN f.vl_Liquidado ELSE 0 END) / 100.0 AS "vl_Liquidado::money", '
+  || 'SUM(CASE WHEN f.nr_Mes >= CAST(@MesInicial AS int) THEN f.vl_Pago ELSE 0 END) / 100.0 AS "vl_Pago::money" '),
   origem(src) AS (SELECT
   'FROM CP_Fato_ExecucaoDespesa f '
   || 'JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = f.ID_UnidadeGestora '
@@ -159,14 +159,14 @@ WITH valores(cols) AS (SELECT
   || 'JOIN CP_Dim_Destino d ON d.cd_Destino = pa.cd_Destino '
   || 'LEFT JOIN CP_Dim_CategoriaEconomica c ON c.id_CategoriaEconomica = f.id_CategoriaEconomica '
   || 'LEFT JOIN CP_Dim_NaturezaDespesa n ON n.id_NaturezaDespesa = f.id_NaturezaDespesa '
-  || 'WHERE f.nr_Ano = CAST(@Ano AS INTEGER) AND f.nr_Mes <= CAST(@MesFinal AS INTEGER) '
-  || 'AND (CAST(@UnidadeGestora AS INTEGER) = -1 OR u.cd_UnidadeGestora = CAST(@UnidadeGestora AS INTEGER)) '
+  || 'WHERE f.nr_Ano = CAST(@Ano AS int) AND f.nr_Mes <= CAST(@MesFinal AS int) '
+  || 'AND (CAST(@UnidadeGestora AS int) = -1 OR u.cd_UnidadeGestora = CAST(@UnidadeGestora AS int)) '
   || 'AND COALESCE(@UsaDepartamento, '''') = COALESCE(@UsaDepartamento, '''') '),
   categoria(k) AS (SELECT 'c.id_CategoriaEconomica, c.cd_CategoriaNivel1, c.cd_CategoriaNivel2, c.cd_CategoriaNivel3, c.cd_CategoriaNivel4, c.ds_CatEconomica'),
   natureza(k) AS (SELECT 'n.id_NaturezaDespesa, n.cd_NaturezaDespesa, n.ds_NaturezaDespesa AS ds_CatEconomica'),
-  porPrograma(w) AS (SELECT 'AND p.cd_Programa = CAST(@Programa AS INTEGER) '),
-  porAcao(w) AS (SELECT 'AND pa.cd_ProjetoAtividade = CAST(@Projeto AS INTEGER) '),
-  porDestino(w) AS (SELECT 'AND d.cd_Destino = CAST(@Destino AS INTEGER) '),
+  porPrograma(w) AS (SELECT 'AND p.cd_Programa = CAST(@Programa AS int) '),
+  porAcao(w) AS (SELECT 'AND pa.cd_ProjetoAtividade = CAST(@Projeto AS int) '),
+  porDestino(w) AS (SELECT 'AND d.cd_Destino = CAST(@Destino AS int) '),
   niveis(name, params, keys, filtro, ordem) AS (
     SELECT 'up_CP_Despesa_Programa_Programa', '@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento',
            'p.cd_Programa, p.ds_Programa', '', 'p.cd_Programa'
