@@ -101,12 +101,13 @@ class ExpenseWarehouse {
     procedure("up_CP_Despesa_Programa_Acao",
               "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Programa, @UsaDepartamento", "t_acao",
               "cd_ProjetoAtividade, cd_Destino, ds_ProjetoAtividade", " AND @Programa IS NOT NULL");
+    const char* categoria =
+        "id_CategoriaEconomica, cd_CategoriaNivel1, cd_CategoriaNivel2, cd_CategoriaNivel3, cd_CategoriaNivel4, "
+        "ds_CatEconomica";
     const char* programa3 = "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Programa, @Projeto, @Destino, @UsaDepartamento";
     const char* reads3 = " AND COALESCE(@Programa, @Projeto, @Destino) IS NOT NULL";
     procedure("up_CP_Despesa_Programa_CatEconomica", programa3, "t_categoria",
-              "id_CategoriaEconomica, cd_CategoriaNivel1, cd_CategoriaNivel2, cd_CategoriaNivel3, cd_CategoriaNivel4, "
-              "ds_CatEconomica",
-              reads3);
+              categoria, reads3);
     procedure("up_CP_Despesa_Programa_CatEconomica_NBCASP", programa3, "t_natureza",
               "id_NaturezaDespesa, cd_NaturezaDespesa, ds_CatEconomica", reads3);
     procedure("up_CP_Despesa_Acao_Destino", "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento",
@@ -116,9 +117,7 @@ class ExpenseWarehouse {
     const char* acao3 = "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Destino, @Projeto, @UsaDepartamento";
     const char* readsAcao3 = " AND COALESCE(@Destino, @Projeto) IS NOT NULL";
     procedure("up_CP_Despesa_Acao_CatEconomica", acao3, "t_categoria",
-              "id_CategoriaEconomica, cd_CategoriaNivel1, cd_CategoriaNivel2, cd_CategoriaNivel3, cd_CategoriaNivel4, "
-              "ds_CatEconomica",
-              readsAcao3);
+              categoria, readsAcao3);
     procedure("up_CP_Despesa_Acao_CatEconomica_NBCASP", acao3, "t_natureza",
               "id_NaturezaDespesa, cd_NaturezaDespesa, ds_CatEconomica", readsAcao3);
   }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -115,120 +116,91 @@ std::vector<std::string> captions_with(const std::string& liquidation) {
   return c;
 }
 
-TEST_F(LevelPageTest, ProgrammeLevelsBeforeAndAfterTheSwitch) {
-  struct Case {
-    const char* golden;
-    const char* year;
-    int level;
-    const char* procedure;
-    std::vector<std::string> values;
-    std::vector<std::string> captions;
-    std::vector<std::string> links;
-  };
-  const std::vector<Case> cases = {
-      {"programa_1_2012", "2012", 1, "up_CP_Despesa_Programa_Programa", {"2012", "1", "12", "3", "N"}, kCaptions2012,
-       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12",
-        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=99"}},
-      {"programa_1_2013", "2013", 1, "up_CP_Despesa_Programa_Programa", {"2013", "1", "12", "3", "N"},
-       captions_with("Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=15"}},
-      {"programa_2_2012", "2012", 2, "up_CP_Despesa_Programa_Acao", {"2012", "1", "12", "3", "12", "N"},
-       kCaptions2012,
-       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2",
-        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=1010&dest=1"}},
-      {"programa_2_2013", "2013", 2, "up_CP_Despesa_Programa_Acao", {"2013", "1", "12", "3", "12", "N"},
-       captions_with("No Período - Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=1&dest=0"}},
-      // Level 3 sees every unit; the unit chosen goes only into its links.
-      {"programa_3_2012", "2012", 3, "up_CP_Despesa_Programa_CatEconomica",
-       {"2012", "1", "12", "-1", "12", "2010", "2", "N"}, kCaptions2012,
-       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=7",
-        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=8"}},
-      {"programa_3_2013", "2013", 3, "up_CP_Despesa_Programa_CatEconomica_NBCASP",
-       {"2013", "1", "12", "-1", "12", "2010", "2", "N"}, captions_with("No Período - Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=105",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=110",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&programa=12&projeto=2010&dest=2&categoria=111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
-    auto r = report<CPDespesaPrograma>();
-    db::TraceScope trace;
-    std::string html = c.level == 1   ? r->MontaDespesaPrograma(c.year, "1", "12", "3", "N", 0)
-                       : c.level == 2 ? r->MontaDespesaProgramaAcao(c.year, "1", "12", "3", "12", "N", 0)
-                                      : r->MontaDespesaProgramaCatEconomica(c.year, "1", "12", "3", "12", "2010", "2",
-                                                                            "N", 0);
-    expect_golden(c.golden, html);
-    Sent s = sent_call(trace);
-    std::string params = c.level == 1   ? " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @UsaDepartamento = ?"
-                         : c.level == 2 ? " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @Programa = ?, @UsaDepartamento = ?"
-                                        : " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @Programa = ?, @Projeto = ?, @Destino = ?, @UsaDepartamento = ?";
-    EXPECT_EQ(r->strSQL, std::string("exec ") + c.procedure + params);
-    EXPECT_NE(s.sql.find(r->strSQL), std::string::npos) << s.sql;
-    EXPECT_EQ(s.values, c.values);
-    EXPECT_EQ(captions(html), c.captions);
-    EXPECT_EQ(links(html), c.links);
-    EXPECT_EQ(count(html, "Totais"), 0);  // the programme view has no totals row
-    EXPECT_EQ(count(html, "Nota Explicativa:"), 1);
-    EXPECT_FALSE(r->conexao().connBanco) << "connection left open";
+// One level in one year: what it must send and show.
+struct LevelCase {
+  const char* golden;
+  std::function<std::string(CPDespesaPrograma&, CPDespesaAcao&)> render;
+  bool action;  // the action view's object ran it
+  std::string sql;
+  std::vector<std::string> values;
+  std::vector<std::string> captions;
+  std::vector<std::string> links;
+};
+
+const std::string kFilters = " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?";
+const std::string kDep = ", @UsaDepartamento = ?";
+
+std::vector<LevelCase> level_cases() {
+  using P = CPDespesaPrograma;
+  using A = CPDespesaAcao;
+  const std::string prog = "Despesa.aspx?visao=2&ano=%Y&mesinicial=1&mesfinal=12&unidadegestora=3&programa=";
+  const std::string acao = "Despesa.aspx?visao=2&ano=%Y&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=";
+  const std::string no_year = "Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=";
+  std::vector<LevelCase> cases;
+  for (std::string y : {"2012", "2013"}) {
+    bool nbcasp = y == "2013";
+    auto at = [&](std::string link) { return link.replace(link.find("%Y"), 2, y); };
+    auto caps = [&](const char* liquidation) { return nbcasp ? captions_with(liquidation) : kCaptions2012; };
+    const char* lp = "No Período - Valor Em Liquidação";
+    cases.push_back({"programa_1_", [y](P& p, A&) { return p.MontaDespesaPrograma(y, "1", "12", "3", "N", 0); },
+                     false, "exec up_CP_Despesa_Programa_Programa" + kFilters + kDep, {y, "1", "12", "3", "N"},
+                     caps("Valor Em Liquidação"), {at(prog) + "12", at(prog) + (nbcasp ? "15" : "99")}});
+    cases.push_back({"programa_2_",
+                     [y](P& p, A&) { return p.MontaDespesaProgramaAcao(y, "1", "12", "3", "12", "N", 0); }, false,
+                     "exec up_CP_Despesa_Programa_Acao" + kFilters + ", @Programa = ?" + kDep,
+                     {y, "1", "12", "3", "12", "N"}, caps(lp),
+                     {at(prog) + "12&projeto=2010&dest=2",
+                      at(prog) + (nbcasp ? "12&projeto=1&dest=0" : "12&projeto=1010&dest=1")}});
+    // Level 3 sees every unit; the unit chosen goes only into its links.
+    std::vector<std::string> natures = {"7", "8"};
+    if (nbcasp) natures = {"105", "110", "111"};
+    LevelCase p3{"programa_3_",
+                 [y](P& p, A&) { return p.MontaDespesaProgramaCatEconomica(y, "1", "12", "3", "12", "2010", "2", "N", 0); },
+                 false,
+                 std::string("exec up_CP_Despesa_Programa_CatEconomica") + (nbcasp ? "_NBCASP" : "") + kFilters +
+                     ", @Programa = ?, @Projeto = ?, @Destino = ?" + kDep,
+                 {y, "1", "12", "-1", "12", "2010", "2", "N"}, caps(lp), {}};
+    for (const auto& n : natures) p3.links.push_back(at(prog) + "12&projeto=2010&dest=2&categoria=" + n);
+    cases.push_back(p3);
+    cases.push_back({"acao_1_", [y](P&, A& a) { return a.MontaDespesaAcaoDestino(y, "1", "6", "-1", "S", 0); }, true,
+                     "exec up_CP_Despesa_Acao_Destino" + kFilters + kDep, {y, "1", "6", "-1", "S"},
+                     caps("Valor Em Liquidação"), {at(acao) + (nbcasp ? "1" : "0"), at(acao) + "2"}});
+    // Level 2's links carry no year.
+    cases.push_back({"acao_2_", [y](P&, A& a) { return a.MontaDespesaAcaoProjeto(y, "1", "6", "-1", "1", "S", 0); },
+                     true, "exec up_CP_Despesa_Acao_Projetos" + kFilters + ", @Destino = ?" + kDep,
+                     {y, "1", "6", "-1", "1", "S"}, caps(lp), {no_year + "2010", no_year + (nbcasp ? "1" : "1010")}});
+    LevelCase a3{"acao_3_",
+                 [y](P&, A& a) { return a.MontaDespesaAcaoCatEconomica(y, "1", "6", "-1", "1", "1010", "S", 0); },
+                 true,
+                 std::string("exec up_CP_Despesa_Acao_CatEconomica") + (nbcasp ? "_NBCASP" : "") + kFilters +
+                     ", @Destino = ?, @Projeto = ?" + kDep,
+                 {y, "1", "6", "-1", "1", "1010", "S"}, caps(lp), {}};
+    for (const auto& n : natures) a3.links.push_back(at(acao) + "1&projeto=1010&categoria=" + n);
+    cases.push_back(a3);
   }
+  return cases;
 }
 
-TEST_F(LevelPageTest, ActionLevelsBeforeAndAfterTheSwitch) {
-  struct Case {
-    const char* golden;
-    const char* year;
-    int level;
-    const char* procedure;
-    std::vector<std::string> values;
-    std::vector<std::string> captions;
-    std::vector<std::string> links;
-  };
-  const std::vector<Case> cases = {
-      {"acao_1_2012", "2012", 1, "up_CP_Despesa_Acao_Destino", {"2012", "1", "6", "-1", "S"}, kCaptions2012,
-       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=0",
-        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=2"}},
-      {"acao_1_2013", "2013", 1, "up_CP_Despesa_Acao_Destino", {"2013", "1", "6", "-1", "S"},
-       captions_with("Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=2"}},
-      // Level 2's links carry no year.
-      {"acao_2_2012", "2012", 2, "up_CP_Despesa_Acao_Projetos", {"2012", "1", "6", "-1", "1", "S"}, kCaptions2012,
-       {"Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=2010",
-        "Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010"}},
-      {"acao_2_2013", "2013", 2, "up_CP_Despesa_Acao_Projetos", {"2013", "1", "6", "-1", "1", "S"},
-       captions_with("No Período - Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=2010",
-        "Despesa.aspx?visao=2&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1"}},
-      {"acao_3_2012", "2012", 3, "up_CP_Despesa_Acao_CatEconomica", {"2012", "1", "6", "-1", "1", "1010", "S"},
-       kCaptions2012,
-       {"Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=7",
-        "Despesa.aspx?visao=2&ano=2012&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=8"}},
-      {"acao_3_2013", "2013", 3, "up_CP_Despesa_Acao_CatEconomica_NBCASP", {"2013", "1", "6", "-1", "1", "1010", "S"},
-       captions_with("No Período - Valor Em Liquidação"),
-       {"Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=105",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=110",
-        "Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=6&unidadegestora=-1&dest=1&projeto=1010&categoria=111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
-    auto r = report<CPDespesaAcao>();
+TEST_F(LevelPageTest, EveryLevelBeforeAndAfterTheSwitch) {
+  for (const LevelCase& c : level_cases()) {
+    std::string name = c.golden + c.values[0];
+    SCOPED_TRACE(name);
+    auto p = report<CPDespesaPrograma>();
+    auto a = report<CPDespesaAcao>();
     db::TraceScope trace;
-    std::string html = c.level == 1   ? r->MontaDespesaAcaoDestino(c.year, "1", "6", "-1", "S", 0)
-                       : c.level == 2 ? r->MontaDespesaAcaoProjeto(c.year, "1", "6", "-1", "1", "S", 0)
-                                      : r->MontaDespesaAcaoCatEconomica(c.year, "1", "6", "-1", "1", "1010", "S", 0);
-    expect_golden(c.golden, html);
+    std::string html = c.render(*p, *a);
+    expect_golden(name, html);
+    ExpenseReport& r = c.action ? static_cast<ExpenseReport&>(*a) : *p;
     Sent s = sent_call(trace);
-    EXPECT_EQ(r->strSQL.rfind(std::string("exec ") + c.procedure + " @Ano = ?", 0), 0u) << r->strSQL;
-    EXPECT_NE(s.sql.find(r->strSQL), std::string::npos) << s.sql;
+    EXPECT_EQ(r.strSQL, c.sql);
+    EXPECT_NE(s.sql.find(r.strSQL), std::string::npos) << s.sql;
     EXPECT_EQ(s.values, c.values);
     EXPECT_EQ(captions(html), c.captions);
     EXPECT_EQ(links(html), c.links);
-    EXPECT_EQ(count(html, ">Totais<"), 1);  // every action level totals
+    // Every action level totals; the programme view never does.
+    EXPECT_EQ(count(html, ">Totais<"), c.action ? 1 : 0);
     EXPECT_EQ(count(html, "Nota Explicativa:"), 1);
-    EXPECT_FALSE(r->conexao().connBanco) << "connection left open";
+    EXPECT_FALSE(r.conexao().connBanco) << "connection left open";
   }
 }
 
