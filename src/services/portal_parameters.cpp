@@ -3,13 +3,15 @@
 // Null, an empty table and its default.
 #include "services/portal_parameters.h"
 
-#include <pugixml.hpp>
-
-#include <filesystem>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "core/aplicacao_xml.h"
 #include "core/mod_basico.h"
 #include "platform/hosting/bind.h"
+#include "platform/variant/text_functions.h"
+#include "platform/xml/xml.h"
 #include "services/query_runner.h"
 #include "services/temp_files.h"
 
@@ -40,13 +42,6 @@ db::RecordsetRef first_row(Funcoes& f, Session& s, std::string sql) {
   return rs->eof() ? nullptr : rs;
 }
 
-// Leading and trailing blanks removed (blanks only, as Trim does).
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 bool null_or_blank(const Variant& v) { return v.is_null() || trim(TrataNulo(v)).empty(); }
 
 // The rule of the portal switches: no row 0; Null or 0 is 1.
@@ -71,17 +66,15 @@ std::string entity_text(Funcoes& f, const std::string& conexao, const std::strin
 
 // The Descricao of the first Comando, at any depth and in document order,
 // whose Codigo is `codigo` without regard to case; "" when none.
-std::string descricao_of(const pugi::xml_document& doc, const char* codigo) {
-  for (pugi::xpath_node n : doc.select_nodes("//Comando")) {
-    std::string c = n.node().child("Codigo").text().get();
-    if (c.size() == std::string_view(codigo).size() &&
-        std::equal(c.begin(), c.end(), codigo, [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        })) {
-      return n.node().child("Descricao").text().get();
-    }
-  }
-  return "";
+std::string descricao_of(const xml::Document& doc, std::string_view codigo) {
+  const std::string wanted = ucase(codigo);
+  std::string result;
+  xml::for_each_element(doc.document(), "Comando", [&](xml::Node n) {
+    if (ucase(xml::text(xml::child(n, "Codigo"))) != wanted) return true;
+    result = xml::text(xml::child(n, "Descricao"));
+    return false;
+  });
+  return result;
 }
 
 }  // namespace
@@ -200,18 +193,68 @@ std::string BuscaNomeComplementar(Funcoes& f) {
     conn.FechaBanco();
     conn.AbreBanco(f.strConn, "Master_dw");
     if (!conn.connBanco) return result;
-    pugi::xml_document doc;
+    xml::Document doc;
     db::RecordsetRef stored = conn.connBanco->execute("SELECT ds_aplicacaoXML, ckAtualiza FROM Parametros", {});
     std::string text = stored->is_open() && !stored->eof() ? TrataNulo(stored->field("ds_aplicacaoXML")) : "";
     if (!trim(text).empty()) {
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    } else if (std::filesystem::exists(file)) {
-      doc.load_file(file.c_str());
+      doc.parse(text);
+    } else if (xml::file_exists(file)) {
+      doc.load_file(file);
     }
     result = descricao_of(doc, "SubComando_TituloGuiaPortal");
   } catch (...) {
   }
   return result;
+}
+
+std::string RetornaProdutosLM(Funcoes& f) {
+  Session s(f);
+  // The menu entries that decide which products the portal offers; one
+  // reading of the document serves all eleven (a missing entry is shown).
+  static const char* const kEntradas[] = {"Comando_Receitas",      "SubComando_Estoque",
+                                          "SubComando_Patrimonio", "SubComando_Frotas",
+                                          "Comando_Administracao", "Comando_Despesas",
+                                          "SubComando_TransferenciasFinanceiras", "SubComando_Recebidos",
+                                          "SubComando_Concedidos", "Comando_Credores",
+                                          "Comando_GestaoPessoas"};
+  xml::Document doc;
+  bool loaded = load_aplicacao(doc);
+  std::map<std::string, bool> shown;
+  for (const char* codigo : kEntradas) shown[codigo] = !loaded || tela_from(doc, false, codigo).Exibir;
+
+  // Letters in the database name, the entries that must be shown, and the
+  // product code, tested in this order for every name.
+  struct Regra {
+    const char* letras;
+    std::vector<const char*> entradas;
+    const char* produto;
+  };
+  static const Regra kRegras[] = {
+      {"AG", {"Comando_Administracao"}, "AG"},
+      {"CM", {"SubComando_Estoque"}, "CM"},
+      {"PP", {"SubComando_Patrimonio"}, "PP"},
+      {"AF", {"SubComando_Frotas"}, "AF"},
+      {"FC", {"Comando_Receitas"}, "FR"},
+      {"FC", {"Comando_Despesas"}, "FD"},
+      {"FC", {"SubComando_TransferenciasFinanceiras"}, "TF"},
+      {"FC", {"SubComando_Recebidos", "SubComando_Concedidos"}, "TV"},
+      {"FC", {"Comando_Credores"}, "FC"},
+      {"AP", {"Comando_GestaoPessoas"}, "GP"},
+      {"FA", {}, "FA"},
+  };
+  db::RecordsetRef rs = s.run(f.strSQL = "SELECT NM_DBDESTINO FROM DBDESTINO");
+  std::string lista;
+  for (; !rs->eof(); rs->MoveNext()) {
+    std::string nome = TrataNulo(rs->field("NM_DBDESTINO"));
+    for (const Regra& r : kRegras) {
+      if (nome.find(r.letras) == std::string::npos) continue;
+      bool all = true;
+      for (const char* e : r.entradas) all = all && shown[e];
+      if (all) lista += std::string("{ \"TipoProduto\": \"") + r.produto + "\"},";
+    }
+  }
+  if (!lista.empty()) lista.pop_back();
+  return "[" + lista + "]";
 }
 
 LUMETRA_REGISTER(Funcoes, 2105) {
@@ -242,6 +285,8 @@ LUMETRA_REGISTER(Funcoes, 2105) {
       .at(44)
       .method("LiberaDataUltimaAtualizacao", &LiberaDataUltimaAtualizacao)
       .at(45)
+      .method("RetornaProdutosLM", &RetornaProdutosLM)
+      .at(47)
       .method("BuscaParametroLancamentosReceita", &BuscaParametroLancamentosReceita)
       .at(62)
       .method("BuscaNomeComplementar", &BuscaNomeComplementar)

@@ -45,6 +45,11 @@ std::string BuscaDataUltimaAtualizacao(Funcoes& f);
 // "1" when the portal shows the last-update date (B_MOS_DTA equal to 1);
 // "" otherwise.
 std::string LiberaDataUltimaAtualizacao(Funcoes& f);
+// The products the installation has, as a JSON list of
+// { "TipoProduto": "XX"} entries: one per warehouse database of DBDESTINO
+// (in the database strData names) whose name holds a product's letters and
+// whose menu entries the screen-configuration document shows; "[]" for none.
+std::string RetornaProdutosLM(Funcoes& f);
 // The consolidated-revenue switch, trimmed; "0" without a row or when
 // blank; "" on any error (traps). strSQL is left as it was.
 std::string BuscaParametroLancamentosReceita(Funcoes& f);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/aplicacao_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 #include "support/test_warehouse.h"
@@ -257,6 +260,98 @@ TEST_F(PortalParameters, BuscaNomeComplementar) {
   w_.exec("DW_TESTE", "DROP TABLE PARAMETRIZACOES_PORTAL;");
   EXPECT_EQ(error_of([&] { EXPECT_EQ(BuscaNomeComplementar(f_), ""); }), 0);
   EXPECT_EQ(f_.strSQL, "anterior");
+}
+
+}  // namespace
+}  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// A screen-configuration document with the eleven menu entries the product
+// list reads, each shown unless named in `hidden`.
+std::string menu_document(const std::vector<std::string>& hidden) {
+  const char* const entries[] = {"Comando_Receitas",      "SubComando_Estoque",     "SubComando_Patrimonio",
+                                 "SubComando_Frotas",     "Comando_Administracao",  "Comando_Despesas",
+                                 "SubComando_TransferenciasFinanceiras", "SubComando_Recebidos",
+                                 "SubComando_Concedidos", "Comando_Credores",       "Comando_GestaoPessoas"};
+  std::string doc = "<Aplicacao><Nome>Portal</Nome><Comandos>";
+  for (const char* e : entries) {
+    bool hide = std::find(hidden.begin(), hidden.end(), e) != hidden.end();
+    doc += std::string("<Comando><Codigo>") + e + "</Codigo><Descricao>" + e + "</Descricao><Exibir>" +
+           (hide ? "false" : "true") + "</Exibir></Comando>";
+  }
+  return doc + "</Comandos></Aplicacao>";
+}
+
+std::string entries(const std::vector<std::string>& codes) {
+  std::string out = "[";
+  for (size_t i = 0; i < codes.size(); ++i) out += (i ? "," : "") + std::string("{ \"TipoProduto\": \"") + codes[i] + "\"}";
+  return out + "]";
+}
+
+class ProdutosLM : public ::testing::Test {
+ protected:
+  // The document (stored in the module's database) and the catalogue rows.
+  void make(const std::optional<std::string>& document, const std::vector<std::string>& databases) {
+    d_.make(50, document);
+    std::string sql = "CREATE TABLE DBDESTINO(ID_DBDESTINO int, NM_DBDESTINO varchar(128));";
+    int id = 0;
+    for (const auto& name : databases) {
+      sql += "INSERT INTO DBDESTINO VALUES (" + std::to_string(++id) + ", " + testing::sql_literal(name) + ");";
+    }
+    d_.w.exec(d_.database, sql);
+    f_.strConn = "local";
+    f_.strData = d_.database;
+  }
+  testing::DocumentWarehouse d_;
+  Funcoes f_;
+};
+
+TEST_F(ProdutosLM, OneEntryPerProductTheDocumentShows) {
+  struct Case {
+    std::vector<std::string> databases;
+    std::vector<std::string> hidden;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{"DW_LC131_FC"}, {}, {"FR", "FD", "TF", "TV", "FC"}},
+      {{"DW_LC131_FC"}, {"SubComando_Concedidos"}, {"FR", "FD", "TF", "FC"}},
+      {{"DW_LC131_FC"}, {"SubComando_Recebidos", "Comando_Receitas"}, {"FD", "TF", "FC"}},
+      {{"DW_AG_FA"}, {}, {"AG", "FA"}},
+      {{"DW_AG_FA"}, {"Comando_Administracao"}, {"FA"}},
+      {{"DW_CM", "DW_PP", "DW_AF", "DW_AP", "DW_CM_2"}, {}, {"CM", "PP", "AF", "GP", "CM"}},
+      {{"DW_CM", "DW_PP", "DW_AF"}, {"SubComando_Estoque", "SubComando_Patrimonio", "SubComando_Frotas"}, {}},
+      {{"dw_fc", "DW_XX"}, {}, {}},  // the letters are matched in capitals only
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.databases.empty() ? "no database" : c.databases[0]);
+    make(menu_document(c.hidden), c.databases);
+    EXPECT_EQ(RetornaProdutosLM(f_), entries(c.want));
+    EXPECT_EQ(f_.strSQL, "SELECT NM_DBDESTINO FROM DBDESTINO");
+    EXPECT_FALSE(f_.conexao().connBanco);
+  }
+}
+
+TEST_F(ProdutosLM, EntriesMissingFromTheDocumentAreShown) {
+  make("<Aplicacao><Comandos/></Aplicacao>", {"DW_FC"});
+  EXPECT_EQ(RetornaProdutosLM(f_), entries({"FR", "FD", "TF", "TV", "FC"}));
+  make(std::nullopt, {"DW_AG"});  // nothing stored, no file: the defaults
+  EXPECT_EQ(RetornaProdutosLM(f_), entries({"AG"}));
+}
+
+TEST_F(ProdutosLM, ErrorsReachTheCaller) {
+  // An entry without Exibir cannot be read.
+  make("<Aplicacao><Comandos><Comando><Codigo>Comando_Receitas</Codigo><Descricao>R</Descricao></Comando>"
+       "</Comandos></Aplicacao>",
+       {"DW_FC"});
+  EXPECT_THROW(RetornaProdutosLM(f_), Error);
+  EXPECT_FALSE(f_.conexao().connBanco);
+  make(menu_document({}), {});
+  d_.w.exec(d_.database, "DROP TABLE DBDESTINO;");
+  EXPECT_THROW(RetornaProdutosLM(f_), Error);
+  EXPECT_FALSE(f_.conexao().connBanco);
 }
 
 }  // namespace
