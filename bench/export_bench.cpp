@@ -9,7 +9,10 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <libxml/HTMLparser.h>
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -96,6 +99,26 @@ void BM_ComponentReadHtmlOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(lumetra::exporter::grid_from_html(report()));
 }
 BENCHMARK(BM_ComponentReadHtmlOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// libxml2's HTML parser with callbacks that do nothing: the floor under the
+// reading step.
+void BM_ParserAloneNoCallbacks(benchmark::State& state) {
+  const std::string& html = report();
+  for (auto _ : state) {
+    htmlSAXHandler sax{};
+    sax.startElement = [](void*, const xmlChar*, const xmlChar**) {};
+    sax.endElement = [](void*, const xmlChar*) {};
+    sax.characters = [](void*, const xmlChar*, int) {};
+    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    for (size_t pos = 0; pos < html.size(); pos += 1 << 16) {
+      size_t n = std::min<size_t>(1 << 16, html.size() - pos);
+      htmlParseChunk(ctxt, html.data() + pos, int(n), pos + n == html.size());
+    }
+    htmlFreeParserCtxt(ctxt);
+  }
+}
+BENCHMARK(BM_ParserAloneNoCallbacks)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same cells, typed beforehand, written by a plain loop.
 void bare_loop(benchmark::State& state, bool constant_memory) {

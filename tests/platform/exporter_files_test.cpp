@@ -239,6 +239,24 @@ TEST_F(ExportFiles, StaffListThroughTheFormatClasses) {
   EXPECT_NE(XlsxExporter().save_list(title, data, folder_), xlsx);
 }
 
+TEST_F(ExportFiles, TextTheFormatsCannotHoldIsMadeFit) {
+  // Database text with control characters and bytes that are not UTF-8.
+  std::string data = std::string("Nome; Obs#Ana\x01Maria; a\xff\xc3" "b#");
+  std::string xlsx = XlsxExporter().save_list("", data, folder_);
+  Sheet s = read_xlsx(xlsx);  // the reader refuses XML that is not well formed
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1][0].text, "Ana Maria");
+  EXPECT_EQ(s[1][1].text, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  // A cell holds at most 32,767 characters; the text is cut, not lost.
+  std::string longer;
+  for (int i = 0; i < 20000; ++i) longer += "ção";
+  std::string html = "<table><tr><td>" + longer + "</td></tr></table>";
+  s = read_xlsx(XlsxExporter().save_html(html, "longo", folder_));
+  const std::string& cut = s.at(0).at(0).text;
+  EXPECT_EQ(cut.size(), 32766u / 3 * 5 + 2);  // 10,922 times "ção" (5 bytes), then "ç"
+  EXPECT_TRUE(cut == longer.substr(0, cut.size()));
+}
+
 TEST_F(ExportFiles, FailuresAreErrorsAndLeaveNothingBehind) {
   EXPECT_THROW(CsvExporter().save_html("<table></table>", "a/b", folder_), Error);
   try {

@@ -72,6 +72,11 @@ TEST(GridFromHtml, NestedTablesRowspansAndLooseText) {
   EXPECT_EQ(g.columns, 1000u);
 }
 
+TEST(GridFromHtml, TextStaysUtf8WhateverThePageDeclares) {
+  Grid g = grid_from_html("<meta charset=\"iso-8859-1\"><table><tr><td>Manutenção &eacute; &#8364; &lt;b&gt;</td></tr></table>");
+  EXPECT_EQ(g.rows.at(0).cells.at(0).text, "Manutenção é € <b>");
+}
+
 TEST(GridFromHtml, AnythingParses) {
   for (const char* html : {"", "texto simples", "<td>sem tabela</td>", "<table><tr><td>aberta", "</table></tr>",
                            "<table><table><table>", "\xff\xfe<b>x", "<tr><td rowspan=0 colspan=-3>x</td></tr>"}) {

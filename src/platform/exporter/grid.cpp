@@ -26,6 +26,41 @@ void Grid::finish() {
 
 namespace {
 
+// Text from the database as every writer can take it: valid UTF-8 (a byte
+// that is not becomes U+FFFD) without control characters (blanks instead),
+// which XML formats cannot hold.
+std::string clean_text(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out.push_back(c < 0x20 || c == 0x7F ? ' ' : char(c));
+      ++i;
+      continue;
+    }
+    size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    bool ok = n > 0 && i + n <= s.size();
+    for (size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (ok && n == 3) {
+      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
+    }
+    if (ok && n == 4) {
+      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    if (ok) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string_view trim_blanks(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
@@ -53,7 +88,7 @@ Grid grid_from_delimited(std::string_view title, std::string_view data) {
       size_t fend = line.find(';', fpos);
       std::string_view field = line.substr(fpos, fend == std::string_view::npos ? std::string_view::npos : fend - fpos);
       Cell cell;
-      cell.text = std::string(trim_blanks(field));
+      cell.text = clean_text(trim_blanks(field));
       cell.column = col++;
       row.cells.push_back(std::move(cell));
       if (fend == std::string_view::npos) break;
@@ -67,7 +102,7 @@ Grid grid_from_delimited(std::string_view title, std::string_view data) {
   if (!trim_blanks(title).empty()) {
     Row t;
     t.kind = RowKind::Header;
-    t.cells.push_back(Cell{std::string(trim_blanks(title)), 0, std::max<uint32_t>(widest, 1), 1});
+    t.cells.push_back(Cell{clean_text(trim_blanks(title)), 0, std::max<uint32_t>(widest, 1), 1});
     grid.add(std::move(t));
   }
   for (Row& r : lines) {

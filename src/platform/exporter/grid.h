@@ -50,7 +50,8 @@ struct Grid {
 // The list text of the staff exports: rows ended by "#", fields separated by
 // ";" (blanks around a field dropped). `title`, when not empty, becomes a
 // header row spanning every column; the first line of `data` is the column
-// header.
+// header. Control characters become blanks and bytes that are not UTF-8
+// become U+FFFD, since the file formats cannot hold them.
 Grid grid_from_delimited(std::string_view title, std::string_view data);
 
 // Characters of `s` as a reader counts them (UTF-8 code points, the longest

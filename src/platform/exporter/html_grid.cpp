@@ -188,7 +188,8 @@ class Reader {
 
   // HTML whitespace rules: runs of blanks become one, no blank at the ends
   // of a line; a no-break space counts as a blank.
-  static std::string normalise(const std::string& raw) {
+  static std::string normalise(std::string& raw) {
+    if (already_normal(raw)) return std::move(raw);
     std::string out;
     out.reserve(raw.size());
     bool blank = false;
@@ -210,6 +211,18 @@ class Reader {
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
     return out;
+  }
+
+  // Most cells hold one plain run of text: nothing to fold.
+  static bool already_normal(const std::string& raw) {
+    if (raw.empty()) return true;
+    if (raw.front() == ' ' || raw.back() == ' ') return false;
+    char prev = 0;
+    for (char c : raw) {
+      if (c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\xC2' || (c == ' ' && prev == ' ')) return false;
+      prev = c;
+    }
+    return true;
   }
 
   void end_cell(OpenTable& t) {
@@ -241,6 +254,7 @@ class Reader {
     t.cursor = 0;
     Row row = std::move(t.row);
     t.row = Row();
+    t.row.cells.reserve(row.cells.size());  // rows of a table are alike
     bool header = (t.row_has_th && !t.row_has_td) || t.in_thead;
     t.row_has_th = t.row_has_td = false;
     std::vector<Row> nested = std::move(t.nested);
@@ -348,7 +362,7 @@ Grid grid_from_html(std::string_view html) {
   if (!ctxt) throw Error(kErrOutOfMemory);
   session.ctxt = ctxt;
   std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> guard(ctxt, htmlFreeParserCtxt);
-  htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+  htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
   // Fed in pieces: the parser takes an int length, and smaller pieces keep
   // its input buffer small.
   constexpr size_t kPiece = 1 << 16;

@@ -59,6 +59,17 @@ class Formats {
   std::unordered_map<uint32_t, lxw_format*> cache_;
 };
 
+// A cell holds at most 32,767 characters; a longer text is cut there (at a
+// character boundary) rather than refused, which would leave the cell empty.
+constexpr size_t kMaxCellText = 32767;
+std::string cut_to_cell(const std::string& text) {
+  size_t chars = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kMaxCellText) break;
+  }
+  return text.substr(0, i);
+}
+
 void check(lxw_error err, const std::string& path) {
   if (err != LXW_NO_ERROR) {
     throw Error(kErrPathFileAccess, "Não foi possível gravar a planilha " + path + ": " + lxw_strerror(err));
@@ -105,7 +116,11 @@ void write_xlsx(const Grid& grid, const std::string& path) {
         case CellValue::Kind::Number: worksheet_write_number(ws, xr, xc, v.number, f); break;
         case CellValue::Kind::Date: worksheet_write_number(ws, xr, xc, spreadsheet_serial(v), f); break;
         case CellValue::Kind::Text:
-          if (!cell.text.empty()) worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
+          if (cell.text.size() > kMaxCellText) {
+            worksheet_write_string(ws, xr, xc, cut_to_cell(cell.text).c_str(), f);
+          } else if (!cell.text.empty()) {
+            worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
+          }
           break;
       }
     }
