@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,14 @@ void BM_ComponentHtmlToXlsx(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(peak_rss_mb());
 }
 BENCHMARK(BM_ComponentHtmlToXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The other kinds on the same report, for comparison.
+void BM_ComponentHtmlToOtherKinds(benchmark::State& state) {
+  std::unique_ptr<lumetra::exporter::FormatExporter> exporter = lumetra::exporter::exporter_for_kind(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(exporter->save_html(report(), "relatorio", folder()));
+  state.SetLabel(exporter->extension());
+}
+BENCHMARK(BM_ComponentHtmlToOtherKinds)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Reading the HTML into the grid alone, the part the bare loop does not do.
 void BM_ComponentReadHtmlOnly(benchmark::State& state) {

@@ -39,30 +39,31 @@ bool is_bold(const Row& row) { return row.kind == RowKind::Header || row.kind ==
 
 class Page {
  public:
-  Page(cairo_t* cr, const Grid& grid, std::vector<double> widths)
-      : cr_(cr), grid_(grid), widths_(std::move(widths)), layout_(pango_cairo_create_layout(cr)) {
+  Page(cairo_t* cr, const Grid& grid, std::vector<double> widths) : cr_(cr), grid_(grid), widths_(std::move(widths)) {
     x_.resize(widths_.size() + 1, kMargin);
     for (size_t c = 0; c < widths_.size(); ++c) x_[c + 1] = x_[c] + widths_[c];
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
   }
-  ~Page() { g_object_unref(layout_); }
+  ~Page() {
+    for (PangoLayout* l : layouts_) g_object_unref(l);
+  }
 
   void draw_all() {
     double header_height = 0;
-    for (size_t r = 0; r < grid_.repeat_rows; ++r) header_height += height(grid_.rows[r]);
+    for (size_t r = 0; r < grid_.repeat_rows; ++r) header_height += prepare(grid_.rows[r]);
     // Headers are repeated only while they leave room for the body.
     bool repeat = header_height < (kPageHeight - 2 * kMargin) / 2;
     y_ = kMargin;
     bool body_on_page = false;
     for (size_t r = 0; r < grid_.rows.size(); ++r) {
       const Row& row = grid_.rows[r];
-      double h = height(row);
+      double h = prepare(row);
       if (y_ + h > kPageHeight - kMargin && body_on_page) {
         cairo_show_page(cr_);
         y_ = kMargin;
         body_on_page = false;
         if (repeat && r >= grid_.repeat_rows) {
-          for (size_t k = 0; k < grid_.repeat_rows; ++k) draw(grid_.rows[k], height(grid_.rows[k]));
+          for (size_t k = 0; k < grid_.repeat_rows; ++k) draw(grid_.rows[k], prepare(grid_.rows[k]));
+          h = prepare(row);
         }
       }
       draw(row, h);
@@ -76,50 +77,56 @@ class Page {
     return x_[end] - x_[c.column];
   }
 
-  void set(const Row& row, const Cell& c, const Fonts& f) {
-    pango_layout_set_font_description(layout_, is_bold(row) ? f.bold : f.normal);
-    pango_layout_set_width(layout_, int(std::max(1.0, span_width(c) - 2 * kPad) * PANGO_SCALE));
-    // A cell taller than a page is cut rather than run off the sheet.
-    pango_layout_set_height(layout_, int((kPageHeight - 2 * kMargin - 2 * kPad) * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout_, PANGO_ELLIPSIZE_END);
-    pango_layout_set_text(layout_, c.text.data(), int(c.text.size()));
-    PangoAlignment align = PANGO_ALIGN_LEFT;
-    if (row.kind == RowKind::Header) {
-      align = PANGO_ALIGN_CENTER;
-    } else if (classify(c.text).kind != CellValue::Kind::Text) {
-      align = PANGO_ALIGN_RIGHT;
+  // Lays out every cell of `row` (one layout per cell, reused from row to
+  // row) and returns the row's height.
+  double prepare(const Row& row) {
+    while (layouts_.size() < row.cells.size()) {
+      PangoLayout* l = pango_cairo_create_layout(cr_);
+      pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+      // A cell taller than a page is cut rather than run off the sheet.
+      pango_layout_set_height(l, int((kPageHeight - 2 * kMargin - 2 * kPad) * PANGO_SCALE));
+      pango_layout_set_ellipsize(l, PANGO_ELLIPSIZE_END);
+      layouts_.push_back(l);
     }
-    pango_layout_set_alignment(layout_, align);
-  }
-
-  double height(const Row& row) {
     double h = 0;
-    for (const Cell& c : row.cells) {
-      set(row, c, fonts_);
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const Cell& c = row.cells[i];
+      PangoLayout* l = layouts_[i];
+      pango_layout_set_font_description(l, is_bold(row) ? fonts_.bold : fonts_.normal);
+      pango_layout_set_width(l, int(std::max(1.0, span_width(c) - 2 * kPad) * PANGO_SCALE));
+      pango_layout_set_text(l, c.text.data(), int(c.text.size()));
+      PangoAlignment align = PANGO_ALIGN_LEFT;
+      if (row.kind == RowKind::Header) {
+        align = PANGO_ALIGN_CENTER;
+      } else if (classify(c.text).kind != CellValue::Kind::Text) {
+        align = PANGO_ALIGN_RIGHT;
+      }
+      pango_layout_set_alignment(l, align);
       int w = 0, lh = 0;
-      pango_layout_get_size(layout_, &w, &lh);
+      pango_layout_get_size(l, &w, &lh);
       h = std::max(h, double(lh) / PANGO_SCALE);
     }
     return h + 2 * kPad;
   }
 
+  // Draws the row last prepared.
   void draw(const Row& row, double h) {
     cairo_set_line_width(cr_, 0.4);
-    for (const Cell& c : row.cells) {
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const Cell& c = row.cells[i];
       double x = x_[c.column], w = span_width(c);
       if (row.kind == RowKind::Header || row.kind == RowKind::Totals) {
-        cairo_set_source_rgb(cr_, row.kind == RowKind::Header ? 0.88 : 0.94, row.kind == RowKind::Header ? 0.88 : 0.94,
-                             row.kind == RowKind::Header ? 0.88 : 0.94);
+        double grey = row.kind == RowKind::Header ? 0.88 : 0.94;
+        cairo_set_source_rgb(cr_, grey, grey, grey);
         cairo_rectangle(cr_, x, y_, w, h);
         cairo_fill(cr_);
       }
       cairo_set_source_rgb(cr_, 0.55, 0.55, 0.55);
       cairo_rectangle(cr_, x, y_, w, h);
       cairo_stroke(cr_);
-      set(row, c, fonts_);
       cairo_set_source_rgb(cr_, 0, 0, 0);
       cairo_move_to(cr_, x + kPad, y_ + kPad);
-      pango_cairo_show_layout(cr_, layout_);
+      pango_cairo_show_layout(cr_, layouts_[i]);
     }
     y_ += h;
   }
@@ -128,43 +135,74 @@ class Page {
   const Grid& grid_;
   std::vector<double> widths_;
   std::vector<double> x_;
-  PangoLayout* layout_;
+  std::vector<PangoLayout*> layouts_;
   Fonts fonts_;
   double y_ = kMargin;
 };
 
-// Column widths in points: the caller's proportions over the full width, or
-// each column's natural width, shrunk to the page when the sum is wider.
-std::vector<double> column_widths(cairo_t* cr, const Grid& grid, const std::vector<int32_t>& given) {
-  const double available = kPageWidth - 2 * kMargin;
+// Each column's natural width in points: its widest single-column cell on
+// one line (from the first rows, header rows only when `headers`), within
+// [kMinColumn, kMaxNatural].
+std::vector<double> natural_widths(cairo_t* cr, const Grid& grid, bool headers) {
   std::vector<double> w(grid.columns, kMinColumn);
-  if (!given.empty()) {
-    double known = 0;
-    size_t n = std::min(given.size(), w.size());
-    for (size_t c = 0; c < n; ++c) known += std::max(1, given[c]);
-    double average = n ? known / double(n) : 1;
-    for (size_t c = 0; c < w.size(); ++c) w[c] = c < n ? std::max(1, given[c]) : average;
-  } else {
-    Fonts fonts;
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    size_t rows = std::min(grid.rows.size(), kMeasuredRows);
-    for (size_t r = 0; r < rows; ++r) {
-      const Row& row = grid.rows[r];
-      pango_layout_set_font_description(layout, is_bold(row) ? fonts.bold : fonts.normal);
-      for (const Cell& c : row.cells) {
-        if (c.colspan != 1 || c.text.empty()) continue;
-        pango_layout_set_text(layout, c.text.data(), int(c.text.size()));
-        int pw = 0, ph = 0;
-        pango_layout_get_size(layout, &pw, &ph);
-        w[c.column] = std::max(w[c.column], std::min(kMaxNatural, double(pw) / PANGO_SCALE + 2 * kPad + 1));
-      }
+  Fonts fonts;
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  size_t rows = std::min(grid.rows.size(), kMeasuredRows);
+  for (size_t r = 0; r < rows; ++r) {
+    const Row& row = grid.rows[r];
+    if (!headers && row.kind == RowKind::Header) continue;
+    pango_layout_set_font_description(layout, is_bold(row) ? fonts.bold : fonts.normal);
+    for (const Cell& c : row.cells) {
+      if (c.colspan != 1 || c.text.empty()) continue;
+      pango_layout_set_text(layout, c.text.data(), int(c.text.size()));
+      int pw = 0, ph = 0;
+      pango_layout_get_size(layout, &pw, &ph);
+      w[c.column] = std::max(w[c.column], std::min(kMaxNatural, double(pw) / PANGO_SCALE + 2 * kPad + 1));
     }
-    g_object_unref(layout);
   }
-  double total = std::accumulate(w.begin(), w.end(), 0.0);
-  if (total > 0 && (total > available || !given.empty())) {
-    for (double& x : w) x *= available / total;
+  g_object_unref(layout);
+  return w;
+}
+
+// Column widths in points. Without given proportions, the natural widths,
+// shrunk to the page when wider. With them, the page width is shared in
+// those proportions, but a column is widened to its natural width up to
+// kNeverWrap (so amounts and dates stay on one line; titles may wrap), the
+// room coming from the columns that have more than they need.
+std::vector<double> column_widths(cairo_t* cr, const Grid& grid, const std::vector<int32_t>& given) {
+  constexpr double kNeverWrap = 80;
+  const double available = kPageWidth - 2 * kMargin;
+  auto shrink_to_page = [&](std::vector<double>& w) {
+    double total = std::accumulate(w.begin(), w.end(), 0.0);
+    if (total > available) {
+      for (double& x : w) x *= available / total;
+    }
+  };
+  if (given.empty()) {
+    std::vector<double> w = natural_widths(cr, grid, true);
+    shrink_to_page(w);
+    return w;
   }
+  std::vector<double> need = natural_widths(cr, grid, false);
+  std::vector<double> w(grid.columns);
+  size_t n = std::min(given.size(), w.size());
+  double known = 0;
+  for (size_t c = 0; c < n; ++c) known += std::max(1, given[c]);
+  double average = n ? known / double(n) : 1;
+  double total = 0;
+  for (size_t c = 0; c < w.size(); ++c) total += w[c] = c < n ? std::max(1, given[c]) : average;
+  double sum = 0, spare = 0;
+  for (size_t c = 0; c < w.size(); ++c) {
+    need[c] = std::min(need[c], kNeverWrap);
+    w[c] = std::max(w[c] * available / total, need[c]);
+    sum += w[c];
+    spare += w[c] - need[c];
+  }
+  double over = sum - available;
+  if (over > 0 && spare >= over) {
+    for (size_t c = 0; c < w.size(); ++c) w[c] -= over * (w[c] - need[c]) / spare;
+  }
+  shrink_to_page(w);  // when even the needs do not fit
   return w;
 }
 
