@@ -212,6 +212,8 @@ TEST_F(PortalParameters, LastUpdateDate) {
   }
   rows("PARAMETRIZACOES_PORTAL", "");
   EXPECT_EQ(LiberaDataUltimaAtualizacao(f_), "");
+  w_.exec("DW_TESTE", "DROP TABLE PARAMETRIZACOES_PORTAL;");
+  EXPECT_NE(error_of([&] { LiberaDataUltimaAtualizacao(f_); }), 0);
 }
 
 TEST_F(PortalParameters, BuscaParametroLancamentosReceitaTrapsAndKeepsStrSQL) {
