@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "core/encoders.h"
-#include "core/mod_basico.h"
 #include "platform/hosting/registry.h"
 #include "platform/variant/error.h"
 #include "services/temp_files.h"
@@ -36,7 +35,7 @@ const Arg kLayoutCNPJ{"layoutcnpj", "0"};
 
 const std::vector<Report>& reports() {
   static const std::vector<Report> table = {
-      {"/despesa-programa", "Lumetra.CPDespesaPrograma", "Despesas por Programa de Governo",
+      {"/despesa-programa", "Lumetra.CPDespesaPrograma", "Tela_DespesaProgramaFiltro", "Despesas por Programa de Governo",
        {
            {1, "MontaDespesaPrograma", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaProgramaAcao",
@@ -49,7 +48,7 @@ const std::vector<Report>& reports() {
              {"categoria", "-1"}, {"dest", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""},
              {"idNatureza", "-1"}, kTipoArquivo}},
        }},
-      {"/despesa-acao", "Lumetra.CPDespesaAcao", "Despesas por Ação de Governo",
+      {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        {
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaAcaoProjeto",
@@ -99,68 +98,41 @@ std::string filter_line(const Query& q) {
          (unidade == "-1" ? std::string("Todas") : html_escape(unidade)) + "</b></div>\n";
 }
 
-// When the component has no navigation history yet, the page lists the
-// levels itself: each level's first cell, linking one level back.
-std::string plain_history(const std::string& history) {
-  std::string out = "<table id=\"tbHistoricoPortal\" class=\"Class_Relatorio\"><tr><th class=\"Class_TituloCorFundo\">"
-                    "Histórico de Navegação</th></tr>";
-  size_t start = 0;
-  int n = 0;
-  while (start <= history.size()) {
-    size_t end = history.find("<br />", start);
-    std::string level = history.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    start = end == std::string::npos ? history.size() + 1 : end + 6;
-    std::string text, link;
-    std::stringstream parts(level);
-    std::string part;
-    while (std::getline(parts, part, '|')) {
-      if (part.rfind("link_", 0) == 0) {
-        link = part.substr(5);
-      } else if (text.empty()) {
-        size_t sep = part.find("::");
-        text = sep == std::string::npos ? part : part.substr(0, sep) + part.substr(sep + 2);
-      }
-    }
-    if (text.empty()) continue;
-    ++n;
-    out += "<tr id=\"tbHistorico_parLinha" + std::to_string(n) + "\"><td>";
-    if (!link.empty()) {
-      std::string back;
-      try {
-        back = lumetra::IncrementaVisao(link, -1);
-      } catch (const lumetra::Error&) {
-        back = link;
-      }
-      out += "<a href=\"javascript:exibirAguarde();montaURLDetalhamentoItem('" + lumetra::js_string_in_attr(back) +
-             "');\">" + html_escape(text) + "</a>";
-    } else {
-      out += html_escape(text);
-    }
-    out += "</td></tr>";
-  }
-  return out + "</table>";
+// The portal's report-services object for this page, on the site's database.
+lumetra::ObjectRef site_funcoes(const Site& site) {
+  lumetra::ObjectRef f = hosting::create("Lumetra.Funcoes");
+  hosting::set_property(*f, "strConn", Variant(site.server));
+  hosting::set_property(*f, "strData", Variant(site.database));
+  return f;
 }
 
-// The navigation history beside the report: the component's own when it
-// has one, else the page's plain list.
-std::string history_box(const Site& site, const std::string& history, const std::string& ano) {
+// The navigation history beside the report, as the component renders it.
+std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano) {
   if (history.find_first_not_of(' ') == std::string::npos) return "";
-  const hosting::ClassInfo* funcoes = hosting::find_class("Lumetra.Funcoes");
   std::string html;
-  if (funcoes && funcoes->find("MontaHistoricoNavegacao")) {
-    try {
-      lumetra::ObjectRef f = hosting::create("Lumetra.Funcoes");
-      hosting::set_property(*f, "strConn", Variant(site.server));
-      hosting::set_property(*f, "strData", Variant(site.database));
-      std::vector<Variant> args{Variant(int16_t{3}), Variant(history), Variant(int16_t{0}), Variant(ano)};
-      html = lumetra::to_text(hosting::call(*f, "MontaHistoricoNavegacao", args));
-    } catch (const lumetra::Error& e) {
-      html = error_box("Histórico de navegação", e);
-    }
-  } else {
-    html = plain_history(history);
+  try {
+    std::vector<Variant> args{Variant(int16_t{3}), Variant(history), Variant(int16_t{0}), Variant(ano)};
+    html = lumetra::to_text(hosting::call(funcoes, "MontaHistoricoNavegacao", args));
+  } catch (const lumetra::Error& e) {
+    html = error_box("Histórico de navegação", e);
   }
   return "<div id=\"historico\">" + html + "</div>\n";
+}
+
+// The page heading: the title of the report's screen entry when the
+// document has one. Asking through the door also points this thread's
+// screen look-ups at the site's database, as the portal's pages do.
+std::string heading(lumetra::Object& funcoes, const Report& report) {
+  try {
+    std::vector<Variant> args{Variant(true), Variant(std::string(report.screen))};
+    lumetra::ObjectRef tela = hosting::call(funcoes, "BuscaTela", args).obj();
+    if (tela && lumetra::to_bool(hosting::get_property(*tela, "Existe"))) {
+      return lumetra::to_text(hosting::get_property(*tela, "Titulo"));
+    }
+  } catch (const lumetra::Error&) {
+    // The catalogue's heading stands in.
+  }
+  return report.heading;
 }
 
 // An export's result is a file in the export folder: the page links to it.
@@ -186,8 +158,16 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     r.body = page(report.heading, "<div class=\"erro\">Nível de detalhamento desconhecido.</div>");
     return r;
   }
-  std::string body = "<h1>" + html_escape(report.heading) + "</h1>\n" + filter_line(query) +
-                     history_box(site, history, value_of(query, kAno.key, kAno.fallback));
+  std::string title = report.heading;
+  std::string body;
+  try {
+    lumetra::ObjectRef funcoes = site_funcoes(site);
+    title = heading(*funcoes, report);
+    body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(query) +
+           history_box(*funcoes, history, value_of(query, kAno.key, kAno.fallback));
+  } catch (const lumetra::Error& e) {
+    body = "<h1>" + html_escape(title) + "</h1>\n" + error_box("Lumetra.Funcoes", e);
+  }
   try {
     lumetra::ObjectRef obj = hosting::create(report.progid);
     hosting::set_property(*obj, "URLLink", Variant(std::string(report.path) + "?visao=" + std::to_string(level->visao + 1)));
@@ -202,7 +182,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   } catch (const lumetra::Error& e) {
     body += "<div id=\"relatorio\">" + error_box(level->method, e) + "</div>\n";
   }
-  r.body = page(report.heading, body);
+  r.body = page(title, body);
   return r;
 }
 

@@ -34,7 +34,8 @@ struct Level {
 struct Report {
   const char* path;     // "/despesa-programa"
   const char* progid;   // "Lumetra.CPDespesaPrograma"
-  const char* heading;  // the page heading
+  const char* screen;   // the report's screen entry, whose title heads the page
+  const char* heading;  // the heading when the document has no such entry
   std::vector<Level> levels;
 };
 
