@@ -1,30 +1,19 @@
--- Budget expense by classification for the demo municipality: the
--- programme, action, nature and unit dimensions, one monthly fact of budget
--- and execution amounts for 2011 to 2015, and the stored procedures that the
--- expense drill-down pages call (programme and action views). Up to 2012 the
--- facts carry the old economic category; from 2013 the nature of expense of
--- the new accounting standard, read by the procedures named *_NBCASP.
+-- Budget expense by classification, shared by the entity warehouses: the
+-- programme, action, destination and nature dimensions, one monthly fact of
+-- budget and execution amounts, and the stored procedures the expense
+-- drill-down pages call (programme and action views). Each database's
+-- 50_expense_entity.sql first gives its units (CP_Dim_UnidadeGestora), its
+-- years (demo_anos), programmes (demo_programa), actions (demo_acao) and the
+-- yearly budget of each action by nature (demo_acao_natureza). Up to 2012
+-- the facts carry the old economic category; from 2013 the nature of
+-- expense of the new accounting standard, read by the procedures named
+-- *_NBCASP.
 --
 -- Amounts are kept in cents so that sums stay exact; the procedures return
 -- reais as money fields (the "name::money" alias of the embedded engine).
 
-CREATE TABLE IF NOT EXISTS CP_Dim_UnidadeGestora(
-  id_UnidadeGestora INTEGER PRIMARY KEY, cd_UnidadeGestora int, ds_UnidadeGestora varchar(120));
-INSERT OR IGNORE INTO CP_Dim_UnidadeGestora(id_UnidadeGestora, cd_UnidadeGestora, ds_UnidadeGestora) VALUES
-  (1, 1, 'PREFEITURA MUNICIPAL'),
-  (2, 2, 'FUNDO MUNICIPAL DE SAÚDE'),
-  (3, 3, 'FUNDO MUNICIPAL DE ASSISTÊNCIA SOCIAL');
-
 CREATE TABLE CP_Dim_Programa(id_Programa INTEGER PRIMARY KEY, cd_Programa int, ds_Programa varchar(200));
-INSERT INTO CP_Dim_Programa VALUES
-  (1, 1, 'Gestão e Manutenção Administrativa'),
-  (2, 12, 'Educação Básica de Qualidade'),
-  (3, 15, 'Saúde para Todos'),
-  (4, 18, 'Saneamento e Meio Ambiente'),
-  (5, 20, 'Assistência Social e Cidadania'),
-  (6, 26, 'Mobilidade Urbana e Infraestrutura'),
-  (7, 27, 'Cultura, Esporte e Lazer'),
-  (8, 99, 'Encargos Especiais');
+INSERT INTO CP_Dim_Programa SELECT * FROM demo_programa;
 
 -- The destination is the first digit of an action's code: 0 special
 -- operations, 1 projects, 2 activities.
@@ -34,27 +23,7 @@ INSERT INTO CP_Dim_Destino VALUES (0, 'Operações Especiais'), (1, 'Projetos'),
 CREATE TABLE CP_Dim_ProjetoAtividade(
   id_ProjetoAtividade INTEGER PRIMARY KEY, cd_ProjetoAtividade int, ds_ProjetoAtividade varchar(200),
   cd_Destino int, id_Programa int, id_UnidadeGestora int);
-INSERT INTO CP_Dim_ProjetoAtividade VALUES
-  (1, 2001, 'Manutenção da Secretaria de Administração', 2, 1, 1),
-  (2, 2002, 'Gestão de Pessoal e Encargos Sociais', 2, 1, 1),
-  (3, 1001, 'Modernização da Gestão Pública', 1, 1, 1),
-  (4, 2010, 'Manutenção do Ensino Fundamental', 2, 2, 1),
-  (5, 2011, 'Transporte Escolar', 2, 2, 1),
-  (6, 2012, 'Alimentação Escolar', 2, 2, 1),
-  (7, 1010, 'Construção e Ampliação de Escolas', 1, 2, 1),
-  (8, 2020, 'Manutenção da Atenção Básica', 2, 3, 2),
-  (9, 2021, 'Assistência Farmacêutica', 2, 3, 2),
-  (10, 1020, 'Construção de Unidades Básicas de Saúde', 1, 3, 2),
-  (11, 2060, 'Coleta e Destinação de Resíduos Sólidos', 2, 4, 1),
-  (12, 1060, 'Ampliação da Rede de Esgoto', 1, 4, 1),
-  (13, 2030, 'Proteção Social Básica', 2, 5, 3),
-  (14, 2031, 'Proteção Social Especial', 2, 5, 3),
-  (15, 1040, 'Pavimentação de Vias Urbanas', 1, 6, 1),
-  (16, 2040, 'Manutenção da Iluminação Pública', 2, 6, 1),
-  (17, 2050, 'Promoção de Eventos Culturais', 2, 7, 1),
-  (18, 1050, 'Construção de Praças Esportivas', 1, 7, 1),
-  (19, 1, 'Amortização da Dívida Pública', 0, 8, 1),
-  (20, 2, 'Contribuição ao PASEP', 0, 8, 1);
+INSERT INTO CP_Dim_ProjetoAtividade SELECT * FROM demo_acao;
 
 -- Economic category of expense, the classification in force up to 2012.
 CREATE TABLE CP_Dim_CategoriaEconomica(
@@ -83,30 +52,6 @@ INSERT INTO CP_Dim_CategoriaEconomica SELECT k, n1, n2, n3, n4, ds FROM demo_nat
 INSERT INTO CP_Dim_NaturezaDespesa
   SELECT 100 + k, n1 || '.' || n2 || '.' || printf('%02d', n3) || '.' || printf('%02d', n4) || '.00', ds FROM demo_natureza;
 
--- The natures each action spends on, with its yearly budget in reais.
-CREATE TEMP TABLE demo_acao_natureza(id_ProjetoAtividade int, k int, orcamento int);
-INSERT INTO demo_acao_natureza VALUES
-  (1, 2, 1850000), (1, 5, 240000), (1, 8, 610000),
-  (2, 1, 920000), (2, 3, 1310000), (2, 9, 85000),
-  (3, 8, 380000), (3, 11, 450000),
-  (4, 2, 9800000), (4, 3, 2350000), (4, 5, 720000), (4, 7, 130000),
-  (5, 8, 1640000), (5, 5, 310000),
-  (6, 5, 1450000), (6, 6, 260000),
-  (7, 10, 3900000), (7, 11, 680000),
-  (8, 2, 6200000), (8, 5, 910000), (8, 8, 1750000), (8, 7, 220000),
-  (9, 6, 2100000), (9, 5, 340000),
-  (10, 10, 2750000), (10, 11, 820000),
-  (11, 8, 3300000), (11, 5, 190000),
-  (12, 10, 4100000),
-  (13, 4, 760000), (13, 2, 1180000), (13, 6, 410000),
-  (14, 4, 530000), (14, 8, 640000),
-  (15, 10, 5600000), (15, 5, 420000),
-  (16, 8, 1980000), (16, 11, 250000),
-  (17, 7, 360000), (17, 8, 510000),
-  (18, 10, 1300000),
-  (19, 12, 2400000),
-  (20, 9, 470000);
-
 -- Monthly budget and execution. Up to 2012 a row names its economic
 -- category, from 2013 its nature of expense. Budget amounts are accumulated
 -- by the procedures up to the last month asked; execution amounts are summed
@@ -117,13 +62,12 @@ CREATE TABLE CP_Fato_ExecucaoDespesa(
   vl_DotacaoInicial bigint, vl_CreditoAdicional bigint, vl_Empenhado bigint, vl_EmLiquidacao bigint,
   vl_Liquidado bigint, vl_Pago bigint);
 INSERT INTO CP_Fato_ExecucaoDespesa
-WITH RECURSIVE anos(a) AS (SELECT 2011 UNION ALL SELECT a + 1 FROM anos WHERE a < 2015),
-  meses(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM meses WHERE m < 12),
+WITH RECURSIVE meses(m) AS (SELECT 1 UNION ALL SELECT m + 1 FROM meses WHERE m < 12),
   base AS (
     SELECT a, m, pa.id_UnidadeGestora AS ug, pa.id_Programa AS prog, pa.id_ProjetoAtividade AS acao, an.k,
            an.orcamento * (100 + 6 * (a - 2011)) AS anual,  -- cents: grows 6% a year
            (pa.id_ProjetoAtividade * 131 + an.k * 71 + a * 17 + m * 29) % 100 AS h
-    FROM anos, meses, demo_acao_natureza an JOIN CP_Dim_ProjetoAtividade pa USING (id_ProjetoAtividade)),
+    FROM demo_anos, meses, demo_acao_natureza an JOIN CP_Dim_ProjetoAtividade pa USING (id_ProjetoAtividade)),
   valores AS (
     SELECT *,
       CASE WHEN h % 37 = 0 THEN -(anual / 60) ELSE anual * (85 + h % 20) / 1200 END AS empenhado
@@ -194,4 +138,7 @@ SELECT name, params, 'SELECT ' || keys || ', ' || cols || src || filtro || 'GROU
 FROM niveis, valores, origem;
 
 DROP TABLE demo_acao_natureza;
+DROP TABLE demo_acao;
+DROP TABLE demo_programa;
+DROP TABLE demo_anos;
 DROP TABLE demo_natureza;

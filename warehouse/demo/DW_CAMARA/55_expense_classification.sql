@@ -1,0 +1,1 @@
+../DW_LC131/55_expense_classification.sql
