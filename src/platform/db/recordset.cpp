@@ -5,7 +5,10 @@
 // and keep only their own cursor and list of visible rows.
 #include "platform/db/recordset.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -39,20 +42,43 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Cells in blocks of 2^10, 2^11, ... 2^16 cells, then 2^16 each.
+// Storage blocks. Blocks of 2 MB or more are aligned so that the kernel can
+// back them with huge pages: a large result then costs a few page faults
+// instead of one per 4 KB.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+struct FreeBlock {
+  void operator()(void* p) const { std::free(p); }
+};
+
+void* allocate_block(size_t bytes) {
+  void* p;
+  if (bytes >= kHugePage) {
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    p = std::aligned_alloc(kHugePage, bytes);
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);
+  } else {
+    p = std::malloc(bytes);
+  }
+  if (!p) throw Error(kErrOutOfMemory);
+  return p;
+}
+
+// Cells in blocks of 2^10, 2^11, ... 2^17 cells, then 2^17 each.
 class CellStore {
  public:
   size_t size() const { return size_; }
   const Cell& operator[](size_t i) const {
     size_t k, off;
     locate(i, k, off);
-    return blocks_[k][off];
+    return blocks_[k].get()[off];
   }
   void push_back(const Cell& c) {
     size_t k, off;
     locate(size_, k, off);
-    if (k == blocks_.size()) blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(capacity(k)));
-    blocks_[k][off] = c;
+    if (k == blocks_.size())
+      blocks_.emplace_back(static_cast<Cell*>(allocate_block(capacity(k) * sizeof(Cell))));
+    blocks_[k].get()[off] = c;
     ++size_;
   }
   size_t bytes() const {
@@ -62,7 +88,7 @@ class CellStore {
   }
 
  private:
-  static constexpr size_t kFirst = 10, kLast = 16;
+  static constexpr size_t kFirst = 10, kLast = 17;
   static constexpr size_t kGrowing = (size_t{1} << (kLast + 1)) - (size_t{1} << kFirst);  // cells of the growing blocks
   static size_t capacity(size_t k) { return size_t{1} << (k <= kLast - kFirst ? kFirst + k : kLast); }
   static void locate(size_t i, size_t& k, size_t& off) {
@@ -76,20 +102,20 @@ class CellStore {
       off = (i - kGrowing) & ((size_t{1} << kLast) - 1);
     }
   }
-  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::vector<std::unique_ptr<Cell, FreeBlock>> blocks_;
   size_t size_ = 0;
 };
 
-// Bytes of texts in blocks from 4 KB doubling to 1 MB; a long text has its
+// Bytes of texts in blocks from 4 KB doubling to 2 MB; a long text has its
 // own block. A position is the block number in the high 32 bits and the
 // offset in the low ones.
 class TextStore {
  public:
   uint64_t append(const char* p, size_t n) {
     if (blocks_.empty() || used_ + n > cap_) {
-      next_ = std::min<size_t>(next_ * 2, size_t{1} << 20);
+      next_ = std::min<size_t>(next_ * 2, kHugePage);
       cap_ = std::max(next_, n);
-      blocks_.push_back(std::make_unique_for_overwrite<char[]>(cap_));
+      blocks_.emplace_back(static_cast<char*>(allocate_block(cap_)));
       total_ += cap_;
       used_ = 0;
     }
@@ -102,7 +128,7 @@ class TextStore {
   size_t bytes() const { return total_; }
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<std::unique_ptr<char, FreeBlock>> blocks_;
   size_t next_ = 2048, cap_ = 0, used_ = 0, total_ = 0;
 };
 
@@ -151,61 +177,37 @@ size_t RecordsetBuilder::column_count() const { return data_->columns.size(); }
 
 void RecordsetBuilder::set_column_type(size_t i, VarType t) { data_->columns.at(i).type = t; }
 
-void RecordsetBuilder::add_null() {
-  Cell c;
-  c.i = 0;
-  c.len = 0;
-  c.type = VarType::Null;
-  data_->cells.push_back(c);
-}
+namespace {
 
-void RecordsetBuilder::add_bool(bool b) {
-  Cell c;
-  c.i = b ? 1 : 0;
-  c.len = 0;
-  c.type = VarType::Boolean;
-  data_->cells.push_back(c);
-}
-
-void RecordsetBuilder::add_integer(int64_t v, VarType t) {
+Cell int_cell(int64_t v, VarType t, uint32_t len = 0) {
   Cell c;
   c.i = v;
-  c.len = 0;
+  c.len = len;
   c.type = t;
-  data_->cells.push_back(c);
+  return c;
 }
 
-void RecordsetBuilder::add_double(double d) {
+Cell real_cell(double d, VarType t) {
   Cell c;
   c.d = d;
   c.len = 0;
-  c.type = VarType::Double;
-  data_->cells.push_back(c);
+  c.type = t;
+  return c;
 }
 
-void RecordsetBuilder::add_currency(Currency v) {
-  Cell c;
-  c.i = v.scaled;
-  c.len = 0;
-  c.type = VarType::Currency;
-  data_->cells.push_back(c);
-}
+}  // namespace
 
-void RecordsetBuilder::add_date(Date d) {
-  Cell c;
-  c.d = d.serial;
-  c.len = 0;
-  c.type = VarType::Date;
-  data_->cells.push_back(c);
-}
+void RecordsetBuilder::add_null() { data_->cells.push_back(int_cell(0, VarType::Null)); }
+void RecordsetBuilder::add_bool(bool b) { data_->cells.push_back(int_cell(b ? 1 : 0, VarType::Boolean)); }
+void RecordsetBuilder::add_integer(int64_t v, VarType t) { data_->cells.push_back(int_cell(v, t)); }
+void RecordsetBuilder::add_double(double d) { data_->cells.push_back(real_cell(d, VarType::Double)); }
+void RecordsetBuilder::add_currency(Currency v) { data_->cells.push_back(int_cell(v.scaled, VarType::Currency)); }
+void RecordsetBuilder::add_date(Date d) { data_->cells.push_back(real_cell(d.serial, VarType::Date)); }
 
 void RecordsetBuilder::add_text(std::string_view s) {
   if (s.size() > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
-  Cell c;
-  c.off = s.empty() ? 0 : data_->text.append(s.data(), s.size());
-  c.len = static_cast<uint32_t>(s.size());
-  c.type = VarType::String;
-  data_->cells.push_back(c);
+  uint64_t off = s.empty() ? 0 : data_->text.append(s.data(), s.size());
+  data_->cells.push_back(int_cell(static_cast<int64_t>(off), VarType::String, static_cast<uint32_t>(s.size())));
 }
 
 void RecordsetBuilder::add(const Variant& v) {
@@ -221,33 +223,16 @@ void RecordsetBuilder::add(const Variant& v) {
     case VarType::String: return add_text(v.str());
     case VarType::Decimal: {
       const Decimal& dec = v.get<Decimal>();
-      Cell c;
       char bytes[sizeof(dec.mantissa) + 1];
       std::memcpy(bytes, &dec.mantissa, sizeof(dec.mantissa));
       bytes[sizeof(dec.mantissa)] = static_cast<char>(dec.scale);
-      c.off = data_->text.append(bytes, sizeof bytes);
-      c.len = 0;
-      c.type = VarType::Decimal;
-      data_->cells.push_back(c);
-      return;
+      uint64_t off = data_->text.append(bytes, sizeof bytes);
+      return data_->cells.push_back(int_cell(static_cast<int64_t>(off), VarType::Decimal));
     }
-    case VarType::Empty: {
-      Cell c;
-      c.i = 0;
-      c.len = 0;
-      c.type = VarType::Empty;
-      data_->cells.push_back(c);
-      return;
-    }
-    default: {
-      Cell c;
-      c.off = data_->others.size();
-      c.len = 0;
-      c.type = VarType::Object;
+    case VarType::Empty: return data_->cells.push_back(int_cell(0, VarType::Empty));
+    default:
       data_->others.push_back(v);
-      data_->cells.push_back(c);
-      return;
-    }
+      return data_->cells.push_back(int_cell(static_cast<int64_t>(data_->others.size() - 1), VarType::Object));
   }
 }
 
