@@ -12,8 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/db/exact_number.h"
 #include "platform/settings/settings.h"
-#include "platform/variant/number_text.h"
 
 namespace lumetra::db::odbc {
 
@@ -186,12 +186,8 @@ void append_value(RecordsetBuilder& b, SQLHSTMT st, SQLUSMALLINT col, VarType t,
     case VarType::Currency:
     case VarType::Decimal: {
       if (!read_text(st, col, scratch)) return b.add_null();
-      auto num = parse_number(scratch, NumberStyle{'.', '\0'});
-      if (!num) return b.add_text(scratch);
-      std::string canonical =
-          (num->negative ? "-" : "") + (num->digits.empty() ? "0" : num->digits) + "E" + std::to_string(num->exponent);
-      Variant v(canonical);
-      return b.add(t == VarType::Currency ? Variant(to_currency(v)) : Variant(to_decimal(v)));
+      if (auto v = exact_number(scratch, t)) return b.add(*v);
+      return b.add_text(scratch);
     }
     default:
       if (!read_text(st, col, scratch)) return b.add_null();

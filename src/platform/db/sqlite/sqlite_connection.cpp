@@ -11,10 +11,10 @@
 #include <map>
 #include <optional>
 
+#include "platform/db/exact_number.h"
 #include "platform/db/sqlite/sqlite_functions.h"
 #include "platform/db/sqlite/tsql.h"
 #include "platform/settings/settings.h"
-#include "platform/variant/number_text.h"
 
 namespace lumetra::db::sqlite {
 
@@ -138,18 +138,6 @@ VarType var_type_of(Kind k) {
 std::string_view column_text(sqlite3_stmt* st, int i) {
   const unsigned char* t = sqlite3_column_text(st, i);
   return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, i)) : std::string_view();
-}
-
-// A number written with "." as decimal mark, exactly, as Currency or Decimal.
-std::optional<Variant> exact_number(std::string_view text, VarType t) {
-  auto d = parse_number(text, NumberStyle{'.', '\0'});
-  if (!d) return std::nullopt;
-  std::string canonical = (d->negative ? "-" : "") + (d->digits.empty() ? "0" : d->digits) + "E" + std::to_string(d->exponent);
-  try {
-    return t == VarType::Currency ? Variant(to_currency(Variant(canonical))) : Variant(to_decimal(Variant(canonical)));
-  } catch (const Error&) {
-    return std::nullopt;
-  }
 }
 
 Decimal rescale(Decimal d, int scale) {
