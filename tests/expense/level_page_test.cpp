@@ -270,6 +270,11 @@ TEST_F(LevelPageTest, ErrorTextNamesTheReport) {
   html = a->MontaDespesaAcaoDestino("2012", "1", "12", "-1", "N", 0);
   EXPECT_EQ(html.rfind("Um Erro Ocorreu: Despesa Ação Destino - 3265 - ", 0), 0u) << html;
   EXPECT_FALSE(a->conexao().connBanco);
+  // A database that does not open fails at the statement.
+  a->strData = "DW_INEXISTENTE";
+  html = a->MontaDespesaAcaoProjeto("2013", "1", "12", "-1", "1", "N", 0);
+  EXPECT_EQ(html.rfind("Um Erro Ocorreu: Despesa Ação Projeto - ", 0), 0u) << html;
+  EXPECT_FALSE(a->conexao().connBanco);
 }
 
 TEST_F(LevelPageTest, YearThatIsNotANumber) {
