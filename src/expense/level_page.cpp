@@ -55,11 +55,21 @@ std::string two_digits(const Variant& v) {
   return buf;
 }
 
+// The first `n` characters of a UTF-8 text (the whole text when shorter).
+std::string first_characters(const std::string& s, size_t n) {
+  size_t end = 0;
+  for (size_t count = 0; end < s.size() && count < n; ++count) {
+    do ++end;
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80);
+  }
+  return s.substr(0, end);
+}
+
 // The nature text of a row, by the year: the old category's four levels up
 // to 2012 (five fields), the first nine characters of the nature code from
 // 2013 (two fields); `fields` are their positions, in that order.
 std::string nature_text(const db::Recordset& rs, const std::vector<size_t>& fields) {
-  if (fields.size() == 2) return TrataNulo(rs.field(fields[0])).substr(0, 9) + " - " + TrataNulo(rs.field(fields[1]));
+  if (fields.size() == 2) return first_characters(TrataNulo(rs.field(fields[0])), 9) + " - " + TrataNulo(rs.field(fields[1]));
   return TrataNulo(rs.field(fields[0])) + "." + TrataNulo(rs.field(fields[1])) + "." + two_digits(rs.field(fields[2])) +
          "." + two_digits(rs.field(fields[3])) + " - " + TrataNulo(rs.field(fields[4]));
 }

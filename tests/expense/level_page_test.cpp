@@ -213,6 +213,10 @@ TEST_F(LevelPageTest, NatureTextByYear) {
   EXPECT_NE(after.find(">3.3.90.30 - Material de Consumo<"), std::string::npos);  // first nine characters
   EXPECT_NE(after.find(">4.4.90.51 - Obras e Instalações<"), std::string::npos);
   EXPECT_NE(after.find("> - Sem código<"), std::string::npos);  // a Null code
+  // Nine characters, not nine bytes.
+  wh.warehouse().exec("DW_LC131", "INSERT INTO t_natureza VALUES (2013, 112, 'Ação.1.2.3.4', 'Acentuada', 0, 0, 0, 0, 0, 0, 0);");
+  after = r->MontaDespesaProgramaCatEconomica("2013", "1", "12", "-1", "12", "2010", "2", "N", 0);
+  EXPECT_NE(after.find(">Ação.1.2. - Acentuada<"), std::string::npos);
 }
 
 TEST_F(LevelPageTest, ProjectTitleFollowsTheDestination) {
