@@ -64,6 +64,17 @@ std::string html_escape_keeping_entities(std::string_view s) {
   return out;
 }
 
+void append_xml_text_escaped(std::string& out, std::string_view s) {
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
 std::string url_value(std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;

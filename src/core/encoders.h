@@ -17,6 +17,9 @@ void append_html_escaped(std::string& out, std::string_view s);
 // "&#231;", "&nbsp;"): those stay as they are; any other "&" is escaped.
 std::string html_escape_keeping_entities(std::string_view s);
 
+// XML element text: & < > become the standard entities; quotes stay.
+void append_xml_text_escaped(std::string& out, std::string_view s);
+
 // A value inside a link's query string: the characters that would end the
 // value, the pair or the attribute (& = # % ? + blank " ' < > \ and control
 // characters) are percent-encoded; everything else, accents included, stays.
