@@ -13,6 +13,7 @@
 #include "core/aplicacao_padrao_catalogo.h"
 #include "core/aplicacao_xml.h"
 #include "core/encoders.h"
+#include "platform/variant/text_functions.h"
 #include "services/funcoes.h"
 #include "services/option_lists.h"
 
@@ -84,12 +85,6 @@ bool is_tela(Layout l) { return l == Layout::Tela || l == Layout::TelaLeaf || l 
 
 const char* flag(bool b) { return b ? "true" : "false"; }
 
-std::string blank_trimmed(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 std::vector<std::string> split(std::string_view s, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -103,7 +98,7 @@ std::vector<std::string> split(std::string_view s, char sep) {
 
 // Piece `i` of a split entry; error 9 when the entry has fewer pieces (a
 // name holding "|" splits its entry).
-const std::string& part(const std::vector<std::string>& parts, size_t i) {
+std::string part(const std::vector<std::string>& parts, size_t i) {
   if (i >= parts.size()) throw Error(kErrSubscript);
   return parts[i];
 }
@@ -112,7 +107,7 @@ const std::string& part(const std::vector<std::string>& parts, size_t i) {
 // look-ups that feed the generated parts.
 Funcoes& lookup_funcoes() {
   Funcoes& f = module_funcoes();
-  const ModuleConnectionSettings& s = module_connection_settings();
+  const ModuleConnection& s = module_connection();
   f.strConn = s.server;
   f.strData = s.database;
   return f;
@@ -140,12 +135,12 @@ void write_closing_tela(XmlWriter& w) {
 // SubTelas of the one before; "" when there are no levels.
 std::string MontaSubTelasReceita(const Variant& prefixo) {
   const std::string levels = BuscaEstruturaNiveisReceita(lookup_funcoes());
-  if (blank_trimmed(levels).empty()) return "";
+  if (trim(levels).empty()) return "";
   const std::string prefix = to_text(prefixo);
   const std::vector<std::string> entries = split(levels, '|');
   XmlWriter w;
   for (size_t p = 1; p <= entries.size(); ++p) {
-    const std::string& name = part(split(entries[p - 1], '#'), 1);
+    const std::string name = part(split(entries[p - 1], '#'), 1);
     w.open("SubTelas");
     w.open("Tela");
     write_tela_fields(w, "Tela_" + prefix + std::to_string(p), "Receita por " + name,
@@ -163,7 +158,7 @@ std::string MontaSubTelasReceita(const Variant& prefixo) {
 std::vector<std::vector<std::string>> personnel_databases() {
   const std::string list = RetornaTodosDatabases(lookup_funcoes(), "1");
   std::vector<std::vector<std::string>> out;
-  if (blank_trimmed(list).empty()) return out;
+  if (trim(list).empty()) return out;
   std::vector<std::string> pieces = split(list, '|');
   pieces.pop_back();
   for (const std::string& p : pieces) out.push_back(split(p, '#'));
@@ -201,8 +196,8 @@ std::string MontaComandosVerbasFolha() {
   XmlWriter w;
   size_t i = 0;
   for (const std::vector<std::string>& db : personnel_databases()) {
-    const std::string& owner = part(db, 0);
-    const std::string& name = part(db, 1);
+    const std::string owner = part(db, 0);
+    const std::string name = part(db, 1);
     const std::string title = "Tela_" + name + " - " + owner;
     w.open("Comando");
     w.element("Codigo", name);
@@ -240,7 +235,7 @@ Variant MontaTelasServidores() {
   XmlWriter w;
   constexpr size_t n = std::size(kStaffSuffixes);
   for (const std::vector<std::string>& db : personnel_databases()) {
-    const std::string& name = part(db, 1);
+    const std::string name = part(db, 1);
     for (size_t k = 0; k < n; ++k) {
       const std::string_view suffix = kStaffSuffixes[k];
       w.open("Tela");
@@ -265,7 +260,7 @@ std::string MontaTelaPadrao(const std::vector<std::string>& lista, uint8_t indic
   for (size_t n = indice;; ++n) {
     if (n > 255) throw Error(kErrOverflow);
     const std::vector<std::string> unit = split(part(lista, n), '#');
-    const std::string& code = part(unit, 0);
+    const std::string code = part(unit, 0);
     w.open("Tela");
     write_tela_fields(w, "Tela_" + part(unit, 2) + "_" + code, part(unit, 1), code, "0", true);
     ++opened;
@@ -285,7 +280,7 @@ std::string MontaTelaPadrao(const std::vector<std::string>& lista, uint8_t indic
 // The managing-unit command, or "" when the financial area has no units.
 std::string MontaComandoUnidadesGestoras() {
   const std::string list = BuscaTdasUgsFinanceira(lookup_funcoes());
-  if (blank_trimmed(list).empty()) return "";
+  if (trim(list).empty()) return "";
   const std::vector<std::string> units = split(list, '|');
   XmlWriter w(1);
   w.open("Comando");

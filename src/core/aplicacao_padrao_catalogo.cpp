@@ -348,7 +348,7 @@ constexpr CatalogueEntry kCatalogue[] = {
     leaf(2, "Tela_ServidoresAtivosFiltro", "Servidores/Empregados Ativos", GP("ServidoresAtivos.ServidoresAtivos"), off),
     cmd(1, L::A, "SubComando_ServidoresInativos", "Servidores Inativos", off),
     leaf(2, "Tela_ServidoresInativosFiltro", "Servidores Inativos", GP("ServidoresInativos.ServidoresInativos"), off),
-    cmd(1, L::A, "SubComando_DiariasPassagensGP", "Diárias/Passagens/Adiantamento de Viagem"),
+    cmd(1, L::F, "SubComando_DiariasPassagensGP", "Diárias/Passagens/Adiantamento de Viagem"),
     leaf(2, "Tela_DiariasPassagensFiltroGP", "Diárias/Passagens/Adiantamento de Viagem",
          GP("DiariasPassagens.DiariasPassagensFiltro")),
     cmd(1, L::Field, "Campo_Em_Liquidacao", "Em Liquidação"),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/error_text.h"
+#include "platform/variant/text_functions.h"
 #include "services/funcoes.h"
 #include "services/temp_files.h"
 #include "services/version_gate.h"
@@ -78,13 +79,6 @@ size_t char_position(std::string_view s, char ch, size_t start = 1) {
     if (pos >= start && s[i] == ch) return pos;
   }
   return 0;
-}
-
-std::string trim_blanks(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
 }
 
 
@@ -232,7 +226,7 @@ std::string destinations_from(const xml::Document& doc, std::string_view texto) 
     if (code.find(texto) == std::string::npos) return true;
     if (!is_numeric(Variant(destino))) return true;
     if (!equal_ignoring_case(xml::text(xml::required_child(n, "Exibir")), "true")) return true;
-    list += trim_blanks(destino);
+    list += trim(destino);
     list += ',';
     return true;
   });
