@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The screen-configuration doors through the command-line host on the demo
-# warehouse: a look-up before anything is stored gives the defaults, a
-# stored document answers the next look-up in the same process, and the
-# version report lists the warehouse's dates. Arguments: the lumetra binary,
+# warehouse: a look-up before anything is stored gives the defaults, the
+# default document is stored and answers, a stored document answers the next
+# look-up in the same process, and the version report lists the warehouse's
+# dates. Arguments: the lumetra binary,
 # the source and build folders.
 set -uo pipefail
 lumetra="$1"
@@ -24,6 +25,35 @@ conteudo=
 Existe=False
 LinkGenerico="
 [ "$out" = "$want" ] || fail "BuscaTela before a document: [$out]"
+
+# The default document, as the demo script stores it: with nothing stored,
+# GravaXML without argument (after a look-up door has set the thread's
+# connection settings) stores it, and a catalogue code is then found.
+stored() { sqlite3 "$work/warehouse/DW_LC131.db" "SELECT COUNT(*) FROM Parametros WHERE TRIM(IFNULL(ds_aplicacaoXML, '')) <> ''"; }
+
+[ "$(stored)" = "0" ] || fail "the demo warehouse starts with a stored document"
+printf '%s\n' 'new f Lumetra.Funcoes' 'set f strConn SRV' 'set f strData DW_LC131' \
+  'call f BuscaTela bool:true Tela_DespesaAcaoAtividade' 'call f GravaXML' | "$lumetra" --script - >"$work/out" 2>&1 ||
+  fail "storing the default: $(cat "$work/out")"
+grep -qx "Existe=False" "$work/out" || fail "a look-up before the store found the entry"
+[ "$(stored)" = "1" ] || fail "the default was not stored"
+
+out="$("$lumetra" --set strConn=SRV --set strData=DW_LC131 Lumetra.Funcoes BuscaTela bool:true Tela_DespesaAcaoAtividade)"
+want="Exibir=True
+Titulo=Despesas por Ação de Governo - Atividades
+Repeticoes=0
+conteudo=
+Existe=True
+LinkGenerico="
+[ "$out" = "$want" ] || fail "BuscaTela of a catalogue code: [$out]"
+
+# The generated parts came from the demo's look-ups: its revenue levels,
+# personnel databases and managing units.
+doc="$(sqlite3 "$work/warehouse/DW_LC131.db" "SELECT ds_aplicacaoXML FROM Parametros")"
+for code in Tela_ReceitaCategoriaEconomicaNivel1 VerbaDescontosCd0 Tela_DW_LC131_ServidoresEfetivos Comando_Unidades_Gestoras; do
+  case "$doc" in *"<Codigo>$code</Codigo>"*) ;; *) fail "the stored default lacks $code" ;; esac
+done
+grep -q "Comando_Unidades_Gestoras" "$work/bin/aplicacao.xml" || fail "aplicacao.xml not written"
 
 cat >"$work/script" <<'SCRIPT'
 new f Lumetra.Funcoes
