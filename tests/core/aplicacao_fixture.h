@@ -39,12 +39,6 @@ struct DocumentWarehouse {
     sql += "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int, tp_EmLiquidacao TEXT, cd_Versao TEXT, "
            "dt_Criacao datetime, dt_Modulo_AR datetime, dt_Modulo_GP datetime, dt_Modulo_LC datetime, "
            "dt_Modulo_CP datetime);";
-    // The catalogue tables the default document's database look-up reads,
-    // empty: no personnel database.
-    sql += "CREATE TABLE DBDESTINO(ID_DBDESTINO int, NM_DBDESTINO TEXT, NM_PROPRIETARIO TEXT, DT_ANOEXERCICIO int, "
-           "TP_TIPODW int, ID_AREA int);"
-           "CREATE TABLE CONFIGDB(ID_CONFIGDB int, ID_DBDESTINO int);"
-           "CREATE TABLE PARAMETRIZACOES_PORTAL(ENTIDADE_PADRAO TEXT);";
     if (stored_null) {
       sql += "INSERT INTO Parametros(ds_aplicacaoXML, ckAtualiza) VALUES(NULL, 1);";
     } else if (stored) {
@@ -52,6 +46,16 @@ struct DocumentWarehouse {
     }
     w.create(database, sql);
     module_connection() = ModuleConnection{"SRV", database};
+  }
+
+  // Adds the catalogue tables that the default document's database look-up
+  // reads, empty: no personnel database.
+  void add_catalogue() {
+    w.exec(database,
+           "CREATE TABLE DBDESTINO(ID_DBDESTINO int, NM_DBDESTINO TEXT, NM_PROPRIETARIO TEXT, DT_ANOEXERCICIO int, "
+           "TP_TIPODW int, ID_AREA int);"
+           "CREATE TABLE CONFIGDB(ID_CONFIGDB int, ID_DBDESTINO int);"
+           "CREATE TABLE PARAMETRIZACOES_PORTAL(ENTIDADE_PADRAO TEXT);");
   }
 
   std::string file_path() const { return w.bin() + "/aplicacao.xml"; }

@@ -47,7 +47,10 @@ xml::Node entry_of(const xml::Document& doc, const char* tag, std::string_view c
 
 // A warehouse whose look-ups return nothing: only the fixed entries.
 struct EmptyLookups : DocumentWarehouse {
-  EmptyLookups() { make(50, std::nullopt); }
+  EmptyLookups() {
+    make(50, std::nullopt);
+    add_catalogue();
+  }
 };
 
 TEST(MontaAplicacaoPadrao, FixedCatalogueCounts) {
@@ -82,7 +85,9 @@ TEST(MontaAplicacaoPadrao, FixedCatalogueCounts) {
     EXPECT_EQ(child_text(t, "Repeticoes"), "0");
     const std::string dest = child_text(t, "Destino");
     by_area[dest.empty() ? "" : dest.substr(13, 2)]++;  // "Quarvela.Web.XX."
-    if (dest.size()) EXPECT_EQ(dest.rfind("Quarvela.Web.", 0), 0u) << dest;
+    if (!dest.empty()) {
+      EXPECT_EQ(dest.rfind("Quarvela.Web.", 0), 0u) << dest;
+    }
     without_subtelas += !xml::child(t, "SubTelas");
     if (child_text(t, "Codigo").empty()) {
       ++empty_code_screens;
@@ -209,7 +214,9 @@ TEST(MontaAplicacaoPadrao, TitlesTheReportsRelyOn) {
             child_text(entry_of(doc, "Tela", "Tela_LotacaoCargos"), "Destino"));
   // Every screen with a code has a title a visitor can read.
   for (xml::Node t : xml::elements_by_tag_name(doc.document(), "Tela")) {
-    if (!child_text(t, "Codigo").empty()) EXPECT_FALSE(child_text(t, "Titulo").empty()) << child_text(t, "Codigo");
+    if (!child_text(t, "Codigo").empty()) {
+      EXPECT_FALSE(child_text(t, "Titulo").empty()) << child_text(t, "Codigo");
+    }
   }
 }
 
@@ -218,6 +225,7 @@ TEST(MontaAplicacaoPadrao, TitlesTheReportsRelyOn) {
 struct GeneratedParts : DocumentWarehouse {
   GeneratedParts() {
     make(50, std::nullopt);
+    add_catalogue();
     w.exec(database,
            "INSERT INTO DBDESTINO VALUES (1, 'DW_GP_A', 'prefeitura a', 2015, 1, 1), (2, 'DW_GP_B', 'camara b', 2015, 1, 1),"
            " (3, 'DW_GP_C', 'Fundo C', 2014, 1, 1), (4, 'DW_CP', 'prefeitura a', 2015, 1, 4);"
@@ -320,6 +328,7 @@ TEST(MontaAplicacaoPadrao, AtMost256Units) {
     SCOPED_TRACE(units);
     DocumentWarehouse d;
     d.make(50, std::nullopt);
+    d.add_catalogue();
     d.w.add_procedure(d.database, "up_BuscaTdasUgsFinanceira", "",
                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(units) +
                           ") SELECT i AS cd_unidadegestora, 'U' AS ds_unidadegestora, 'DW_CP' AS nm_dbdestino FROM n");
@@ -339,8 +348,7 @@ TEST(MontaAplicacaoPadrao, AtMost256Units) {
 
 TEST(MontaAplicacaoPadrao, DatabaseLookUpFailureStopsTheDefault) {
   DocumentWarehouse d;
-  d.make(50, std::string("antes"));
-  d.w.exec(d.database, "DROP TABLE DBDESTINO;");
+  d.make(50, std::string("antes"));  // no catalogue tables: the database look-up fails
   EXPECT_THROW(MontaAplicacaoPadrao(), Error);
   GravaAplicacaoXML("");  // nothing at all is written
   EXPECT_EQ(d.stored(), "antes");

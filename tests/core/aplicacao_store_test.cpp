@@ -71,6 +71,7 @@ TEST(GravaAplicacaoXML, RefusesTextThatDoesNotParse) {
 TEST(GravaAplicacaoXML, EmptyTextStoresTheDefault) {
   DocumentWarehouse d;
   d.make(50, std::string("antes"));
+  d.add_catalogue();
   GravaAplicacaoXML("");
   EXPECT_EQ(d.stored(), to_text(MontaAplicacaoPadrao()));
   xml::Document doc;
@@ -132,6 +133,7 @@ TEST(SalvaTelaAplicacao, RefusesRepetitionsBeyond16Bits) {
 TEST(SalvaTelaAplicacao, MissingCodeRebuildsFromTheDefault) {
   DocumentWarehouse d;
   d.make(50, rules_document());
+  d.add_catalogue();
   SalvaTelaAplicacao(true, false, "tela_contratos", "0", "Novo");
   xml::Document stored, fresh;
   ASSERT_TRUE(stored.parse(d.stored()));
