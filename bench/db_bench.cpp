@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,27 +49,31 @@ Warehouse& warehouse() {
   return w;
 }
 
+// One pass of the bare loop over the query; returns the raw data size.
+size_t bare_pass(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
+  size_t raw = 0;
+  int64_t sum = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    sum += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1);
+    const unsigned char* nome = sqlite3_column_text(st, 2);
+    raw += 8 + 8 + static_cast<size_t>(sqlite3_column_bytes(st, 2));
+    sum += static_cast<int64_t>(sqlite3_column_double(st, 3)) + nome[0];
+    const unsigned char* dt = sqlite3_column_text(st, 4);
+    raw += 8 + static_cast<size_t>(sqlite3_column_bytes(st, 4));
+    sum += dt[0];
+  }
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sum);
+  return raw;
+}
+
 void BM_BareSqliteStep(benchmark::State& state) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(warehouse().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   size_t raw = 0;
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
-    raw = 0;
-    int64_t sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      sum += sqlite3_column_int64(st, 0) + sqlite3_column_int64(st, 1);
-      const unsigned char* nome = sqlite3_column_text(st, 2);
-      raw += 8 + 8 + static_cast<size_t>(sqlite3_column_bytes(st, 2));
-      sum += static_cast<int64_t>(sqlite3_column_double(st, 3)) + nome[0];
-      const unsigned char* dt = sqlite3_column_text(st, 4);
-      raw += 8 + static_cast<size_t>(sqlite3_column_bytes(st, 4));
-      sum += dt[0];
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) raw = bare_pass(db);
   sqlite3_close(db);
   state.counters["rows"] = kRows;
   state.counters["raw_MB"] = static_cast<double>(raw) / 1e6;
@@ -89,8 +94,36 @@ void BM_DriverIntoRecordset(benchmark::State& state) {
   state.counters["recordset_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// Both, alternating within each iteration, so that a change of load on the
+// machine touches both alike; reports the time and memory ratios.
+void BM_RatioDriverToBare(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(warehouse().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  lumetra::db::Target t;
+  t.database = "DW_BENCH";
+  lumetra::db::ConnectionRef c = lumetra::db::open(t);
+  double bare = 0, driver = 0;
+  size_t raw = 0, bytes = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    raw = bare_pass(db);
+    auto t1 = std::chrono::steady_clock::now();
+    {
+      lumetra::db::RecordsetRef rs = c->execute(kQuery, {});
+      bytes = rs->memory_bytes();
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    bare += std::chrono::duration<double>(t1 - t0).count();
+    driver += std::chrono::duration<double>(t2 - t1).count();
+  }
+  sqlite3_close(db);
+  state.counters["time_ratio"] = driver / bare;
+  state.counters["memory_ratio"] = static_cast<double>(bytes) / static_cast<double>(raw);
+}
+
 BENCHMARK(BM_BareSqliteStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DriverIntoRecordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RatioDriverToBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
