@@ -1,7 +1,8 @@
 """The drill-down in a real browser: headless Chromium opens the programme
 page of the portal stand-in over the demo warehouse, clicks the first row's
 link, and must land on the action level with the chosen programme in the
-navigation history. A screenshot of each page is kept as a test artifact.
+navigation history; one level further, the history's first row leads back to
+the programmes. A screenshot of each page is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -51,7 +52,22 @@ def main():
             assert rows, "the action level shows no rows"
             history = driver.find_element(By.ID, "historico").text
             assert programme in history, "history %r lacks %r" % (history, programme)
-            print("ok: %s -> %d actions; history shows it" % (programme, len(rows)))
+            # One level further, then back through the history's first row.
+            action = rows[0].find_element(By.CSS_SELECTOR, "td a")
+            action_text = action.text.strip()
+            action.click()
+            wait.until(EC.url_contains("visao=3"))
+            wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nat. da Despesa: ']")))
+            trail = driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
+            assert len(trail) == 2, "history rows: %d" % len(trail)
+            assert action_text in trail[1].text, trail[1].text
+            driver.save_screenshot(os.path.join(artifacts, "3-naturezas.png"))
+            trail[0].find_element(By.CSS_SELECTOR, "td a").click()
+            wait.until(EC.url_contains("visao=1"))
+            wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
+            assert not driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']"), \
+                "going back to the first level leaves no history"
+            print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:
