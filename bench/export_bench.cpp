@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mod_basico.h"
 #include "platform/exporter/exporter.h"
 #include "platform/exporter/html_grid.h"
 
@@ -26,15 +27,8 @@ namespace {
 constexpr int kRows = 50000;
 const char* const kUnits[] = {"Secretaria de Saúde", "Secretaria de Educação", "Manutenção de Vias", "Gabinete"};
 
-std::string money(long cents) {
-  bool neg = cents < 0;
-  long a = neg ? -cents : cents;
-  std::string whole = std::to_string(a / 100);
-  for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(size_t(i), ".");
-  char dec[8];
-  snprintf(dec, sizeof dec, ",%02ld", a % 100);
-  return "R$ " + std::string(neg ? "-" : "") + whole + dec;
-}
+// "R$ " text of an amount in cents, as the reports write it.
+std::string money(long cents) { return lumetra::FormataMoeda(lumetra::Variant(lumetra::Currency::from_scaled(int64_t(cents) * 100)), 2); }
 
 long amount(int row, int col) { return (long(row) * 7919 + col * 104729) % 100000000 - (col == 4 ? 5000000 : 0); }
 

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/mod_basico.h"
 #include "platform/exporter/exporter.h"
 #include "platform/variant/error.h"
 #include "support/exported_files.h"
@@ -19,16 +20,8 @@ using testing::read_odf_table;
 using testing::read_xlsx;
 using testing::Sheet;
 
-// "R$ " text of cents, Brazilian separators.
-std::string money(long cents) {
-  bool neg = cents < 0;
-  long a = neg ? -cents : cents;
-  std::string whole = std::to_string(a / 100);
-  for (int i = int(whole.size()) - 3; i > 0; i -= 3) whole.insert(size_t(i), ".");
-  char dec[8];
-  std::snprintf(dec, sizeof dec, ",%02ld", a % 100);
-  return "R$ " + std::string(neg ? "-" : "") + whole + dec;
-}
+// "R$ " text of an amount in cents, as the reports write it.
+std::string money(long cents) { return lumetra::FormataMoeda(lumetra::Variant(lumetra::Currency::from_scaled(int64_t(cents) * 100)), 2); }
 
 struct Report {
   std::string html;
