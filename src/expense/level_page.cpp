@@ -97,6 +97,8 @@ std::string statement_text(const char* procedure, const std::vector<Pair>& param
   return sql;
 }
 
+// The header cell strings of a level: "Descrição" as the level sets it, then
+// the money captions, the liquidation column only while it is shown.
 std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) {
   std::vector<std::string> cells;
   if (level.leading_empty_header) cells.emplace_back();
@@ -109,6 +111,7 @@ std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) 
   return cells;
 }
 
+// Whether the note on negative values follows the table for `tipoArquivo`.
 bool note_follows(NoteRule rule, int16_t tipoArquivo) {
   switch (rule) {
     case NoteRule::UpToZero: return tipoArquivo <= 0;
@@ -118,6 +121,7 @@ bool note_follows(NoteRule rule, int16_t tipoArquivo) {
   return false;
 }
 
+// The frame's steps up to the result; render_level() traps and closes.
 std::string render_rows(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
   Tela tela = CarregaTela(true, level.screen, report.caminhoAplicacao);
   Tela proxima = CarregaTela(true, level.next_screen, report.caminhoAplicacao);
