@@ -18,10 +18,12 @@
 namespace {
 
 const char* kUsage =
-    "usage: lumetra-portal [--config FILE] [--server NAME] [--database NAME] [--app-folder PATH] --port N\n"
+    "usage: lumetra-portal [--config FILE] [--server NAME] [--database NAME]... [--app-folder PATH] --port N\n"
     "       lumetra-portal [...] --once FILE [PAGE]\n"
     "Listens on 127.0.0.1:N (0 picks a free port) and prints the address; --once renders\n"
-    "PAGE (default /despesa-programa?visao=1) into FILE and exits.\n";
+    "PAGE (default /despesa-programa?visao=1) into FILE and exits. Each --database is a\n"
+    "warehouse the pages' \"banco\" key may name; the first serves by default\n"
+    "(DW_LC131, then DW_CAMARA, when none is given).\n";
 
 // The cookie value the page scripts keep the navigation history in.
 std::string history_cookie(const std::string& cookies) {
@@ -53,7 +55,7 @@ portal::Response render_once(const portal::Site& site, const std::string& target
 }  // namespace
 
 int main(int argc, char** argv) {
-  portal::Site site{"localhost", "DW_LC131", "/srv/portal/Quarvela"};
+  portal::Site site{"localhost", {}, "/srv/portal/Quarvela"};
   std::string config, once_file, once_page = "/despesa-programa?visao=1";
   int port = -1;
   for (int i = 1; i < argc; ++i) {
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
     };
     if (a == "--config") config = next();
     else if (a == "--server") site.server = next();
-    else if (a == "--database") site.database = next();
+    else if (a == "--database") site.databases.push_back(next());
     else if (a == "--app-folder") site.application_folder = next();
     else if (a == "--port") port = std::atoi(next().c_str());
     else if (a == "--once") {
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
       return a == "--help" ? 0 : 2;
     }
   }
+  // The demo's two entities, the municipality and its council.
+  if (site.databases.empty()) site.databases = {"DW_LC131", "DW_CAMARA"};
   if (once_file.empty() && (port < 0 || port > 65535)) {
     std::cerr << kUsage;
     return 2;

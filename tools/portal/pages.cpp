@@ -4,6 +4,7 @@
 // scripts, filter summary and navigation history.
 #include "tools/portal/pages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -90,19 +91,19 @@ std::string error_box(const std::string& what, const lumetra::Error& e) {
 }
 
 // The visitor's filters above the report, as the portal's summary shows them.
-std::string filter_line(const Query& q) {
+std::string filter_line(const Query& q, const std::string& database) {
   std::string unidade = value_of(q, kUnidade.key, kUnidade.fallback);
-  return "<div id=\"filtros\">Exercício: <b>" + html_escape(value_of(q, kAno.key, kAno.fallback)) +
+  return "<div id=\"filtros\">Entidade: <b>" + html_escape(database) + "</b> &nbsp; Exercício: <b>" + html_escape(value_of(q, kAno.key, kAno.fallback)) +
          "</b> &nbsp; Meses: <b>" + html_escape(value_of(q, kMesInicial.key, kMesInicial.fallback)) + "</b> a <b>" +
          html_escape(value_of(q, kMesFinal.key, kMesFinal.fallback)) + "</b> &nbsp; Unidade gestora: <b>" +
          (unidade == "-1" ? std::string("Todas") : html_escape(unidade)) + "</b></div>\n";
 }
 
 // The portal's report-services object for this page, on the site's database.
-lumetra::ObjectRef site_funcoes(const Site& site) {
+lumetra::ObjectRef site_funcoes(const Site& site, const std::string& database) {
   lumetra::ObjectRef f = hosting::create("Lumetra.Funcoes");
   hosting::set_property(*f, "strConn", Variant(site.server));
-  hosting::set_property(*f, "strData", Variant(site.database));
+  hosting::set_property(*f, "strData", Variant(database));
   return f;
 }
 
@@ -158,21 +159,30 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     r.body = page(report.heading, "<div class=\"erro\">Nível de detalhamento desconhecido.</div>");
     return r;
   }
+  // Only the warehouses the site serves can be named.
+  std::string database = value_of(query, "banco", site.databases.front());
+  if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end()) {
+    r.status = 404;
+    r.body = page(report.heading, "<div class=\"erro\">Entidade desconhecida.</div>");
+    return r;
+  }
   std::string title = report.heading;
   std::string body;
   try {
-    lumetra::ObjectRef funcoes = site_funcoes(site);
+    lumetra::ObjectRef funcoes = site_funcoes(site, database);
     title = heading(*funcoes, report);
-    body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(query) +
+    body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(query, database) +
            history_box(*funcoes, history, value_of(query, kAno.key, kAno.fallback));
   } catch (const lumetra::Error& e) {
     body = "<h1>" + html_escape(title) + "</h1>\n" + error_box("Lumetra.Funcoes", e);
   }
   try {
     lumetra::ObjectRef obj = hosting::create(report.progid);
-    hosting::set_property(*obj, "URLLink", Variant(std::string(report.path) + "?visao=" + std::to_string(level->visao + 1)));
+    std::string link = std::string(report.path) + "?visao=" + std::to_string(level->visao + 1);
+    if (database != site.databases.front()) link += "&banco=" + lumetra::url_value(database);
+    hosting::set_property(*obj, "URLLink", Variant(link));
     hosting::set_property(*obj, "strConn", Variant(site.server));
-    hosting::set_property(*obj, "strData", Variant(site.database));
+    hosting::set_property(*obj, "strData", Variant(database));
     hosting::set_property(*obj, "caminhoAplicacao", Variant(site.application_folder));
     std::vector<Variant> args;
     for (const Arg& a : level->args) args.emplace_back(value_of(query, a.key, a.fallback));
@@ -186,13 +196,17 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   return r;
 }
 
-Response index_page() {
+Response index_page(const Site& site) {
   std::string body = "<h1>Despesas</h1>\n<form id=\"filtro\" method=\"get\" action=\"/despesa-programa\" "
                      "onsubmit=\"LimparHistorico(); this.action = this.relatorio.value;\">"
                      "<input type=\"hidden\" name=\"visao\" value=\"1\">"
                      "<label>Relatório <select name=\"relatorio\">";
   for (const Report& rep : reports()) {
     body += "<option value=\"" + html_escape(rep.path) + "\">" + html_escape(rep.heading) + "</option>";
+  }
+  body += "</select></label> <label>Entidade <select name=\"banco\">";
+  for (const std::string& db : site.databases) {
+    body += "<option value=\"" + html_escape(db) + "\">" + html_escape(db) + "</option>";
   }
   body += "</select></label> <label>Exercício <select name=\"ano\">";
   for (int y = 2011; y <= 2015; ++y) {
@@ -239,7 +253,7 @@ Response export_file(const std::string& name) {
 }  // namespace
 
 Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history) {
-  if (path == "/" || path == "/index.html") return index_page();
+  if (path == "/" || path == "/index.html") return index_page(site);
   if (const Asset* a = find_asset(path)) {
     Response r;
     r.content_type = a->content_type;

@@ -44,8 +44,10 @@ const std::vector<Report>& reports();
 
 // What the page passes as properties, the same for every report.
 struct Site {
-  std::string server;             // strConn
-  std::string database;           // strData
+  std::string server;                  // strConn
+  std::vector<std::string> databases;  // strData: the entities' warehouses the
+                                       // query key "banco" may pick; the first
+                                       // one serves when it names none
   std::string application_folder; // caminhoAplicacao
 };
 
