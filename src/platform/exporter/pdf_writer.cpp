@@ -72,8 +72,9 @@ class Page {
   }
 
  private:
-  double span_width(const Cell& c) const {
-    size_t end = std::min<size_t>(c.column + c.colspan, widths_.size());
+  // A row of one cell (a note, the banner, a group label) spans the table.
+  double span_width(const Row& row, const Cell& c) const {
+    size_t end = row.cells.size() == 1 && c.column == 0 ? widths_.size() : std::min<size_t>(c.column + c.colspan, widths_.size());
     return x_[end] - x_[c.column];
   }
 
@@ -93,7 +94,7 @@ class Page {
       const Cell& c = row.cells[i];
       PangoLayout* l = layouts_[i];
       pango_layout_set_font_description(l, is_bold(row) ? fonts_.bold : fonts_.normal);
-      pango_layout_set_width(l, int(std::max(1.0, span_width(c) - 2 * kPad) * PANGO_SCALE));
+      pango_layout_set_width(l, int(std::max(1.0, span_width(row, c) - 2 * kPad) * PANGO_SCALE));
       pango_layout_set_text(l, c.text.data(), int(c.text.size()));
       PangoAlignment align = PANGO_ALIGN_LEFT;
       if (row.kind == RowKind::Header) {
@@ -114,7 +115,7 @@ class Page {
     cairo_set_line_width(cr_, 0.4);
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const Cell& c = row.cells[i];
-      double x = x_[c.column], w = span_width(c);
+      double x = x_[c.column], w = span_width(row, c);
       if (row.kind == RowKind::Header || row.kind == RowKind::Totals) {
         double grey = row.kind == RowKind::Header ? 0.88 : 0.94;
         cairo_set_source_rgb(cr_, grey, grey, grey);
@@ -164,45 +165,53 @@ std::vector<double> natural_widths(cairo_t* cr, const Grid& grid, bool headers) 
   return w;
 }
 
-// Column widths in points. Without given proportions, the natural widths,
-// shrunk to the page when wider. With them, the page width is shared in
-// those proportions, but a column is widened to its natural width up to
-// kNeverWrap (so amounts and dates stay on one line; titles may wrap), the
-// room coming from the columns that have more than they need.
+// Column widths in points. Each column first gets what its body cells need
+// on one line (up to kNeverWrap, so amounts and dates do not break); the
+// rest of the page goes to the columns that want more (longer texts and
+// titles), in the proportions the caller gave or, without them, in
+// proportion to what each column lacks of its natural width. When even the
+// needs do not fit, everything shrinks to the page.
 std::vector<double> column_widths(cairo_t* cr, const Grid& grid, const std::vector<int32_t>& given) {
-  constexpr double kNeverWrap = 80;
+  constexpr double kNeverWrap = 110;
   const double available = kPageWidth - 2 * kMargin;
-  auto shrink_to_page = [&](std::vector<double>& w) {
-    double total = std::accumulate(w.begin(), w.end(), 0.0);
-    if (total > available) {
-      for (double& x : w) x *= available / total;
-    }
-  };
-  if (given.empty()) {
-    std::vector<double> w = natural_widths(cr, grid, true);
-    shrink_to_page(w);
-    return w;
-  }
   std::vector<double> need = natural_widths(cr, grid, false);
+  std::vector<double> want = natural_widths(cr, grid, true);
   std::vector<double> w(grid.columns);
-  size_t n = std::min(given.size(), w.size());
-  double known = 0;
-  for (size_t c = 0; c < n; ++c) known += std::max(1, given[c]);
-  double average = n ? known / double(n) : 1;
-  double total = 0;
-  for (size_t c = 0; c < w.size(); ++c) total += w[c] = c < n ? std::max(1, given[c]) : average;
-  double sum = 0, spare = 0;
+  double need_sum = 0, want_sum = 0;
   for (size_t c = 0; c < w.size(); ++c) {
     need[c] = std::min(need[c], kNeverWrap);
-    w[c] = std::max(w[c] * available / total, need[c]);
-    sum += w[c];
-    spare += w[c] - need[c];
+    want[c] = std::max(want[c], need[c]);
+    need_sum += need[c];
+    want_sum += want[c];
   }
-  double over = sum - available;
-  if (over > 0 && spare >= over) {
-    for (size_t c = 0; c < w.size(); ++c) w[c] -= over * (w[c] - need[c]) / spare;
+  if (given.empty() && want_sum <= available) return want;
+  if (need_sum >= available) {
+    for (size_t c = 0; c < w.size(); ++c) w[c] = need[c] * available / need_sum;
+    return w;
   }
-  shrink_to_page(w);  // when even the needs do not fit
+  // Shares of the room left over after every column has its need.
+  std::vector<double> share(w.size());
+  if (!given.empty()) {
+    size_t n = std::min(given.size(), w.size());
+    double known = 0;
+    for (size_t c = 0; c < n; ++c) known += std::max(1, given[c]);
+    double average = n ? known / double(n) : 1;
+    double total = 0;
+    for (size_t c = 0; c < w.size(); ++c) total += c < n ? std::max(1, given[c]) : average;
+    // A column's target is its proportion of the page; it shares in the
+    // room by what it lacks of that target.
+    for (size_t c = 0; c < w.size(); ++c) {
+      double target = (c < n ? std::max(1, given[c]) : average) * available / total;
+      share[c] = std::max(0.0, target - need[c]);
+    }
+  } else {
+    for (size_t c = 0; c < w.size(); ++c) share[c] = want[c] - need[c];
+  }
+  double share_sum = std::accumulate(share.begin(), share.end(), 0.0);
+  double room = available - need_sum;
+  for (size_t c = 0; c < w.size(); ++c) {
+    w[c] = need[c] + (share_sum > 0 ? room * share[c] / share_sum : room / double(w.size()));
+  }
   return w;
 }
 
