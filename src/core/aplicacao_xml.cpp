@@ -5,6 +5,7 @@
 #include "core/aplicacao_xml.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/error_text.h"
 #include "platform/variant/text_functions.h"
@@ -104,7 +105,7 @@ Funcoes& module_funcoes() {
 
 std::string aplicacao_file_path() { return module_application_path() + "/aplicacao.xml"; }
 
-bool load_aplicacao(xml::Document& doc, std::string* failure) {
+bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure) {
   Conexao& conn = *module_conexao();
   try {
     const std::string path = aplicacao_file_path();
@@ -139,18 +140,17 @@ bool load_aplicacao(xml::Document& doc, std::string* failure) {
   } catch (...) {
     Error e = current_error();
     conn.FechaBanco();
-    if (failure && !is_file_error(e.number())) {
-      *failure = "Um Erro Ocorreu: " + std::to_string(e.number()) + " - " + e.description();
-    }
+    if (failure && !is_file_error(e.number())) *failure = std::move(e);
     return false;
   }
 }
 
 std::string CarregaAplicacaoXML() {
   xml::Document doc;
-  std::string failure;
-  if (!load_aplicacao(doc, &failure)) return failure;
-  return doc.xml();
+  std::optional<Error> failure;
+  if (load_aplicacao(doc, &failure)) return doc.xml();
+  if (!failure) return "";
+  return "Um Erro Ocorreu: " + std::to_string(failure->number()) + " - " + failure->description();
 }
 
 // --- look-ups over a parsed document ---

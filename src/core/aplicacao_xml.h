@@ -19,12 +19,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/conexao.h"
 #include "core/module_connection.h"
 #include "core/tela.h"
+#include "platform/variant/error.h"
 #include "platform/variant/variant.h"
 #include "platform/xml/xml.h"
 
@@ -52,9 +54,9 @@ std::string aplicacao_file_path();
 // the version gate fails (not even the file); else a stored text that is not
 // blank, alone (even when it does not parse); else the file when it exists.
 // True when a document was parsed. Never raises; when something failed and
-// `failure` is given, it receives "Um Erro Ocorreu: N - description" (file
-// errors 53, 70 and 75 leave it empty).
-bool load_aplicacao(xml::Document& doc, std::string* failure = nullptr);
+// `failure` is given, it receives the error (file errors 53, 70 and 75 leave
+// it empty, as do the quiet ends above).
+bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure = nullptr);
 
 // The loaded document's XML text; "" when nothing loaded or it did not
 // parse; "Um Erro Ocorreu: N - description" on any other failure.
@@ -105,22 +107,33 @@ std::string levels_from(const xml::Document& doc, std::string_view prefixo);
 
 // Stores a whole document ("" stores the default): in every row of Parametros
 // (ds_aplicacaoXML bound, ckAtualiza 0) when connected and the version gate
-// passes, and always in the file. A text that does not parse is refused with
-// Error 5 before anything is written. Any other failure ends it silently.
+// passes, then always in the file; no connection or a database below the
+// gate's version writes the file alone. A text that does not parse is
+// refused with Error 5 before anything is written. Every other failure
+// raises, with the module connection closed: a default that cannot be built
+// or a failing gate statement or update writes nothing; a failing file save
+// leaves the table as updated and says so.
 void GravaAplicacaoXML(const std::string& texto);
 
 // Edits one entry: the first element whose whole text is `codigo` (case-
 // sensitive) anchors it. When the stored document lacks it, the default is
 // rebuilt, merged with the stored values and stored first. Sets Titulo (or
 // Descricao), Repeticoes when `repeticoes` is numeric, Exibir and Conteudo,
-// then stores. A numeric `repeticoes` outside 16 bits is refused with Error 6
-// before anything is read or written; every other failure ends it silently.
+// then stores. An empty `codigo` (Error 5) and a numeric `repeticoes` outside
+// 16 bits (Error 6) are refused before anything is read or written. A
+// document that does not load (no connection, the gate, nothing stored)
+// changes nothing, quietly. Every other failure raises: a loader error, a
+// default that cannot be built or merged, and an entry lacking a child to
+// write end before anything is stored; a code that even the default lacks
+// (Error 5) ends after the rebuilt default was stored; store failures are
+// GravaAplicacaoXML's.
 void SalvaTelaAplicacao(bool tela, bool exibir, const std::string& codigo, const std::string& repeticoes,
                         const std::string& texto);
 
 // Carries the values of `source` (the stored document) into `target` (a
-// fresh default) by code; target keeps its structure. Raises Error 91 when a
-// target entry lacks a child the source entry has.
+// fresh default) by code; target keeps its structure. Raises Error 91,
+// naming the code and the child, when a target entry lacks a child the
+// source entry has.
 void MesclaAplicacaoXML(const xml::Document& source, xml::Document& target);
 
 // The first element of `doc`, in document order, whose whole text is `code`.

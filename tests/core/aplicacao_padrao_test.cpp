@@ -350,7 +350,7 @@ TEST(MontaAplicacaoPadrao, DatabaseLookUpFailureStopsTheDefault) {
   DocumentWarehouse d;
   d.make(50, std::string("antes"));  // no catalogue tables: the database look-up fails
   EXPECT_THROW(MontaAplicacaoPadrao(), Error);
-  GravaAplicacaoXML("");  // nothing at all is written
+  EXPECT_THROW(GravaAplicacaoXML(""), Error);  // and nothing at all is written
   EXPECT_EQ(d.stored(), "antes");
   EXPECT_FALSE(xml::file_exists(d.file_path()));
 }

@@ -129,12 +129,12 @@ TEST(SalvaTelaAplicacao, RefusesRepetitionsBeyond16Bits) {
 }
 
 // A code the stored document lacks (here: another case) rebuilds from the
-// default, carrying the stored values, and edits nothing.
+// default, carrying the stored values, edits nothing and says so.
 TEST(SalvaTelaAplicacao, MissingCodeRebuildsFromTheDefault) {
   DocumentWarehouse d;
   d.make(50, rules_document());
   d.add_catalogue();
-  SalvaTelaAplicacao(true, false, "tela_contratos", "0", "Novo");
+  EXPECT_THROW(SalvaTelaAplicacao(true, false, "tela_contratos", "0", "Novo"), Error);
   xml::Document stored, fresh;
   ASSERT_TRUE(stored.parse(d.stored()));
   ASSERT_TRUE(fresh.parse(to_text(MontaAplicacaoPadrao())));

@@ -65,11 +65,14 @@ call f BuscaTela bool:true tela_x
 call f BuscaTela bool:false C
 call f ExisteInformacaoContabil C
 call f GravaXML "<Aplicacao><Comandos>"
+call f SalvaTela bool:false bool:true "" 0 "Novo"
 SCRIPT
 "$lumetra" --script "$work/script" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "script exit $status, wanted 1 for the refused text"
 grep -q "^Erro 5: " "$work/err" || fail "refused text: stderr [$(cat "$work/err")]"
+grep -qx "Erro 5: O código da entrada a alterar não foi informado: nada foi gravado" "$work/err" ||
+  fail "empty code: stderr [$(cat "$work/err")]"
 sed -n '8,13p' "$work/out" >"$work/second"
 want="Exibir=False
 Titulo=Tela X
