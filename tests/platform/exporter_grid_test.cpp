@@ -72,6 +72,22 @@ TEST(GridFromHtml, NestedTablesRowspansAndLooseText) {
   EXPECT_EQ(g.columns, 1000u);
 }
 
+TEST(GridFromHtml, SpansNeverOverlap) {
+  // The second row's colspan would run into the rowspan of the first.
+  Grid g = grid_from_html("<table><tr><td>a</td><td>b</td><td rowspan='2'>c</td></tr>"
+                          "<tr><td colspan='3'>d</td><td>e</td></tr></table>");
+  ASSERT_EQ(g.rows.size(), 2u);
+  ASSERT_EQ(g.rows[1].cells.size(), 2u);
+  EXPECT_EQ(g.rows[1].cells[0].colspan, 2u);
+  EXPECT_EQ(g.rows[1].cells[1].column, 3u);
+  EXPECT_EQ(g.rows[1].cells[1].text, "e");
+  // A rowspan ends above rows that are not its table's (here the next table).
+  g = grid_from_html("<table><tr><td rowspan='5'>a</td><td>b</td></tr><tr><td>c</td></tr></table>"
+                     "<table><tr><td>d</td></tr></table>");
+  ASSERT_EQ(g.rows.size(), 3u);
+  EXPECT_EQ(g.rows[0].cells[0].rowspan, 2u);
+}
+
 TEST(GridFromHtml, TextStaysUtf8WhateverThePageDeclares) {
   Grid g = grid_from_html("<meta charset=\"iso-8859-1\"><table><tr><td>Manutenção &eacute; &#8364; &lt;b&gt;</td></tr></table>");
   EXPECT_EQ(g.rows.at(0).cells.at(0).text, "Manutenção é € <b>");

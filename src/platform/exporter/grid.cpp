@@ -18,6 +18,27 @@ void Grid::add(Row row) {
 }
 
 void Grid::finish() {
+  // Rows that do not belong to a rowspan's own table (a nested table's rows,
+  // a note, the next table) can fall under it; the span then ends above
+  // them, so no two cells ever cover one position.
+  struct Span {
+    Cell* cell;
+    size_t row;
+  };
+  std::vector<Span> open;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::erase_if(open, [&](const Span& s) { return s.row + s.cell->rowspan <= r; });
+    for (Cell& c : rows[r].cells) {
+      std::erase_if(open, [&](const Span& s) {
+        bool overlaps = s.cell->column < c.column + c.colspan && c.column < s.cell->column + s.cell->colspan;
+        if (overlaps) s.cell->rowspan = uint32_t(r - s.row);
+        return overlaps;
+      });
+    }
+    for (Cell& c : rows[r].cells) {
+      if (c.rowspan > 1) open.push_back({&c, r});
+    }
+  }
   repeat_rows = 0;
   while (repeat_rows < rows.size() && rows[repeat_rows].kind == RowKind::Header) ++repeat_rows;
   // A grid of headers alone has nothing to repeat them over.

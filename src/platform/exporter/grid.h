@@ -43,7 +43,8 @@ struct Grid {
 
   // Appends a row and widens `columns`; raises Error past the limits.
   void add(Row row);
-  // Counts the leading header rows into repeat_rows.
+  // Ends rowspans above any row that would overlap them, and counts the
+  // leading header rows into repeat_rows.
   void finish();
 };
 

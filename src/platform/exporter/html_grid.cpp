@@ -230,6 +230,15 @@ class Reader {
     t.in_cell = false;
     // Columns still covered by rowspans from rows above are skipped.
     while (t.cursor < t.occupied.size() && t.occupied[t.cursor] > 0) ++t.cursor;
+    // A span stops where a rowspan from above holds a column, so no two
+    // cells ever cover one position (a spreadsheet refuses overlapping
+    // merges).
+    for (uint32_t k = 1; k < t.cell_colspan; ++k) {
+      if (t.cursor + k < t.occupied.size() && t.occupied[t.cursor + k] > 0) {
+        t.cell_colspan = k;
+        break;
+      }
+    }
     uint64_t end = uint64_t(t.cursor) + t.cell_colspan;
     if (end > kMaxColumns) throw Error(kErrOverflow, "Relatório com colunas demais para exportar");
     if (t.occupied.size() < end) t.occupied.resize(size_t(end), 0);
