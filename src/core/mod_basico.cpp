@@ -34,6 +34,24 @@ std::optional<DecimalDigits> numeric_value(const Variant& v, int places) {
   }
 }
 
+// The value of a number that fits 64 bits as mantissa * 10^-scale (integers,
+// Currency, Empty, Boolean): formatted without digit strings.
+bool fixed_value(const Variant& v, int64_t& mantissa, int& scale) {
+  scale = 0;
+  switch (v.type()) {
+    case VarType::Empty: mantissa = 0; return true;
+    case VarType::Boolean: mantissa = v.get<bool>() ? -1 : 0; return true;
+    case VarType::Integer: mantissa = v.get<int16_t>(); return true;
+    case VarType::Long: mantissa = v.get<int32_t>(); return true;
+    case VarType::LongLong: mantissa = v.get<int64_t>(); return true;
+    case VarType::Currency:
+      mantissa = v.get<Currency>().scaled;
+      scale = 4;
+      return true;
+    default: return false;
+  }
+}
+
 // Decimal places as the formatting functions take them: -1 is the
 // locale's default of two; other negatives are an invalid argument.
 int places_of(int16_t casas) {
@@ -87,14 +105,38 @@ std::string ConverteDataAAAAMMDD(const std::string& data) {
 }
 
 std::string FormataMoeda(const Variant& valor, int16_t casas) {
+  std::string out;
+  append_formata_moeda(out, valor, casas);
+  return out;
+}
+
+void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas) {
   int places = places_of(casas);
+  int64_t mantissa;
+  int scale;
+  if (fixed_value(valor, mantissa, scale)) {
+    out += "R$ ";
+    append_fixed(out, mantissa, scale, places, true, NumberStyle::brazilian());
+    return;
+  }
   auto n = numeric_value(valor, places);
-  if (!n) return "R$ 0,00";
-  return "R$ " + format_fixed(*n, places, true, NumberStyle::brazilian());
+  if (!n) {
+    out += "R$ 0,00";
+    return;
+  }
+  out += "R$ ";
+  out += format_fixed(*n, places, true, NumberStyle::brazilian());
 }
 
 std::string FormataNumero(const Variant& valor, int16_t casas) {
   int places = places_of(casas);
+  int64_t mantissa;
+  int scale;
+  if (fixed_value(valor, mantissa, scale)) {
+    std::string out;
+    append_fixed(out, mantissa, scale, places, true, NumberStyle::brazilian());
+    return out;
+  }
   auto n = numeric_value(valor, places);
   return format_fixed(n ? *n : DecimalDigits{}, places, true, NumberStyle::brazilian());
 }

@@ -27,6 +27,8 @@ std::string ConverteDataAAAAMMDD(const std::string& data);
 // "R$ " and the amount with `casas` decimals, Brazilian separators; Null or a
 // text that is not a number gives "R$ 0,00".
 std::string FormataMoeda(const Variant& valor, int16_t casas);
+// FormataMoeda appending to `out` (the report rows' cells).
+void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas);
 // As FormataMoeda without "R$ "; a value that is not a number is 0.
 std::string FormataNumero(const Variant& valor, int16_t casas);
 // Two decimals, no grouping, the server locale's decimal mark; else "0,00".

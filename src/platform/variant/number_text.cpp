@@ -231,6 +231,43 @@ std::string format_fixed(const DecimalDigits& value, int places, bool group, Num
   return out;
 }
 
+void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style) {
+  static constexpr uint64_t kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+                                        100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
+                                        1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
+                                        1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+                                        1000000000000000000ULL};
+  uint64_t q = mantissa < 0 ? 0 - static_cast<uint64_t>(mantissa) : static_cast<uint64_t>(mantissa);
+  // Rounded half away from zero to `kept` decimals; zeros pad the rest.
+  int kept = places < scale ? places : scale;
+  if (kept < scale) {
+    uint64_t div = kPow10[scale - kept];
+    uint64_t rest = q % div;
+    q /= div;
+    if (rest >= div / 2) ++q;
+  }
+  uint64_t whole = q / kPow10[kept];
+  uint64_t frac = q % kPow10[kept];
+  if (mantissa < 0 && q != 0) out.push_back('-');
+
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  int lead = group ? (n % 3 == 0 ? 3 : n % 3) : n;
+  for (int i = n - 1, written = 0; i >= 0; --i, ++written) {
+    if (written >= lead && (written - lead) % 3 == 0) out.push_back(style.thousands);
+    out.push_back(digits[i]);
+  }
+  if (places > 0) {
+    out.push_back(style.decimal);
+    for (int i = kept - 1; i >= 0; --i) out.push_back(static_cast<char>('0' + frac / kPow10[i] % 10));
+    out.append(static_cast<size_t>(places - kept), '0');
+  }
+}
+
 double to_double(const DecimalDigits& value) {
   if (value.digits.empty()) return 0.0;
   std::string t;

@@ -3,6 +3,7 @@
 // and the money formatter use these, so "1.234,5" means the same everywhere.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ DecimalDigits digits_for_rounding(double d, int places);
 // Rounds to `places` decimals, half away from zero, and writes the whole part
 // grouped in threes when `group` is set: e.g. "-1.234,50".
 std::string format_fixed(const DecimalDigits& value, int places, bool group, NumberStyle style);
+
+// Appends what format_fixed writes for the value mantissa * 10^-scale
+// (scale 0 to 18), straight from the 64-bit number: the money cells of a
+// report pass here, so it makes no digit strings.
+void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style);
 
 // The double nearest to the value.
 double to_double(const DecimalDigits& value);

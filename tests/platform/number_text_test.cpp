@@ -1,0 +1,52 @@
+// The 64-bit money writer must write exactly what the digit-string writer
+// writes, for every sign, scale, number of places and rounding case; the
+// report pages depend on both giving the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/variant/number_text.h"
+
+namespace lumetra {
+namespace {
+
+std::string reference(int64_t mantissa, int scale, int places, bool group, NumberStyle style) {
+  return format_fixed(scaled_digits(mantissa, scale), places, group, style);
+}
+
+std::string fast(int64_t mantissa, int scale, int places, bool group, NumberStyle style) {
+  std::string out = "R$ ";  // appends after what is there
+  append_fixed(out, mantissa, scale, places, group, style);
+  return out.substr(3);
+}
+
+TEST(AppendFixed, WritesWhatFormatFixedWrites) {
+  std::vector<int64_t> values = {0,      1,       -1,      4,        5,          -5,         49,        50,
+                                 -50,    99,      999,     1000,     -1000,      9999,       10000,     12345,
+                                 99995,  -99995,  99994,   123456789, 1000000000, 999999999999,
+                                 std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+                                 std::numeric_limits<int64_t>::min() + 1};
+  std::mt19937_64 rng(42);
+  for (int i = 0; i < 2000; ++i) {
+    int64_t v = static_cast<int64_t>(rng());
+    values.push_back(v >> (rng() % 63));
+  }
+  for (int64_t v : values) {
+    for (int scale : {0, 1, 2, 4, 18}) {
+      for (int places : {0, 1, 2, 3, 4, 5, 8, 20}) {
+        for (bool group : {true, false}) {
+          for (NumberStyle style : {NumberStyle::brazilian(), NumberStyle::english()}) {
+            ASSERT_EQ(fast(v, scale, places, group, style), reference(v, scale, places, group, style))
+                << v << " scale " << scale << " places " << places << " group " << group;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumetra
