@@ -6,6 +6,7 @@
 // encoders, so ordinary values come out as given and hostile ones stay inert.
 #include "core/item.h"
 
+#include <charconv>
 #include <limits>
 
 #include "core/cell_string.h"
@@ -151,10 +152,18 @@ std::string item::MontaItem(const std::string& idTabela, int32_t parLinha, bool 
 
 void item::append_html(std::string& out, const std::string& idTabela, int32_t parLinha, bool parArquivo) {
   const size_t mark = out.size();
-  std::string row_id = idTabela + "_parLinha" + std::to_string(parLinha);
+  // The row id is idTabela + "_parLinha" + N; the suffix needs no escaping in
+  // any encoder, so it is written after the escaped table id, never built.
+  char number[16];
+  std::string_view row_suffix(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, parLinha).ptr - number));
+  auto append_row_suffix = [&](std::string& to) {
+    to += "_parLinha";
+    to += row_suffix;
+  };
   try {
     out += "<tr id=\"";
-    append_html_escaped(out, row_id);
+    append_html_escaped(out, idTabela);
+    append_row_suffix(out);
     out += "\" bgcolor=\"";
     append_html_escaped(out, LineColor);
     out += "\" Class=\"Class_Relatorio\" onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'";
@@ -168,22 +177,36 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
       comment_mark += "'>&nbsp;*&nbsp;</span>";
     }
 
-    // The link's start tag is the same in every cell of the row.
-    std::string link_start;
+    // The link's start tag is the same in every cell of the row: the first
+    // cell writes it, the others copy it from there.
     std::string child_id;
-    if (TabelaFilha) {
-      child_id = TabelaFilha->id;
-      link_start = "<a href='#' onclick='MostraTela(\"" + js_string_in_attr(child_id) + "\");return false;'>";
-    } else if (!URL.empty()) {
-      link_start = "<a href=\"javascript:";
-      if (AdicionaHistorico) {
-        link_start += "IncluirHistorico('";
-        append_js_string_in_link(link_start, row_id);
-        link_start += "');";
+    if (TabelaFilha) child_id = TabelaFilha->id;
+    const bool linked = TabelaFilha || !URL.empty();
+    auto write_link_start = [&](std::string& to) {
+      if (TabelaFilha) {
+        to += "<a href='#' onclick='MostraTela(\"";
+        to += js_string_in_attr(child_id);
+        to += "\");return false;'>";
+        return;
       }
-      link_start += "exibirAguarde();";
+      to += "<a href=\"javascript:";
+      if (AdicionaHistorico) {
+        to += "IncluirHistorico('";
+        // An "&" is escaped by what follows it, so only a table id without
+        // one can be written apart from its suffix.
+        if (idTabela.find('&') == std::string::npos) {
+          append_js_string_in_link(to, idTabela);
+          append_row_suffix(to);
+        } else {
+          std::string row_id = idTabela;
+          append_row_suffix(row_id);
+          append_js_string_in_link(to, row_id);
+        }
+        to += "');";
+      }
+      to += "exibirAguarde();";
       if (URL.find("location.href") != std::string::npos) {
-        link_start += script_in_link(URL);
+        to += script_in_link(URL);
       } else {
         std::string_view link = URL;
         size_t first = link.find(';');
@@ -191,12 +214,14 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           link = link.substr(first + 1);
           link = link.substr(0, link.find(';'));
         }
-        link_start += "montaURLDetalhamentoItem('";
-        append_js_string_in_link(link_start, link);
-        link_start += "');";
+        to += "montaURLDetalhamentoItem('";
+        append_js_string_in_link(to, link);
+        to += "');";
       }
-      link_start += "\" title=\"Mostrar Detalhes\">";
-    }
+      to += "\" title=\"Mostrar Detalhes\">";
+    };
+    size_t link_at = 0;
+    size_t link_size = 0;  // 0 until the first cell wrote it
 
     std::string_view align;  // carries over within the row
     bool aligned = false;
@@ -209,7 +234,7 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         aligned = true;
       }
       std::string_view attributes = p.attributes;
-      bool marked = attributes.find(kCommentMarker) != std::string_view::npos;
+      bool marked = !attributes.empty() && attributes.find(kCommentMarker) != std::string_view::npos;
       if (marked) {
         cleaned = without_marker(attributes);
         attributes = cleaned;
@@ -232,8 +257,14 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         }
         out += '>';
       }
-      if (!link_start.empty()) {
-        out += link_start;
+      if (linked) {
+        if (link_size == 0) {
+          link_at = out.size();
+          write_link_start(out);
+          link_size = out.size() - link_at;
+        } else {
+          out.append(out, link_at, link_size);
+        }
         out += p.text;
         out += "</a>";
       } else {
@@ -257,7 +288,8 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
     Error e = current_error();
     out.resize(mark);
     out += "Ocorreu o seguinte erro ao montar o item ";
-    append_html_escaped(out, row_id);
+    append_html_escaped(out, idTabela);
+    append_row_suffix(out);
     out += ": " + std::to_string(e.number()) + " - ";
     append_html_escaped(out, e.description());
   }
