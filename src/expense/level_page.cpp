@@ -198,12 +198,26 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   for (; !rs->eof(); rs->MoveNext()) {
     std::string code = TrataNulo(rs->field(first_key));
     auto row = std::make_shared<item>();
-    row->Dados.reserve(1 + money.size());
-    std::string text = !nature ? TrataNulo(rs->field(description[0])) : nature_text(*rs, description);
-    row->Dados.push_back(html_escape(text) + "||left");
-    for (size_t m : money) row->Dados.push_back(FormataMoeda(rs->field(m), 2) + "||right");
+    row->Dados.resize(1 + money.size());
+    // Each cell is written once into its own string (no temporaries).
+    std::string& text_cell = row->Dados[0];
+    if (!nature) {
+      Variant d = rs->field(description[0]);
+      append_html_escaped(text_cell, d.is_string() ? std::string_view(d.str()) : std::string_view(TrataNulo(d)));
+    } else {
+      append_html_escaped(text_cell, nature_text(*rs, description));
+    }
+    text_cell += "||left";
+    for (size_t i = 0; i < money.size(); ++i) {
+      std::string& cell = row->Dados[i + 1];
+      cell.reserve(31);
+      append_formata_moeda(cell, rs->field(money[i]), 2);
+      cell += "||right";
+    }
     if (!keys.empty()) {
-      std::string url = base;
+      std::string url;
+      url.reserve(base.size() + 64);
+      url = base;
       for (size_t k = 0; k < keys.size(); ++k) {
         url += level.row_keys[k].key;
         url += url_value(k == 0 ? code : TrataNulo(rs->field(keys[k])));
