@@ -248,24 +248,25 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
   }
   uint64_t whole = q / kPow10[kept];
   uint64_t frac = q % kPow10[kept];
-  if (mantissa < 0 && q != 0) out.push_back('-');
 
-  char digits[24];
+  // Written backwards into a buffer, then appended at once.
+  char buf[48];
+  char* p = buf + sizeof buf;
+  for (int i = 0; i < kept; ++i) {
+    *--p = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  if (places > 0) *--p = style.decimal;
   int n = 0;
   do {
-    digits[n++] = static_cast<char>('0' + whole % 10);
+    if (group && n > 0 && n % 3 == 0) *--p = style.thousands;
+    *--p = static_cast<char>('0' + whole % 10);
     whole /= 10;
+    ++n;
   } while (whole);
-  int lead = group ? (n % 3 == 0 ? 3 : n % 3) : n;
-  for (int i = n - 1, written = 0; i >= 0; --i, ++written) {
-    if (written >= lead && (written - lead) % 3 == 0) out.push_back(style.thousands);
-    out.push_back(digits[i]);
-  }
-  if (places > 0) {
-    out.push_back(style.decimal);
-    for (int i = kept - 1; i >= 0; --i) out.push_back(static_cast<char>('0' + frac / kPow10[i] % 10));
-    out.append(static_cast<size_t>(places - kept), '0');
-  }
+  if (mantissa < 0 && q != 0) *--p = '-';
+  out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+  out.append(static_cast<size_t>(places - kept), '0');
 }
 
 double to_double(const DecimalDigits& value) {
