@@ -115,17 +115,31 @@ std::string apply_mask(const std::string& digits, std::string_view mask) {
 
 }  // namespace
 
-Variant item::RetornaValor(int16_t Coluna) const {
-  if (Coluna > static_cast<int32_t>(Dados.size())) return Variant();
+item::CellValue item::money_value(int16_t Coluna, Currency& amount) const {
+  if (Coluna > static_cast<int32_t>(Dados.size())) return CellValue::Empty;
   if (Coluna < 1) throw Error(kErrSubscript);
   const std::string& cell = Dados[Coluna - 1];
   if (cell.empty()) throw Error(kErrSubscript);
   std::string_view text = cell_text(cell);
-  if (trim_blanks(text).empty()) return Variant("ignorar");
+  if (trim_blanks(text).empty()) return CellValue::Blank;
   if (has_money_mark(text)) {
-    if (auto amount = read_brazilian_amount(trim_blanks(from_third_character(text)))) return Variant(*amount);
+    if (auto read = read_brazilian_amount(trim_blanks(from_third_character(text)))) {
+      amount = *read;
+      return CellValue::Amount;
+    }
   }
-  return Variant("naonumero");
+  return CellValue::NotMoney;
+}
+
+Variant item::RetornaValor(int16_t Coluna) const {
+  Currency amount;
+  switch (money_value(Coluna, amount)) {
+    case CellValue::Empty: return Variant();
+    case CellValue::Blank: return Variant("ignorar");
+    case CellValue::NotMoney: return Variant("naonumero");
+    case CellValue::Amount: break;
+  }
+  return Variant(amount);
 }
 
 bool item::ExisteColunaAcumulativa() const {

@@ -49,6 +49,10 @@ class item {
   // amount with at most two decimals, "ignorar" for a blank text,
   // "naonumero" for any other text, Empty past the last cell.
   Variant RetornaValor(int16_t Coluna) const;
+  // RetornaValor without making a Variant (the totals row reads every cell):
+  // Amount sets `amount`; Blank is "ignorar", NotMoney "naonumero".
+  enum class CellValue { Empty, Blank, NotMoney, Amount };
+  CellValue money_value(int16_t Coluna, Currency& amount) const;
   // Whether some cell's text holds "R$ " (any case).
   bool ExisteColunaAcumulativa() const;
   // Number of cells; raises 6 past 255 and 9 for an empty cell string.

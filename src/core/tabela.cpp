@@ -32,13 +32,19 @@ struct ColumnTotal {
   Currency amount;
 };
 
-void add_value(ColumnTotal& total, const Variant& value) {
-  if (value.type() == VarType::Currency) {
-    if (total.state == ColumnTotal::State::Marker) return;
-    total.amount += value.get<Currency>();
-    total.state = ColumnTotal::State::Amount;
-  } else if (value.is_string()) {
-    total.state = ColumnTotal::State::Marker;
+// A row's cell read as RetornaValor reads it: an amount adds up, a marker
+// voids the column, Empty changes nothing.
+void add_value(ColumnTotal& total, const item& row, size_t column) {
+  Currency amount;
+  switch (row.money_value(static_cast<int16_t>(column + 1), amount)) {
+    case item::CellValue::Amount:
+      if (total.state == ColumnTotal::State::Marker) return;
+      total.amount += amount;
+      total.state = ColumnTotal::State::Amount;
+      return;
+    case item::CellValue::Blank:
+    case item::CellValue::NotMoney: total.state = ColumnTotal::State::Marker; return;
+    case item::CellValue::Empty: return;
   }
 }
 
@@ -62,7 +68,7 @@ const item& row_at(const std::vector<std::shared_ptr<item>>& rows, size_t i) {
 // Adds one row's values to the running totals of columns 1..n.
 void accumulate(std::vector<ColumnTotal>& totals, const item& row) {
   if (row.Dados.size() < totals.size()) throw Error(kErrSubscript);
-  for (size_t c = 0; c < totals.size(); ++c) add_value(totals[c], row.RetornaValor(static_cast<int16_t>(c + 1)));
+  for (size_t c = 0; c < totals.size(); ++c) add_value(totals[c], row, c);
 }
 
 std::string instrument_plural(std::string_view instrument) {
