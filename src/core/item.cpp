@@ -16,6 +16,8 @@
 
 namespace lumetra {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr std::string_view kCommentMarker = "possuiComentario";
@@ -171,24 +173,24 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
   char number[16];
   std::string_view row_suffix(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, parLinha).ptr - number));
   auto append_row_suffix = [&](std::string& to) {
-    to += "_parLinha";
+    to += "_parLinha"sv;
     to += row_suffix;
   };
   try {
-    out += "<tr id=\"";
+    out += "<tr id=\""sv;
     append_html_escaped(out, idTabela);
     append_row_suffix(out);
-    out += "\" bgcolor=\"";
+    out += "\" bgcolor=\""sv;
     append_html_escaped(out, LineColor);
-    out += "\" Class=\"Class_Relatorio\" onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'";
+    out += "\" Class=\"Class_Relatorio\" onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'"sv;
     out += js_string_in_attr(LineColor);
-    out += "');\">";
+    out += "');\">"sv;
 
     std::string comment_mark;
     if (!Auxiliar.empty()) {
       comment_mark = "<span title='";
       append_html_escaped(comment_mark, Auxiliar);
-      comment_mark += "'>&nbsp;*&nbsp;</span>";
+      comment_mark += "'>&nbsp;*&nbsp;</span>"sv;
     }
 
     // The link's start tag is the same in every cell of the row: the first
@@ -198,14 +200,14 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
     const bool linked = TabelaFilha || !URL.empty();
     auto write_link_start = [&](std::string& to) {
       if (TabelaFilha) {
-        to += "<a href='#' onclick='MostraTela(\"";
+        to += "<a href='#' onclick='MostraTela(\""sv;
         to += js_string_in_attr(child_id);
-        to += "\");return false;'>";
+        to += "\");return false;'>"sv;
         return;
       }
-      to += "<a href=\"javascript:";
+      to += "<a href=\"javascript:"sv;
       if (AdicionaHistorico) {
-        to += "IncluirHistorico('";
+        to += "IncluirHistorico('"sv;
         // An "&" is escaped by what follows it, so only a table id without
         // one can be written apart from its suffix.
         if (idTabela.find('&') == std::string::npos) {
@@ -216,9 +218,9 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           append_row_suffix(row_id);
           append_js_string_in_link(to, row_id);
         }
-        to += "');";
+        to += "');"sv;
       }
-      to += "exibirAguarde();";
+      to += "exibirAguarde();"sv;
       if (URL.find("location.href") != std::string::npos) {
         to += script_in_link(URL);
       } else {
@@ -228,11 +230,11 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           link = link.substr(first + 1);
           link = link.substr(0, link.find(';'));
         }
-        to += "montaURLDetalhamentoItem('";
+        to += "montaURLDetalhamentoItem('"sv;
         append_js_string_in_link(to, link);
-        to += "');";
+        to += "');"sv;
       }
-      to += "\" title=\"Mostrar Detalhes\">";
+      to += "\" title=\"Mostrar Detalhes\">"sv;
     };
     size_t link_at = 0;
     size_t link_size = 0;  // 0 until the first cell wrote it
@@ -253,19 +255,19 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         cleaned = without_marker(attributes);
         attributes = cleaned;
       }
-      out += "<td ";
+      out += "<td "sv;
       out += attributes;
       if (TabelaFilha) {
         if (attributes.find("white-space: normal") == std::string_view::npos) {
-          out += " style=\"white-space: nowrap;\" ";
+          out += " style=\"white-space: nowrap;\" "sv;
         }
-        out += " align=\"center\">";
+        out += " align=\"center\">"sv;
       } else {
-        out += " style=\"";
+        out += " style=\""sv;
         out += kNoWrap;
         out += '"';
         if (aligned) {
-          out += " align=\"";
+          out += " align=\""sv;
           out += align;
           out += '"';
         }
@@ -280,28 +282,28 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           out.append(out, link_at, link_size);
         }
         out += p.text;
-        out += "</a>";
+        out += "</a>"sv;
       } else {
         out += p.text;
       }
       if (marked) out += comment_mark;
-      out += "</td>";
+      out += "</td>"sv;
     }
-    out += "</tr>";
+    out += "</tr>"sv;
 
     if (TabelaFilha) {
-      out += "<tr id='";
+      out += "<tr id='"sv;
       append_html_escaped(out, child_id);
-      out += "' style='display:none;'><td colspan='";
+      out += "' style='display:none;'><td colspan='"sv;
       out += std::to_string(Dados.size());
-      out += "'>";
+      out += "'>"sv;
       out += TabelaFilha->MontaTabela(true, parArquivo, true, false);
-      out += "</td></tr>";
+      out += "</td></tr>"sv;
     }
   } catch (...) {
     Error e = current_error();
     out.resize(mark);
-    out += "Ocorreu o seguinte erro ao montar o item ";
+    out += "Ocorreu o seguinte erro ao montar o item "sv;
     append_html_escaped(out, idTabela);
     append_row_suffix(out);
     out += ": " + std::to_string(e.number()) + " - ";

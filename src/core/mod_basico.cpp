@@ -8,6 +8,8 @@
 
 namespace lumetra {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 thread_local int32_t t_items_per_page = 0;
@@ -115,16 +117,16 @@ void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas)
   int64_t mantissa;
   int scale;
   if (fixed_value(valor, mantissa, scale)) {
-    out += "R$ ";
+    out += "R$ "sv;
     append_fixed(out, mantissa, scale, places, true, NumberStyle::brazilian());
     return;
   }
   auto n = numeric_value(valor, places);
   if (!n) {
-    out += "R$ 0,00";
+    out += "R$ 0,00"sv;
     return;
   }
-  out += "R$ ";
+  out += "R$ "sv;
   out += format_fixed(*n, places, true, NumberStyle::brazilian());
 }
 

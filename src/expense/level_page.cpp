@@ -23,6 +23,8 @@
 
 namespace lumetra {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The money columns in header order; the liquidation column (index 4) only
@@ -207,12 +209,12 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     } else {
       append_html_escaped(text_cell, nature_text(*rs, description));
     }
-    text_cell += "||left";
+    text_cell += "||left"sv;
     for (size_t i = 0; i < money.size(); ++i) {
       std::string& cell = row->Dados[i + 1];
       cell.reserve(31);
       append_formata_moeda(cell, rs->field(money[i]), 2);
-      cell += "||right";
+      cell += "||right"sv;
     }
     if (!keys.empty()) {
       std::string url;
