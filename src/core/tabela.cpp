@@ -188,8 +188,16 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
     if (!CabecalhoTabela) throw Error(kErrObjectNotSet);
     out += CabecalhoTabela->MontaCabecalho(id);
 
-    if (kind != Totals::None && id != "tbHistorico" && parExibeSomaGenerica && CabecalhoTabela->QuantidadeColunas() > 0 &&
-        !Items.empty() && row_at(Items, 0).ExisteColunaAcumulativa()) {
+    bool totals = kind != Totals::None && id != "tbHistorico" && parExibeSomaGenerica &&
+                  CabecalhoTabela->QuantidadeColunas() > 0 && !Items.empty() && row_at(Items, 0).ExisteColunaAcumulativa();
+    // A page sums the plain totals while it writes the rows (one pass over
+    // rows that no longer fit the cache); an export file and the contract
+    // subtotals sum first, so a failing sum leaves no file behind.
+    bool sum_while_writing = totals && kind == Totals::Generic && !(parArquivo && criaTMP);
+    std::vector<ColumnTotal> running;
+    if (sum_while_writing) {
+      running.resize(row_at(Items, 0).RetornaQuantidadeColunasAPartirdoItem());
+    } else if (totals) {
       add_totals_rows(kind);
     }
 
@@ -205,9 +213,9 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       sink = &line;
     }
     const char* colour = kSilver;
-    for (size_t i = 0; i < Items.size(); ++i) {
+    const size_t rows = Items.size() + (sum_while_writing ? 1 : 0);
+    auto write_row = [&](size_t i) {
       colour = colour == kSilver ? kWhite : kSilver;
-      if (!Items[i]) throw Error(kErrObjectNotSet);
       Items[i]->LineColor = colour;
       if (file) line.clear();
       size_t before = sink->size();
@@ -215,9 +223,18 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       if (file) file->write_line(line);
       // The first row tells about how long the page text will be.
       if (i == 0 && !file) {
-        out.reserve(out.size() + (out.size() - before) * (Items.size() - 1) * 9 / 8 + 256);
+        out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
         advise_huge_pages(out);
       }
+    };
+    for (size_t i = 0, body = Items.size(); i < body; ++i) {
+      if (!Items[i]) throw Error(kErrObjectNotSet);
+      if (sum_while_writing) accumulate(running, *Items[i]);
+      write_row(i);
+    }
+    if (sum_while_writing) {
+      Items.push_back(totals_row("Totais", running));
+      write_row(Items.size() - 1);
     }
     std::string end = "</table>" + MontaAnteriorProxima("tbPageBottom");
     if (!file) {
