@@ -257,16 +257,25 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
     frac /= 10;
   }
   if (places > 0) *--p = style.decimal;
-  int n = 0;
+  if (group) {
+    // Three digits per step, a mark before each full group but the first.
+    while (whole >= 1000) {
+      unsigned g = static_cast<unsigned>(whole % 1000);
+      whole /= 1000;
+      p -= 4;
+      p[0] = style.thousands;
+      p[1] = static_cast<char>('0' + g / 100);
+      p[2] = static_cast<char>('0' + g / 10 % 10);
+      p[3] = static_cast<char>('0' + g % 10);
+    }
+  }
   do {
-    if (group && n > 0 && n % 3 == 0) *--p = style.thousands;
     *--p = static_cast<char>('0' + whole % 10);
     whole /= 10;
-    ++n;
   } while (whole);
   if (mantissa < 0 && q != 0) *--p = '-';
   out.append(p, static_cast<size_t>(buf + sizeof buf - p));
-  out.append(static_cast<size_t>(places - kept), '0');
+  if (places > kept) out.append(static_cast<size_t>(places - kept), '0');
 }
 
 double to_double(const DecimalDigits& value) {
