@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/mman.h>
-
 #include "core/cell_string.h"
 #include "core/encoders.h"
 #include "core/error_text.h"
@@ -118,17 +116,6 @@ class ExportFile {
   std::string line_;
 };
 
-// A page text of many megabytes is a fresh mapping on every render; asking
-// for huge pages over it turns one page fault per 4 KB written into one per
-// 2 MB. Only the 2 MB-aligned inside of the buffer can be backed so.
-void advise_huge_pages(std::string& text) {
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  if (text.capacity() < 4 * kHugePage) return;
-  uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kHugePage - 1) & ~(kHugePage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kHugePage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 void tabela::add_totals_rows(Totals kind) {
@@ -222,10 +209,7 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       Items[i]->append_html(*sink, id, static_cast<int32_t>(i + 1), false);
       if (file) file->write_line(line);
       // The first row tells about how long the page text will be.
-      if (i == 0 && !file) {
-        out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
-        advise_huge_pages(out);
-      }
+      if (i == 0 && !file) out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
     };
     for (size_t i = 0, body = Items.size(); i < body; ++i) {
       if (!Items[i]) throw Error(kErrObjectNotSet);
