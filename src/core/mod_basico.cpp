@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/settings/settings.h"
+#include "platform/variant/text_functions.h"
 
 namespace lumetra {
 
@@ -162,18 +163,10 @@ int32_t CalculaQuantidadePaginas(int32_t n) {
 
 namespace {
 
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    if (p == std::string::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + 1;
-  }
+// Pieces as texts of their own: the level shift rewrites them in place.
+std::vector<std::string> split_owned(std::string_view s, char sep) {
+  std::vector<std::string_view> views = split(s, std::string_view(&sep, 1));
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 }  // namespace
@@ -192,9 +185,9 @@ std::string IncrementaVisao(const std::string& url, int16_t incremento) {
 }
 
 std::string ShiftQueryKey(const std::string& query, const std::string& key, int16_t incremento) {
-  std::vector<std::string> pairs = split(query, '&');
+  std::vector<std::string> pairs = split_owned(query, '&');
   for (std::string& pair : pairs) {
-    std::vector<std::string> pieces = split(pair, '=');
+    std::vector<std::string> pieces = split_owned(pair, '=');
     for (size_t i = 0; i < pieces.size(); ++i) {
       if (pieces[i] != key) continue;
       if (i + 1 >= pieces.size()) throw Error(kErrSubscript);

@@ -11,25 +11,12 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "platform/hosting/bind.h"
+#include "platform/variant/text_functions.h"
 #include "services/history_columns.h"
 
 namespace lumetra {
 
 namespace {
-
-std::vector<std::string_view> split(std::string_view s, std::string_view sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  while (true) {
-    size_t p = s.find(sep, start);
-    if (p == std::string_view::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, p - start));
-    start = p + sep.size();
-  }
-}
 
 void replace_all(std::string& s, std::string_view from, std::string_view to) {
   if (from.empty()) return;

@@ -41,4 +41,18 @@ std::string split_piece(std::string_view s, char separator, size_t index) {
   return std::string(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
+std::vector<std::string_view> split(std::string_view s, std::string_view separator) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find(separator, start);
+    if (p == std::string_view::npos) {
+      out.push_back(s.substr(start));
+      return out;
+    }
+    out.push_back(s.substr(start, p - start));
+    start = p + separator.size();
+  }
+}
+
 }  // namespace lumetra

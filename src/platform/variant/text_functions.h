@@ -1,10 +1,11 @@
 // The host language's text functions that look-ups and renderers rely on:
 // UCase (capitals, accented letters included), Trim (blanks only, as the
-// host language trims) and one piece of Split. Text is UTF-8.
+// host language trims) and Split. Text is UTF-8.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumetra {
 
@@ -19,5 +20,9 @@ std::string trim(std::string_view s);
 // Split(s, separator)(index); error 9 when there is no such piece (the
 // empty text has none).
 std::string split_piece(std::string_view s, char separator, size_t index);
+
+// Every piece of `s` split at `separator`, in order, as views into `s`; the
+// empty text gives one empty piece (callers rebuild what they split).
+std::vector<std::string_view> split(std::string_view s, std::string_view separator);
 
 }  // namespace lumetra
