@@ -1,46 +1,14 @@
-// The state every expense-by-classification class shares: the five string
-// properties the host sets (base link, server, database, last statement,
-// application folder) and the Conexao and Funcoes the object makes on first
-// use and keeps for its life. Each public class of the expense views derives
-// from it and registers these properties first, in interface order.
-//
-// Thread safety: an object is used on the thread that created it.
+// The expense classes' name for the shared report-object state, which lives in
+// services/report_object.h so that every report area reaches it.
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "core/conexao.h"
-#include "platform/hosting/bind.h"
-#include "services/funcoes.h"
+#include "services/report_object.h"
 
 namespace lumetra {
 
-class ExpenseReport : public Object {
- public:
-  std::string URLLink;           // base link of the next screen
-  std::string strConn;           // database server
-  std::string strData;           // database name
-  std::string strSQL;            // the statement the last level page ran
-  std::string caminhoAplicacao;  // application folder as the host sees it
-
-  // The object's own connection and report services, made on first use.
-  Conexao& conexao();
-  Funcoes& funcoes();
-
- private:
-  std::shared_ptr<Conexao> conexao_;
-  std::shared_ptr<Funcoes> funcoes_;
-};
+using ExpenseReport = ReportObject;
 
 // Registers the five properties of an expense class at positions 1 to 5.
-template <class C> void register_expense_properties(hosting::ClassBuilder<C>& b) {
-  using Field = std::string C::*;
-  b.property("URLLink", static_cast<Field>(&ExpenseReport::URLLink)).at(1);
-  b.property("strConn", static_cast<Field>(&ExpenseReport::strConn)).at(2);
-  b.property("strData", static_cast<Field>(&ExpenseReport::strData)).at(3);
-  b.property("strSQL", static_cast<Field>(&ExpenseReport::strSQL)).at(4);
-  b.property("caminhoAplicacao", static_cast<Field>(&ExpenseReport::caminhoAplicacao)).at(5);
-}
+template <class C> void register_expense_properties(hosting::ClassBuilder<C>& b) { register_report_properties(b); }
 
 }  // namespace lumetra
