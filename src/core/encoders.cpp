@@ -87,20 +87,16 @@ std::string url_value(std::string_view s) {
   out.reserve(s.size());
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
-    bool encode = c < 0x20 || c == 0x7F;
-    switch (c) {
-      case '&': case '=': case '#': case '%': case '?': case '+': case ' ':
-      case '"': case '\'': case '<': case '>': case '\\':
-        encode = true;
-        break;
-      default: break;
-    }
-    if (encode) {
+    // Only the unreserved characters stay: nothing in a value can end it,
+    // start a list (";"), a scheme (":") or a path ("/"), or close a script.
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
+    if (plain) {
+      out.push_back(ch);
+    } else {
       out.push_back('%');
       out.push_back(hex[c >> 4]);
       out.push_back(hex[c & 15]);
-    } else {
-      out.push_back(ch);
     }
   }
   return out;

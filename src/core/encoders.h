@@ -20,10 +20,10 @@ std::string html_escape_keeping_entities(std::string_view s);
 // XML element text: & < > become the standard entities; quotes stay.
 void append_xml_text_escaped(std::string& out, std::string_view s);
 
-// A value inside a link's query string: the characters that would end the
-// value, the pair or the attribute (& = # % ? + blank " ' < > \ and control
-// characters) are percent-encoded; everything else, accents included, stays.
-// Keys and the link base are the component's own and are not passed here.
+// A value inside a link's query string: every byte but the unreserved
+// letters, digits and - . _ ~ is percent-encoded (accents as their UTF-8
+// bytes), so a value can neither end its pair nor steer the link. Keys and
+// the link base are the component's own and are not passed here.
 std::string url_value(std::string_view s);
 
 // Content of a JavaScript string literal (either quote): \ ' " and line

@@ -160,6 +160,11 @@ uint8_t item::RetornaQuantidadeColunasAPartirdoItem() const {
   return static_cast<uint8_t>(Dados.size());
 }
 
+item::LinkForm item::link_form(std::string_view own) {
+  if (own.find("location.href") != std::string_view::npos) return LinkForm::Script;
+  return own.find(';') != std::string_view::npos ? LinkForm::List : LinkForm::Plain;
+}
+
 std::string item::MontaItem(const std::string& idTabela, int32_t parLinha, bool parArquivo) {
   std::string out;
   append_html(out, idTabela, parLinha, parArquivo);
@@ -221,11 +226,12 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         to += "');"sv;
       }
       to += "exibirAguarde();"sv;
-      if (URL.find("location.href") != std::string::npos) {
+      const LinkForm form = Form == LinkForm::FromURL ? link_form(URL) : Form;
+      if (form == LinkForm::Script) {
         to += script_in_link(URL);
       } else {
         std::string_view link = URL;
-        size_t first = link.find(';');
+        size_t first = form == LinkForm::List ? link.find(';') : std::string_view::npos;
         if (first != std::string_view::npos) {
           link = link.substr(first + 1);
           link = link.substr(0, link.find(';'));

@@ -165,11 +165,17 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   bool liquidation = liquidacao.Exibir && year_shows;
   header->colunasNome = header_cells(level, liquidation);
 
+  // The link's form is read off its own text (the host's base and the
+  // keys), never off the visitor's values written between them.
   std::string base = report.URLLink;
+  std::string own = report.URLLink;
   for (const Pair& p : call.link_base) {
     base += p.name;
     base += url_value(p.value);
+    own += p.name;
   }
+  for (const RowKey& k : level.row_keys) own += k.key;
+  const item::LinkForm form = item::link_form(own);
   // Fields are found by name once; every row reads them by position.
   const char* nature_key = nbcasp ? "id_NaturezaDespesa" : "id_CategoriaEconomica";
   auto key_position = [&](const RowKey& k) { return position_of(*rs, k.field ? k.field : nature_key); };
@@ -225,6 +231,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
         url += url_value(k == 0 ? code : TrataNulo(rs->field(keys[k])));
       }
       row->URL = std::move(url);
+      row->Form = form;
     }
     table->Items.push_back(std::move(row));
   }

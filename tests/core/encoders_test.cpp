@@ -46,12 +46,19 @@ TEST(Encoders, HtmlEscapeKeepingEntities) {
 TEST(Encoders, UrlValue) {
   check_table("url_value", url_value,
               {{"2023", "2023"},
-               {"São Paulo", "São%20Paulo"},
+               {"-1", "-1"},
+               {"01.02-03_04~05", "01.02-03_04~05"},
+               {"São Paulo", "S%C3%A3o%20Paulo"},
                {"a&b=c", "a%26b%3Dc"},
                {"#?%+", "%23%3F%25%2B"},
                {"'\"<>\\", "%27%22%3C%3E%5C"},
                {"x\ny", "x%0Ay"},
-               {"01.02-03/04_05", "01.02-03/04_05"}});
+               {"01/02", "01%2F02"},
+               // Nothing that could start a list, a scheme or a script.
+               {"1;javascript:alert(document.cookie)//", "1%3Bjavascript%3Aalert%28document.cookie%29%2F%2F"},
+               {"');alert(1);//", "%27%29%3Balert%281%29%3B%2F%2F"},
+               {"%3B%27", "%253B%2527"},
+               {"!$*,@[]`{|}^", "%21%24%2A%2C%40%5B%5D%60%7B%7C%7D%5E"}});
 }
 
 TEST(Encoders, JsStringInAttr) {

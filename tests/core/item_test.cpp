@@ -224,5 +224,34 @@ TEST(Item, HostileValuesStayInsideTheirAttributeAndScriptString) {
   EXPECT_NE(s.find("exibirAguarde();location.href='a.asp';&quot; onclick=&quot;alert(1)\" title="), std::string::npos);
 }
 
+TEST(Item, LinkFormToldByTheCallerWins) {
+  // A caller whose link carries visitor values chooses the form on its own
+  // text: a "location.href" or a ";" inside URL then changes nothing.
+  struct Case {
+    const char* url;
+    item::LinkForm form;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"a.asp?x=1&y=location.href", item::LinkForm::Plain, "montaURLDetalhamentoItem('a.asp?x=1&y=location.href');"},
+      {"a.asp?x=;b.asp;", item::LinkForm::Plain, "montaURLDetalhamentoItem('a.asp?x=;b.asp;');"},
+      {"abrir;b.asp?x=1;location.href", item::LinkForm::List, "montaURLDetalhamentoItem('b.asp?x=1');"},
+      {"location.href='b.asp?x=1'", item::LinkForm::Script, "location.href='b.asp?x=1'"},
+      {"a.asp?x=1&y=location.href", item::LinkForm::FromURL, "a.asp?x=1&y=location.href\""},
+  };
+  for (const Case& c : cases) {
+    item r = row({"x"});
+    r.URL = c.url;
+    r.Form = c.form;
+    r.AdicionaHistorico = false;
+    std::string html = r.MontaItem("tbTabela", 1, false);
+    EXPECT_NE(html.find(std::string("href=\"javascript:exibirAguarde();") + c.target), std::string::npos)
+        << c.url << "\n" << html;
+  }
+  EXPECT_EQ(item::link_form("Despesa.aspx?visao=2&ano=&programa="), item::LinkForm::Plain);
+  EXPECT_EQ(item::link_form("abrir;Despesa.aspx?visao=2&ano="), item::LinkForm::List);
+  EXPECT_EQ(item::link_form("location.href='Despesa.aspx?visao=2;&ano="), item::LinkForm::Script);
+}
+
 }  // namespace
 }  // namespace lumetra

@@ -382,6 +382,116 @@ TEST_F(LevelPageTest, OutsideValuesAreEncodedWhereWritten) {
   EXPECT_NE(html.find("Saúde &lt;para&gt; Todos &amp; Cia"), std::string::npos);
 }
 
+// Every level of both views, called with the visitor's values `v` (the
+// filters and the codes of the rows chosen before, as the host passes them).
+struct HostileLevel {
+  const char* name;
+  std::vector<std::string> values;  // plain values; [0] is the year
+  std::function<std::string(CPDespesaPrograma&, CPDespesaAcao&, const std::vector<std::string>&)> render;
+};
+
+std::vector<HostileLevel> hostile_levels() {
+  using P = CPDespesaPrograma;
+  using A = CPDespesaAcao;
+  using V = std::vector<std::string>;
+  return {
+      {"programa 1", {"2013", "1", "12", "3"},
+       [](P& p, A&, const V& v) { return p.MontaDespesaPrograma(v[0], v[1], v[2], v[3], "N", 0); }},
+      {"programa 2", {"2013", "1", "12", "3", "12"},
+       [](P& p, A&, const V& v) { return p.MontaDespesaProgramaAcao(v[0], v[1], v[2], v[3], v[4], "N", 0); }},
+      {"programa 3", {"2013", "1", "12", "3", "12", "2010", "2"},
+       [](P& p, A&, const V& v) {
+         return p.MontaDespesaProgramaCatEconomica(v[0], v[1], v[2], v[3], v[4], v[5], v[6], "N", 0);
+       }},
+      {"acao 1", {"2013", "1", "6", "-1"},
+       [](P&, A& a, const V& v) { return a.MontaDespesaAcaoDestino(v[0], v[1], v[2], v[3], "S", 0); }},
+      {"acao 2", {"2013", "1", "6", "-1", "1"},
+       [](P&, A& a, const V& v) { return a.MontaDespesaAcaoProjeto(v[0], v[1], v[2], v[3], v[4], "S", 0); }},
+      {"acao 3", {"2013", "1", "6", "-1", "1", "1010"},
+       [](P&, A& a, const V& v) { return a.MontaDespesaAcaoCatEconomica(v[0], v[1], v[2], v[3], v[4], v[5], "S", 0); }},
+  };
+}
+
+TEST_F(LevelPageTest, VisitorValuesNeverSteerTheRowLinks) {
+  const char* const hostile[] = {
+      ";javascript:alert(document.cookie)//",
+      "1;javascript:alert(document.cookie)//",
+      ";//other.example/x;",
+      "1/;alert(document.cookie);//location.href",
+      "location.href",
+      "');alert(1);//",
+      "%3B",
+      "%27",
+      "javascript:alert(1)",
+      "//other.example/x",
+  };
+  // Every row link is the level's own call: the base, then pairs whose values
+  // hold only unreserved characters and percent-escapes (their "%" escaped
+  // once more for the javascript: link).
+  const std::regex row_link(
+      "IncluirHistorico\\('tbTabela_parLinha[0-9]+'\\);exibirAguarde\\(\\);"
+      "montaURLDetalhamentoItem\\('Despesa\\.aspx\\?visao=2(&[a-z]+=([A-Za-z0-9._~-]|%25[0-9A-F]{2})*)+'\\);");
+  const std::regex href("href=\"javascript:([^\"]*)\" title=\"Mostrar Detalhes\"");
+  for (const HostileLevel& level : hostile_levels()) {
+    for (size_t slot = 0; slot < level.values.size(); ++slot) {
+      for (const char* value : hostile) {
+        SCOPED_TRACE(std::string(level.name) + " value " + std::to_string(slot) + ": " + value);
+        std::vector<std::string> v = level.values;
+        v[slot] = value;
+        auto p = report<CPDespesaPrograma>();
+        auto a = report<CPDespesaAcao>();
+        std::string html = level.render(*p, *a, v);
+        int rows = 0;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), href); it != std::sregex_iterator(); ++it) {
+          ++rows;
+          EXPECT_TRUE(std::regex_match((*it)[1].str(), row_link)) << (*it)[1];
+        }
+        // Only the year chooses the rows; any other value reaches the links.
+        if (slot > 0) {
+          EXPECT_GT(rows, 0) << html.substr(0, 300);
+        }
+        for (const char* raw : {"alert(", "//other", "javascript:alert", "location.href="}) {
+          EXPECT_EQ(html.find(raw), std::string::npos) << raw;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(LevelPageTest, HostLinkFormsStayAsTheyWere) {
+  // The forms come from the host's own link: a list and a script link keep
+  // reading as before, with a visitor's ";" or "location.href" only a value.
+  struct Case {
+    const char* url_link;
+    const char* unit;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"abrir;Despesa.aspx?visao=2", "3",
+       "exibirAguarde();montaURLDetalhamentoItem('Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&"
+       "unidadegestora=3&programa=12');"},
+      {"abrir;Despesa.aspx?visao=2", "x;y",
+       "exibirAguarde();montaURLDetalhamentoItem('Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&"
+       "unidadegestora=x%253By&programa=12');"},
+      {"location.href='Despesa.aspx?visao=2", "3",
+       "exibirAguarde();location.href='Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&unidadegestora=3&"
+       "programa=12\""},
+      {"location.href='Despesa.aspx?visao=2", "');alert(1);//",
+       "exibirAguarde();location.href='Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&"
+       "unidadegestora=%2527%2529%253Balert%25281%2529%253B%252F%252F&programa=12\""},
+      {"Despesa.aspx?visao=2", "location.href",
+       "exibirAguarde();montaURLDetalhamentoItem('Despesa.aspx?visao=2&ano=2013&mesinicial=1&mesfinal=12&"
+       "unidadegestora=location.href&programa=12');"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url_link) + " " + c.unit);
+    auto p = report<CPDespesaPrograma>();
+    p->URLLink = c.url_link;
+    std::string html = p->MontaDespesaPrograma("2013", "1", "12", c.unit, "N", 0);
+    EXPECT_NE(html.find(c.target), std::string::npos) << html;
+  }
+}
+
 TEST(ExpenseHosting, ClassesAndMembersInInterfaceOrder) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> classes = {
       {"Lumetra.CPDespesaPrograma",
