@@ -13,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "core/error_text.h"
 #include "services/version_gate.h"
@@ -103,10 +104,10 @@ void store(const std::string& text, const xml::Document& doc) {
 
 }  // namespace
 
-xml::Node find_anchor(const xml::Document& doc, std::string_view code) {
+xml::Node find_anchor(const xml::Document& doc, std::string_view code, size_t k) {
   xml::Node found;
   xml::for_each_element(doc.document(), [&](xml::Node n) {
-    if (!xml::text_equals(n, code)) return true;
+    if (!xml::text_equals(n, code) || k-- > 0) return true;
     found = n;
     return false;
   });
@@ -126,11 +127,15 @@ void GravaAplicacaoXML(const std::string& texto) {
 
 void MesclaAplicacaoXML(const xml::Document& source, xml::Document& target) {
   std::string buffer;
+  // A code may stand on several entries (one screen under two menus): the
+  // k-th stored entry of a code carries into the k-th default entry of it,
+  // so twins keep their own values.
+  std::unordered_map<std::string, size_t> seen;
   xml::for_each_element(source.document(), "Codigo", [&](xml::Node c) {
     const std::string code = xml::text(c);
     if (code.empty()) return true;
-    xml::Node anchor = find_anchor(target, code);
-    if (!anchor) return true;  // the default no longer has this entry
+    xml::Node anchor = find_anchor(target, code, seen[code]++);
+    if (!anchor) return true;  // the default no longer has this entry (or fewer of it)
     xml::Node target_entry = xml::parent(anchor);
     for (xml::Node child = xml::child_at(xml::parent(c), 0); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element || is_structural(xml::name(child))) continue;

@@ -131,13 +131,15 @@ void SalvaTelaAplicacao(bool tela, bool exibir, const std::string& codigo, const
                         const std::string& texto);
 
 // Carries the values of `source` (the stored document) into `target` (a
-// fresh default) by code; target keeps its structure. Raises Error 91,
+// fresh default) by code, the k-th entry of a code into the k-th entry of it;
+// target keeps its structure. Raises Error 91,
 // naming the code and the child, when a target entry lacks a child the
 // source entry has.
 void MesclaAplicacaoXML(const xml::Document& source, xml::Document& target);
 
-// The first element of `doc`, in document order, whose whole text is `code`.
-xml::Node find_anchor(const xml::Document& doc, std::string_view code);
+// The first element of `doc`, in document order, whose whole text is `code`
+// (the k-th from 0 when `k` is given).
+xml::Node find_anchor(const xml::Document& doc, std::string_view code, size_t k = 0);
 
 // --- the built-in default document ---
 

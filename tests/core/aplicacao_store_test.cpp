@@ -145,6 +145,75 @@ TEST(SalvaTelaAplicacao, MissingCodeRebuildsFromTheDefault) {
   EXPECT_EQ(d.stored().find("Novo"), std::string::npos);
 }
 
+// The default holds codes that stand on two or three entries with values of
+// their own. A stored default that lacks one entry gains it on its first
+// edit and is otherwise the default again: no twin takes another's values.
+TEST(SalvaTelaAplicacao, RebuildKeepsRepeatedCodesApart) {
+  DocumentWarehouse d;
+  d.make(50, std::string("<Aplicacao/>"));
+  d.add_catalogue();
+  const std::string standard = to_text(MontaAplicacaoPadrao());
+  xml::Document lacking;
+  ASSERT_TRUE(lacking.parse(standard));
+  // The entry to drop: a screen whose code stands once and which has no
+  // entries under it.
+  std::string code;
+  xml::for_each_element(lacking.document(), "Codigo", [&](xml::Node c) {
+    xml::Node entry = xml::parent(c);
+    if (xml::name(entry) != "Tela" || xml::child(entry, "SubTelas").first_child()) return true;
+    if (find_anchor(lacking, xml::text(c)) != c || find_anchor(lacking, xml::text(c), 1)) return true;
+    code = xml::text(c);
+    return false;
+  });
+  ASSERT_FALSE(code.empty());
+  xml::Node dropped = xml::parent(find_anchor(lacking, code));
+  dropped.parent().remove_child(dropped);
+
+  d.w.exec(d.database, "UPDATE Parametros SET ds_aplicacaoXML = " + sql_literal(lacking.xml()) + ";");
+  SalvaTelaAplicacao(true, false, code, "3", "Novo");
+
+  xml::Document expected;
+  ASSERT_TRUE(expected.parse(standard));
+  xml::Node entry = xml::parent(find_anchor(expected, code));
+  xml::set_text(xml::child(entry, "Titulo"), "Novo");
+  xml::set_text(xml::child(entry, "Repeticoes"), "3");
+  xml::set_text(xml::child(entry, "Exibir"), "false");
+  if (xml::Node content = xml::child(entry, "Conteudo")) xml::set_text(content, "Novo");
+  EXPECT_EQ(d.stored(), expected.xml()) << code;
+
+  // And the default merged into itself stays as it is.
+  xml::Document source, target;
+  ASSERT_TRUE(source.parse(standard));
+  ASSERT_TRUE(target.parse(standard));
+  MesclaAplicacaoXML(source, target);
+  EXPECT_EQ(target.xml(), source.xml());
+}
+
+TEST(MesclaAplicacaoXML, TheKthEntryOfACodeGoesToTheKthEntryOfIt) {
+  auto doc = [](std::initializer_list<const char*> titles) {
+    std::string x = "<A>";
+    for (const char* t : titles) x += std::string("<Tela><Codigo>T</Codigo><Titulo>") + t + "</Titulo></Tela>";
+    return x + "<Tela><Codigo>U</Codigo><Titulo>u</Titulo></Tela></A>";
+  };
+  struct Case {
+    std::string source, target, merged;
+  };
+  const Case cases[] = {
+      {doc({"a", "b"}), doc({"p", "q"}), doc({"a", "b"})},
+      {doc({"a"}), doc({"p", "q"}), doc({"a", "q"})},            // the second keeps the default's value
+      {doc({"a", "b", "c"}), doc({"p", "q"}), doc({"a", "b"})},  // a stored third has no place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    xml::Document source, target, merged;
+    ASSERT_TRUE(source.parse(c.source));
+    ASSERT_TRUE(target.parse(c.target));
+    ASSERT_TRUE(merged.parse(c.merged));
+    MesclaAplicacaoXML(source, target);
+    EXPECT_EQ(target.xml(), merged.xml());
+  }
+}
+
 TEST(SalvaTelaAplicacao, NothingLoadsNothingChanges) {
   DocumentWarehouse d;
   d.make(49, rules_document());  // the gate fails: the document does not load
