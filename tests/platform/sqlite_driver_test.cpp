@@ -246,6 +246,64 @@ TEST_F(SqliteDriver, RewritesTheListedTsqlForms) {
   EXPECT_NE(error_of([&] { first(*c, "SELECT v FROM [NADA].dbo.t"); }).find("'NADA' não existe"), std::string::npos);
 }
 
+// Each type name of a CAST or CONVERT, in a plain statement and in a
+// procedure body: T-SQL's names and their ISO synonyms are rewritten, any
+// other name is SQLite's own and reaches it as written.
+TEST_F(SqliteDriver, CastsAcceptSqliteTypeNamesAndIsoSynonyms) {
+  struct Case {
+    const char* type;
+    const char* expected;  // typeof(result) ":" result, from '12.7'
+  } cases[] = {
+      // SQLite's own
+      {"INTEGER", "integer:12"},
+      {"REAL", "real:12.7"},
+      {"TEXT", "text:12.7"},
+      {"NUMERIC", "real:12.7"},
+      {"BLOB", "blob:12.7"},
+      {"VARYING CHARACTER(20)", "text:12.7"},
+      {"UNSIGNED BIG INT", "integer:12"},
+      {"INT8", "integer:12"},
+      {"DOUBLE", "real:12.7"},
+      {"CLOB", "text:12.7"},
+      // T-SQL and its ISO synonyms
+      {"int", "integer:12"},
+      {"Integer", "integer:12"},
+      {"dec", "real:12.7"},
+      {"dec(10, 2)", "real:12.7"},
+      {"character", "text:12.7"},
+      {"character(2)", "text:12"},
+      {"char varying(3)", "text:12."},
+      {"character varying(10)", "text:12.7"},
+      {"national character varying(2)", "text:12"},
+      {"national char(4)", "text:12.7"},
+      {"DOUBLE PRECISION", "real:12.7"},
+  };
+  int n = 0;
+  for (const Case& k : cases) {
+    std::string cast = std::string("CAST(@v AS ") + k.type + ")";
+    std::string proc = "up_Cast" + std::to_string(++n);
+    w.add_procedure("DW_LC131", proc, "@v varchar(10)", "SELECT typeof(" + cast + ") || ':' || " + cast);
+    std::string got;
+    EXPECT_EQ(error_of([&] { got = first(*c, "exec " + proc + " ?", {Variant("12.7")}); }), "no error") << k.type;
+    EXPECT_EQ(got, k.expected) << "body: " << k.type;
+
+    std::string plain = std::string("CAST('12.7' AS ") + k.type + ")";
+    EXPECT_EQ(error_of([&] { got = first(*c, "SELECT typeof(" + plain + ") || ':' || " + plain); }), "no error")
+        << k.type;
+    EXPECT_EQ(got, k.expected) << "plain: " << k.type;
+
+    std::string convert = std::string("CONVERT(") + k.type + ", ?)";
+    EXPECT_EQ(error_of([&] {
+                got = first(*c, "SELECT typeof(" + convert + ") || ':' || " + convert, {Variant("12.7"), Variant("12.7")});
+              }),
+              "no error")
+        << k.type;
+    EXPECT_EQ(got, k.expected) << "convert: " << k.type;
+  }
+  // A type that is no type name at all is still refused, naming the place.
+  EXPECT_NE(error_of([&] { first(*c, "SELECT CAST(1 AS 'x')"); }), "no error");
+}
+
 TEST_F(SqliteDriver, PlainStatementsUseTheirTwinWithTheSameValues) {
   w.add_statement("DW_LC131", "SELECT id FROM Despesa\n  WHERE nome LIKE '%' + ? + '%'",
                   "SELECT id FROM Despesa WHERE nome LIKE '%' || ? || '%' ORDER BY id");

@@ -2,6 +2,7 @@
 // exec parser and the rewriting of the listed forms (see tsql.h).
 #include "platform/db/sqlite/tsql.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
@@ -371,12 +372,28 @@ std::string fold_whitespace(std::string_view text) {
 
 namespace {
 
-enum class TypeClass { Unknown, Text, Integer, Real, Date, DateTime };
+enum class TypeClass { Unknown, Text, Integer, Real, Date, DateTime, AsWritten };
 
 TypeClass type_class(const std::string& w) {
-  static const char* text[] = {"char", "varchar", "nchar", "nvarchar", "text", "ntext", "sysname", "uniqueidentifier"};
-  static const char* integer[] = {"int", "bigint", "smallint", "tinyint", "bit"};
-  static const char* real[] = {"money", "smallmoney", "decimal", "numeric", "float", "real"};
+  static const char* text[] = {"char",
+                               "varchar",
+                               "nchar",
+                               "nvarchar",
+                               "text",
+                               "ntext",
+                               "sysname",
+                               "uniqueidentifier",
+                               // ISO synonyms
+                               "character",
+                               "char varying",
+                               "character varying",
+                               "national char",
+                               "national character",
+                               "national char varying",
+                               "national character varying",
+                               "national text"};
+  static const char* integer[] = {"int", "integer", "bigint", "smallint", "tinyint", "bit"};
+  static const char* real[] = {"money", "smallmoney", "decimal", "dec", "numeric", "float", "real", "double precision"};
   for (const char* n : text)
     if (iequals(w, n)) return TypeClass::Text;
   for (const char* n : integer)
@@ -445,26 +462,47 @@ struct Translator {
     return out;
   }
 
-  // A type written as tokens [b, e): its class and a length when given.
-  bool read_type(size_t b, size_t e, TypeClass& cls, int& length) {
+  // A type written as tokens [b, e): its class and a length when given. A
+  // T-SQL name (one word or an ISO synonym of several) is rewritten; any
+  // other name is SQLite's own (INTEGER, BLOB, VARYING CHARACTER(20), ...)
+  // and goes to SQLite as written, in `written`.
+  bool read_type(size_t b, size_t e, TypeClass& cls, int& length, std::string& written) {
     length = -1;
     if (b >= e || t[b].kind != Token::Word) {
       error = near(t, b);
       return false;
     }
-    cls = type_class(t[b].value);
-    if (cls == TypeClass::Unknown) {
-      error = "Tipo de dados não aceito pelo banco de dados embutido: " + t[b].value;
-      return false;
+    size_t words = b;
+    std::string name;
+    while (words < e && t[words].kind == Token::Word) {
+      if (!name.empty()) name += ' ';
+      for (char c : t[words].value) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      ++words;
     }
-    if (cls == TypeClass::Text && b + 2 < e && is_punct(t[b + 1], "(") && t[b + 2].kind == Token::Number) {
-      length = std::atoi(t[b + 2].value.c_str());
+    cls = type_class(name);
+    if (cls == TypeClass::Unknown) {
+      for (size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        if (k.kind != Token::Word && k.kind != Token::Number && !is_punct(k, "(") && !is_punct(k, ")") &&
+            !is_punct(k, ",") && !is_punct(k, "+") && !is_punct(k, "-")) {
+          error = near(t, i);
+          return false;
+        }
+        if (!written.empty() && k.value != ")" && k.value != "," && written.back() != '(') written += ' ';
+        written += k.value;
+      }
+      cls = TypeClass::AsWritten;
+      return true;
+    }
+    if (cls == TypeClass::Text && words + 1 < e && is_punct(t[words], "(") && t[words + 1].kind == Token::Number) {
+      length = std::atoi(t[words + 1].value.c_str());
     }
     return true;
   }
 
-  std::string cast_to(TypeClass cls, int length, const std::string& expr) {
+  std::string cast_to(TypeClass cls, int length, const std::string& expr, const std::string& written) {
     switch (cls) {
+      case TypeClass::AsWritten: return "CAST(" + expr + " AS " + written + ")";
       case TypeClass::Text: {
         std::string s = "CAST(" + expr + " AS TEXT)";
         return length > 0 ? "substr(" + s + ", 1, " + std::to_string(length) + ")" : s;
@@ -485,11 +523,12 @@ struct Translator {
     }
     TypeClass cls;
     int length;
-    if (!read_type(parts[0].first, parts[0].second, cls, length)) return false;
+    std::string written;
+    if (!read_type(parts[0].first, parts[0].second, cls, length, written)) return false;
     std::string expr;
     if (!emit(parts[1].first, parts[1].second, expr)) return false;
     if (parts.size() == 2) {
-      out += cast_to(cls, length, expr);
+      out += cast_to(cls, length, expr, written);
       return true;
     }
     auto [sb, se] = parts[2];
@@ -499,7 +538,7 @@ struct Translator {
     }
     int style = std::atoi(t[sb].value.c_str());
     if (style == 0) {
-      out += cast_to(cls, length, expr);
+      out += cast_to(cls, length, expr, written);
       return true;
     }
     if (cls == TypeClass::Text) {
@@ -536,8 +575,9 @@ struct Translator {
     if (!emit(open + 1, as, expr)) return false;
     TypeClass cls;
     int length;
-    if (!read_type(as + 1, close, cls, length)) return false;
-    out += cast_to(cls, length, expr);
+    std::string written;
+    if (!read_type(as + 1, close, cls, length, written)) return false;
+    out += cast_to(cls, length, expr, written);
     return true;
   }
 

@@ -20,7 +20,11 @@
 //   CONVERT(type, x) and CAST(x AS type): text types -> TEXT, integer types ->
 //     INTEGER, money/decimal/numeric/float/real -> REAL, date/datetime/
 //     smalldatetime -> date(x) / datetime(x); CONVERT(date|datetime, s, 103)
-//     reads a "dd/mm/yyyy" text
+//     reads a "dd/mm/yyyy" text. The ISO synonyms count as their T-SQL
+//     names (integer, dec, character, char varying, character varying,
+//     national char[acter] [varying], national text, double precision); any
+//     other type name is SQLite's own (INTEGER, REAL, TEXT, NUMERIC, BLOB,
+//     ...) and is passed as written
 // Functions the engine itself provides under their T-SQL names: LEN (without
 // trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
 // case), CONCAT (Null as ""); collations Latin1_General_CI_AI,
