@@ -41,7 +41,10 @@ typedef struct lumetra_variant {
   lumetra_object* o;
 } lumetra_variant;
 
-/* Creates an object of the class `progid` ("Lumetra.Funcoes"). */
+/* Creates an object of the class `progid` ("Lumetra.Funcoes"). The
+ * installation's settings are read first: with a bad settings file every
+ * creation fails, and the last error's description names the key, the file
+ * and the line. */
 int32_t lumetra_create(const char* progid, lumetra_object** out);
 /* Releases an object (and the reference held by a variant). */
 void lumetra_release(lumetra_object* obj);

@@ -57,6 +57,47 @@ echo "chave_errada = 1" >"$work/bad.conf"
 expect bad-config 1 "" "^Erro .*chave_errada.*bad.conf" -- "$lumetra" --config "$work/bad.conf" Lumetra.Funcoes trataParametrosString x
 expect missing-config 1 "" "^Erro 53: .*nada.conf" -- "$lumetra" --config "$work/nada.conf" Lumetra.Funcoes trataParametrosString x
 
+# A value that cannot work is refused at start-up with its key, file and
+# line, through --config and LUMETRA_CONFIG alike, and nothing runs: the
+# export below would write a file.
+mkdir -p "$work/bin" "$work/files"
+chmod 700 "$work/files"
+: >"$work/unreadable"
+chmod 000 "$work/unreadable"
+table='<table><tr><td>a</td></tr></table>'
+while IFS='|' read -r key value; do
+  printf '# bad value\ncomponent.folder = %s/bin\n%s = %s\n' "$work" "$key" "$value" >"$work/value.conf"
+  expect "bad $key=$value" 1 "" "^Erro 5: Valor inválido para '$key' no arquivo $work/value.conf, linha 3: " -- \
+    "$lumetra" --config "$work/value.conf" Lumetra.Funcoes Exportar "$table" int:3 saida
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "bad $key: more than the Erro line: $(cat "$work/err")"
+  expect "bad $key=$value (environment)" 1 "" "^Erro 5: Valor inválido para '$key' no arquivo $work/value.conf, linha 3: " -- \
+    env LUMETRA_CONFIG="$work/value.conf" "$lumetra" Lumetra.Funcoes Exportar "$table" int:3 saida
+  [ ! -e "$work/files/saida.csv" ] || fail "bad $key: the call ran"
+done <<CASES
+driver|mysql
+driver|SQLite
+warehouse|$work/nao-existe
+db.password_file|$work/nao-existe
+db.password_file|$work
+db.timeout|0
+db.timeout|-5
+db.timeout|30s
+db.timeout|
+odbc.port|abc
+odbc.port|0
+odbc.port|65536
+db.diagnostics|sim
+CASES
+# Root reads any file: the unreadable one counts only for other users.
+if [ "$(id -u)" -ne 0 ]; then
+  printf 'db.password_file = %s\n' "$work/unreadable" >"$work/value.conf"
+  expect "unreadable password file" 1 "" "linha 1: o arquivo de senha $work/unreadable não pode ser lido" -- \
+    "$lumetra" --config "$work/value.conf" Lumetra.Funcoes trataParametrosString x
+fi
+# Good values of the same keys run.
+printf 'driver = odbc\nwarehouse = %s/nao-existe\nodbc.port = 1433\ndb.timeout = 30\ndb.diagnostics = true\n' "$work" >"$work/good.conf"
+expect good-values 0 "x" "" -- "$lumetra" --config "$work/good.conf" Lumetra.Funcoes trataParametrosString x
+
 # A script: objects keep their properties between calls; an error is
 # reported and the script goes on, ending with status 1.
 cat >"$work/script" <<'SCRIPT'

@@ -5,6 +5,7 @@
 
 #include "lumetra/lumetra.h"
 #include "platform/hosting/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/variant/number_text.h"
 
 struct lumetra_object {
@@ -98,7 +99,10 @@ extern "C" {
 int32_t lumetra_create(const char* progid, lumetra_object** out) {
   if (!out) return guarded([] { throw lumetra::Error(lumetra::kErrInvalidCall); });
   *out = nullptr;
-  return guarded([&] { *out = new lumetra_object{lumetra::hosting::create(progid ? progid : "")}; });
+  return guarded([&] {
+    lumetra::settings();  // a bad settings file fails the first creation, and every one after
+    *out = new lumetra_object{lumetra::hosting::create(progid ? progid : "")};
+  });
 }
 
 void lumetra_release(lumetra_object* obj) { delete obj; }

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@ const std::map<std::string, std::string>& known_keys() {
       {"db.password", ""},
       {"db.password_file", ""},
       {"db.timeout", "360"},  // command and connection time-out, seconds
+      {"db.diagnostics", "false"},  // the host prints the driver's cause of a failed open
       {"component.folder", ""},
       {"locale", "pt_BR"},
       {"nfe.url", "https://www.nfe.fazenda.gov.br"},
@@ -54,6 +56,37 @@ std::string library_folder() {
   return ".";
 }
 
+// Checks the values of a file just read; `lines` gives where each key was
+// set, so the error names the key, the file and the line.
+void check_values(const Settings& s, const std::string& path, const std::map<std::string, int>& lines) {
+  auto bad = [&](const std::string& key, const std::string& why) {
+    throw Error(kErrInvalidCall, "Valor inválido para '" + key + "' no arquivo " + path + ", linha " +
+                                     std::to_string(lines.at(key)) + ": " + why);
+  };
+  auto given = [&](const std::string& key) { return lines.count(key) > 0; };
+  auto whole = [](const std::string& v, long max) {
+    if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    long n = std::stol(v);
+    return n >= 1 && n <= max;
+  };
+  const std::string& driver = s.get("driver");
+  if (given("driver") && driver != "sqlite" && driver != "odbc") bad("driver", "'" + driver + "' (aceitos: sqlite, odbc)");
+  const std::string& warehouse = s.get("warehouse");
+  if (given("warehouse") && driver == "sqlite" && !warehouse.empty() && !std::filesystem::is_directory(warehouse))
+    bad("warehouse", "a pasta " + warehouse + " não existe");
+  const std::string& password_file = s.get("db.password_file");
+  if (given("db.password_file") && !password_file.empty() &&
+      (!std::filesystem::is_regular_file(password_file) || !std::ifstream(password_file)))
+    bad("db.password_file", "o arquivo de senha " + password_file + " não pode ser lido");
+  if (given("db.timeout") && !whole(s.get("db.timeout"), 999999999))
+    bad("db.timeout", "'" + s.get("db.timeout") + "' não é um número inteiro positivo de segundos");
+  if (given("odbc.port") && !s.get("odbc.port").empty() && !whole(s.get("odbc.port"), 65535))
+    bad("odbc.port", "'" + s.get("odbc.port") + "' não é uma porta (1 a 65535)");
+  const std::string& diagnostics = s.get("db.diagnostics");
+  if (given("db.diagnostics") && diagnostics != "true" && diagnostics != "false")
+    bad("db.diagnostics", "'" + diagnostics + "' (aceitos: true, false)");
+}
+
 }  // namespace
 
 Settings::Settings() : values_(known_keys()) {}
@@ -64,6 +97,7 @@ Settings Settings::from_file(const std::string& path) {
   Settings s;
   std::string line;
   int n = 0;
+  std::map<std::string, int> lines;
   while (std::getline(in, line)) {
     ++n;
     size_t hash = line.find('#');
@@ -79,7 +113,9 @@ Settings Settings::from_file(const std::string& path) {
       throw Error(kErrInvalidCall, "Chave de configuração desconhecida '" + key + "' no arquivo " + path);
     }
     s.values_[key] = trim(line.substr(eq + 1));
+    lines[key] = n;
   }
+  check_values(s, path, lines);
   return s;
 }
 

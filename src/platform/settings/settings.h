@@ -1,7 +1,9 @@
 // The installation's settings: one file of "key = value" lines ("#" starts a
 // comment), named by LUMETRA_CONFIG, else lumetra.conf in the component's
 // folder; with neither, the defaults. An unknown key or an unreadable named
-// file is an error that names it. The database login lives here and nowhere
+// file is an error that names it; so is a value that cannot work (a driver
+// other than sqlite or odbc, a missing warehouse folder, an unreadable
+// password file, a time-out or port that is not one), with its line. The database login lives here and nowhere
 // else: the component holds no built-in credentials.
 //
 // Thread safety: settings are loaded once and read-only afterwards; tests
