@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,15 @@ TEST(OdbcUnreachable, AbreBancoToAClosedPortLeavesConnBancoEmptyWithinTheTimeOut
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(c.connBanco) << source;
     EXPECT_LT(seconds, 5.0 + 3.0) << source;
+    // The cause is kept for this thread alone, without the login.
+    std::string cause = last_open_failure();
+    EXPECT_FALSE(cause.empty()) << source;
+    EXPECT_EQ(cause.find("segredo"), std::string::npos) << cause;
+    std::string elsewhere = "?";
+    std::thread([&] { elsewhere = last_open_failure(); }).join();
+    EXPECT_EQ(elsewhere, "");
+    clear_last_open_failure();
+    EXPECT_EQ(last_open_failure(), "");
     // The driver was reached and failed to connect; the login stays out of the message.
     Target t;
     t.server = source + "\\VARELO_DW";

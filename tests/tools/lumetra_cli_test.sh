@@ -98,6 +98,22 @@ fi
 printf 'driver = odbc\nwarehouse = %s/nao-existe\nodbc.port = 1433\ndb.timeout = 30\ndb.diagnostics = true\n' "$work" >"$work/good.conf"
 expect good-values 0 "x" "" -- "$lumetra" --config "$work/good.conf" Lumetra.Funcoes trataParametrosString x
 
+# db.diagnostics: the driver's cause of a failed open on standard error,
+# without the password; off by default.
+printf 'driver = odbc\nodbc.driver = NadaDriver\ndb.user = u\ndb.password = segredo\n' >"$work/odbc.conf"
+set_conn=(--set strConn=local --set strData=DW_LC131)
+expect diagnostics-off 1 "" "^Erro 3709: " -- "$lumetra" --config "$work/odbc.conf" "${set_conn[@]}" Lumetra.Funcoes ConsultaPrefeituraCP
+grep -q "Diagnóstico" "$work/err" && fail "diagnostics printed while off: $(cat "$work/err")"
+echo "db.diagnostics = true" >>"$work/odbc.conf"
+expect diagnostics-on 1 "" "^Diagnóstico do banco de dados: \[unixODBC\]" -- \
+  "$lumetra" --config "$work/odbc.conf" "${set_conn[@]}" Lumetra.Funcoes ConsultaPrefeituraCP
+grep -q "^Erro 3709: " "$work/err" || fail "diagnostics-on: no Erro line: $(cat "$work/err")"
+grep -q "segredo" "$work/err" && fail "the password was printed: $(cat "$work/err")"
+printf '%s\n' 'new f Lumetra.Funcoes' 'set f strConn local' 'set f strData DW_LC131' 'call f ConsultaPrefeituraCP' \
+  'call f trataParametrosString x' >"$work/diag.script"
+expect diagnostics-script 1 "x" "^Diagnóstico do banco de dados: " -- "$lumetra" --config "$work/odbc.conf" --script "$work/diag.script"
+[ "$(grep -c Diagnóstico "$work/err")" -eq 1 ] || fail "diagnostics-script: one failed open, one line: $(cat "$work/err")"
+
 # A script: objects keep their properties between calls; an error is
 # reported and the script goes on, ending with status 1.
 cat >"$work/script" <<'SCRIPT'

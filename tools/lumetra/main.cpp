@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/error_text.h"
+#include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 #include "platform/variant/number_text.h"
@@ -80,6 +81,17 @@ Variant parse_arg(const std::string& a) {
 }
 
 void print_error(const Error& e) { std::fprintf(stderr, "Erro %d: %s\n", e.number(), e.description().c_str()); }
+
+// With db.diagnostics on, a connection that failed to open during a call
+// (AbreBanco keeps that quiet) says why on standard error, after the call.
+struct OpenFailureReport {
+  OpenFailureReport() { lumetra::db::clear_last_open_failure(); }
+  ~OpenFailureReport() {
+    const std::string& cause = lumetra::db::last_open_failure();
+    if (!cause.empty() && lumetra::settings().get("db.diagnostics") == "true")
+      std::fprintf(stderr, "Diagnóstico do banco de dados: %s\n", cause.c_str());
+  }
+};
 
 void print_result(const Variant& v) {
   std::string out = lumetra::cli::format_result(v);
@@ -165,6 +177,7 @@ int run_script(std::istream& in) {
       return 2;
     }
     if (w.empty()) continue;
+    OpenFailureReport report;
     try {
       if (w[0] == "new" && w.size() == 3) {
         objects[w[1]] = lumetra::hosting::create(w[2]);
@@ -251,6 +264,7 @@ int main(int argc, char** argv) {
     return run_script(in);
   }
 
+  OpenFailureReport report;
   try {
     std::vector<Variant> call_args;
     for (size_t k = i + 2; k < args.size(); ++k) call_args.push_back(parse_arg(args[k]));

@@ -9,16 +9,30 @@ namespace lumetra::db {
 
 namespace {
 thread_local TraceScope* t_trace = nullptr;
-}
+thread_local std::string t_open_failure;
 
-Connection::~Connection() = default;
-
-ConnectionRef open(const Target& target) {
+ConnectionRef open_with_driver(const Target& target) {
   const std::string& driver = settings().get("driver");
   if (driver == "sqlite") return sqlite::open(target);
   if (driver == "odbc") return odbc::open(target);
   throw Error(kErrDbGeneric, "Driver de banco de dados desconhecido na configuração: " + driver);
 }
+}  // namespace
+
+Connection::~Connection() = default;
+
+ConnectionRef open(const Target& target) {
+  try {
+    return open_with_driver(target);
+  } catch (const Error& e) {
+    t_open_failure = e.description();
+    throw;
+  }
+}
+
+const std::string& last_open_failure() { return t_open_failure; }
+
+void clear_last_open_failure() { t_open_failure.clear(); }
 
 TraceScope::TraceScope() : outer_(t_trace) { t_trace = this; }
 

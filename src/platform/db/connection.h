@@ -46,6 +46,12 @@ using ConnectionRef = std::shared_ptr<Connection>;
 // driver's message, never the credentials) when it cannot.
 ConnectionRef open(const Target& target);
 
+// The driver's message for the last open that failed on this thread (never
+// the password), kept until another open fails or it is cleared: AbreBanco
+// never raises, so a host reads here why its connection stayed empty.
+const std::string& last_open_failure();
+void clear_last_open_failure();
+
 struct TraceEntry {
   std::string database;
   std::string sql;

@@ -310,7 +310,8 @@ std::string connection_text(const Target& target, const Settings& s, const std::
 
 ConnectionRef open(const Target& target) {
   const Settings& s = settings();
-  std::string text = connection_text(target, s, s.db_password());
+  const std::string password = s.db_password();
+  std::string text = connection_text(target, s, password);
   SQLHENV env = environment();
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) throw Error(kErrDbGeneric, diagnostics(SQL_HANDLE_ENV, env));
@@ -323,6 +324,9 @@ ConnectionRef open(const Target& target) {
   if (!ok(rc)) {
     std::string message = diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    // A driver that echoes its connection text must not carry the password on.
+    for (size_t at; !password.empty() && (at = message.find(password)) != std::string::npos;)
+      message.replace(at, password.size(), "********");
     throw Error(kErrDbGeneric, message);
   }
   // Each statement commits by itself; the component begins no transactions.
