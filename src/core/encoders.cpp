@@ -22,6 +22,24 @@ void append_html_escaped(std::string& out, std::string_view s) {
   }
 }
 
+void append_cell_text(std::string& out, std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t bar = s.find('|', i);
+    append_html_escaped(out, s.substr(i, bar == std::string_view::npos ? std::string_view::npos : bar - i));
+    if (bar == std::string_view::npos) break;
+    out += "&#124;";
+    i = bar + 1;
+  }
+}
+
+std::string cell_text_escape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  append_cell_text(out, s);
+  return out;
+}
+
 std::string html_escape(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 8);

@@ -13,6 +13,12 @@ namespace lumetra {
 std::string html_escape(std::string_view s);
 void append_html_escaped(std::string& out, std::string_view s);
 
+// A text written as the text piece of a report-table cell string: HTML
+// escaping, and "|" as "&#124;", so no text can end its piece and add an
+// alignment or attributes to the cell.
+void append_cell_text(std::string& out, std::string_view s);
+std::string cell_text_escape(std::string_view s);
+
 // html_escape for text that may already hold character references ("&amp;",
 // "&#231;", "&nbsp;"): those stay as they are; any other "&" is escaped.
 std::string html_escape_keeping_entities(std::string_view s);

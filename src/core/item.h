@@ -54,6 +54,9 @@ class item {
   bool AdicionaHistorico = true;
   // The comment shown as a tooltip on cells marked "possuiComentario".
   std::string Auxiliar;
+  // A row the totals row leaves out (a subtotal or a discount row): it is
+  // neither summed nor counted as the first row whose cells set the columns.
+  bool excluded_from_totals = false;
 
   // The money value of cell `Coluna` (from 1): a Currency for an "R$ "
   // amount with at most two decimals, "ignorar" for a blank text,

@@ -63,8 +63,18 @@ const item& row_at(const std::vector<std::shared_ptr<item>>& rows, size_t i) {
   return *rows[i];
 }
 
+// The first row the totals row counts (rows left out of the totals are
+// skipped), or nullptr when there is none.
+const item* first_counted(const std::vector<std::shared_ptr<item>>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!row_at(rows, i).excluded_from_totals) return rows[i].get();
+  }
+  return nullptr;
+}
+
 // Adds one row's values to the running totals of columns 1..n.
 void accumulate(std::vector<ColumnTotal>& totals, const item& row) {
+  if (row.excluded_from_totals) return;
   if (row.Dados.size() < totals.size()) throw Error(kErrSubscript);
   for (size_t c = 0; c < totals.size(); ++c) add_value(totals[c], row, c);
 }
@@ -119,7 +129,7 @@ class ExportFile {
 }  // namespace
 
 void tabela::add_totals_rows(Totals kind) {
-  size_t n = row_at(Items, 0).RetornaQuantidadeColunasAPartirdoItem();
+  size_t n = first_counted(Items)->RetornaQuantidadeColunasAPartirdoItem();
   std::vector<ColumnTotal> totals(n);
   if (kind == Totals::Generic) {
     for (size_t i = 0; i < Items.size(); ++i) accumulate(totals, row_at(Items, i));
@@ -175,15 +185,16 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
     if (!CabecalhoTabela) throw Error(kErrObjectNotSet);
     out += CabecalhoTabela->MontaCabecalho(id);
 
+    const item* first = Items.empty() ? nullptr : first_counted(Items);
     bool totals = kind != Totals::None && id != "tbHistorico" && parExibeSomaGenerica &&
-                  CabecalhoTabela->QuantidadeColunas() > 0 && !Items.empty() && row_at(Items, 0).ExisteColunaAcumulativa();
+                  CabecalhoTabela->QuantidadeColunas() > 0 && first && first->ExisteColunaAcumulativa();
     // A page sums the plain totals while it writes the rows (one pass over
     // rows that no longer fit the cache); an export file and the contract
     // subtotals sum first, so a failing sum leaves no file behind.
     bool sum_while_writing = totals && kind == Totals::Generic && !(parArquivo && criaTMP);
     std::vector<ColumnTotal> running;
     if (sum_while_writing) {
-      running.resize(row_at(Items, 0).RetornaQuantidadeColunasAPartirdoItem());
+      running.resize(first->RetornaQuantidadeColunasAPartirdoItem());
     } else if (totals) {
       add_totals_rows(kind);
     }

@@ -76,29 +76,6 @@ std::string nature_text(const db::Recordset& rs, const std::vector<size_t>& fiel
          "." + two_digits(rs.field(fields[3])) + " - " + TrataNulo(rs.field(fields[4]));
 }
 
-// The position of field `name` (without regard to case); error 3265 as a
-// field read by name when there is none.
-size_t position_of(const db::Recordset& rs, std::string_view name) {
-  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
-  for (size_t i = 0; i < rs.field_count(); ++i) {
-    const std::string& f = rs.field_name(i);
-    if (f.size() == name.size() && std::equal(f.begin(), f.end(), name.begin(), same)) return i;
-  }
-  throw Error(kErrDbNoField);
-}
-
-// "exec NAME @A = ?, @B = ?": the call as strSQL keeps it; values are bound.
-std::string statement_text(const char* procedure, const std::vector<Pair>& parameters) {
-  std::string sql = "exec ";
-  sql += procedure;
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    sql += i == 0 ? " " : ", ";
-    sql += parameters[i].name;
-    sql += " = ?";
-  }
-  return sql;
-}
-
 // The header cell strings of a level: "Descrição" as the level sets it, then
 // the money captions, the liquidation column only while it is shown.
 std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) {
@@ -146,11 +123,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     if (nbcasp && level.procedure_nbcasp) procedure = level.procedure_nbcasp;
   }
 
-  report.strSQL = statement_text(procedure, call.parameters);
-  std::vector<Variant> values;
-  values.reserve(call.parameters.size());
-  for (const Pair& p : call.parameters) values.emplace_back(p.value);
-  db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, conexao, values);
+  db::RecordsetRef rs = run_procedure(report, procedure, call.parameters);
 
   auto header = std::make_shared<Cabecalho>();
   std::string title = level.title ? level.title(tela.Titulo, call) : tela.Titulo;
@@ -178,22 +151,22 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   const item::LinkForm form = item::link_form(own);
   // Fields are found by name once; every row reads them by position.
   const char* nature_key = nbcasp ? "id_NaturezaDespesa" : "id_CategoriaEconomica";
-  auto key_position = [&](const RowKey& k) { return position_of(*rs, k.field ? k.field : nature_key); };
+  auto key_position = [&](const RowKey& k) { return field_position(*rs, k.field ? k.field : nature_key); };
   size_t first_key = key_position(level.row_keys.front());
   std::vector<size_t> description;
   if (!nature) {
-    description = {position_of(*rs, level.description_field)};
+    description = {field_position(*rs, level.description_field)};
   } else if (nbcasp) {
-    description = {position_of(*rs, "cd_NaturezaDespesa"), position_of(*rs, "ds_CatEconomica")};
+    description = {field_position(*rs, "cd_NaturezaDespesa"), field_position(*rs, "ds_CatEconomica")};
   } else {
     for (const char* f : {"cd_CategoriaNivel1", "cd_CategoriaNivel2", "cd_CategoriaNivel3", "cd_CategoriaNivel4",
                           "ds_CatEconomica"}) {
-      description.push_back(position_of(*rs, f));
+      description.push_back(field_position(*rs, f));
     }
   }
   std::vector<size_t> money;
   for (size_t i = 0; i < std::size(kMoney); ++i) {
-    if (i != kLiquidation || liquidation) money.push_back(position_of(*rs, kMoney[i].field));
+    if (i != kLiquidation || liquidation) money.push_back(field_position(*rs, kMoney[i].field));
   }
   std::vector<size_t> keys;  // the link's fields, read only while rows link
   if (proxima.Exibir) {
@@ -253,6 +226,34 @@ std::vector<Pair> filter_parameters(const std::string& Ano, const std::string& m
 std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
                                const std::string& UnidadeGestora) {
   return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
+}
+
+size_t field_position(const db::Recordset& rs, std::string_view name) {
+  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
+  for (size_t i = 0; i < rs.field_count(); ++i) {
+    const std::string& f = rs.field_name(i);
+    if (f.size() == name.size() && std::equal(f.begin(), f.end(), name.begin(), same)) return i;
+  }
+  throw Error(kErrDbNoField);
+}
+
+std::string statement_text(const char* procedure, const std::vector<Pair>& parameters) {
+  std::string sql = "exec ";
+  sql += procedure;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    sql += i == 0 ? " " : ", ";
+    sql += parameters[i].name;
+    sql += " = ?";
+  }
+  return sql;
+}
+
+db::RecordsetRef run_procedure(ExpenseReport& report, const char* procedure, const std::vector<Pair>& parameters) {
+  report.strSQL = statement_text(procedure, parameters);
+  std::vector<Variant> values;
+  values.reserve(parameters.size());
+  for (const Pair& p : parameters) values.emplace_back(p.value);
+  return executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, report.conexao(), values);
 }
 
 std::string render_level(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {

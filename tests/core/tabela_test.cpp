@@ -14,6 +14,7 @@
 
 #include "core/tabela_sem_registros.h"
 #include "platform/settings/settings.h"
+#include "support/test_warehouse.h"
 
 namespace lumetra {
 namespace {
@@ -121,6 +122,31 @@ TEST(Tabela, NoTotalsWhenFirstRowHasNoMoneyOrTotalsAreOff) {
   t.MontaTabelaFornecedoresClassificados(true, false, false, false);
   EXPECT_EQ(t.Items.size(), 1u);
   t.CabecalhoTabela->colunasNome.reset();  // no header columns: no totals
+  t.MontaTabela(true, false, false, false);
+  EXPECT_EQ(t.Items.size(), 1u);
+}
+
+TEST(Tabela, RowsLeftOutOfTheTotals) {
+  // A shorter bold row (a subtotal) first and between the rows: it neither
+  // fails the sum nor adds to it, nor sets the columns; the totals row
+  // comes after everything, in file mode as on a page.
+  for (bool file : {false, true}) {
+    testing::TestWarehouse wh;
+    tabela t;
+    t.CabecalhoTabela = header({"A", "B", "C"});
+    auto left_out = row({"Total do dia||left||colspan=\"2\"", "R$ 9,00||right"});
+    left_out->excluded_from_totals = true;
+    t.Items = {left_out, row({"x", "R$ 1,00", "R$ 2,00"}), left_out, row({"y", "R$ 3,00", "R$ 4,00"}), left_out};
+    t.MontaTabela(true, file, file, false);
+    ASSERT_EQ(t.Items.size(), 6u) << file;
+    EXPECT_EQ(t.Items.back()->Dados, (std::vector<std::string>{"Totais", "R$ 4,00||right", "R$ 6,00||right"}));
+  }
+  // Only rows left out: no totals row.
+  tabela t;
+  t.CabecalhoTabela = header({"A", "B"});
+  auto left_out = row({"Total||left", "R$ 9,00||right"});
+  left_out->excluded_from_totals = true;
+  t.Items = {left_out};
   t.MontaTabela(true, false, false, false);
   EXPECT_EQ(t.Items.size(), 1u);
 }

@@ -13,19 +13,10 @@
 
 namespace lumetra::testing {
 
-// The screen-configuration document of the tests: every expense screen and
-// the liquidation field shown and titled, but the codes in `hidden`.
-inline std::string expense_screens(const std::set<std::string>& hidden = {}) {
-  static const char* const screens[][2] = {
-      {"Tela_DespesaProgramaPrograma", "Despesas por Programa de Governo"},
-      {"Tela_DespesaProgramaDestino", "Despesas por Programa de Governo - Ações"},
-      {"Tela_DespesaProgramaCategoriaEconomica", "Despesas por Programa de Governo - Natureza da Despesa"},
-      {"Tela_DespesaProgramaCredores", "Despesas por Programa de Governo - Credores"},
-      {"Tela_DespesaAcaoDestino", "Despesas por Ação de Governo"},
-      {"Tela_DespesaAcaoAtividade", "Despesas por Ação de Governo - Atividades"},
-      {"Tela_DespesaAcaoCategoriaEconomica", "Despesas por Ação de Governo - Natureza da Despesa"},
-      {"Tela_DespesaAcaoCredores", "Despesas por Ação de Governo - Credores"},
-  };
+// A screen-configuration document holding the liquidation field and the
+// screens `screens` (code, title), each shown but the codes in `hidden`.
+template <size_t N>
+std::string screen_document(const char* const (&screens)[N][2], const std::set<std::string>& hidden) {
   auto shown = [&](const char* code) { return hidden.count(code) ? "false" : "true"; };
   std::string xml = "<Aplicacao><Nome>Quarvela</Nome><Comandos><Comando><Codigo>Comando_Despesas</Codigo>"
                     "<Descricao>Despesas</Descricao><Exibir>true</Exibir><Comando><Codigo>Campo_Em_Liquidacao</Codigo>"
@@ -39,6 +30,22 @@ inline std::string expense_screens(const std::set<std::string>& hidden = {}) {
   }
   xml += "</SubTelas></Tela></Comando></Comandos></Aplicacao>";
   return xml;
+}
+
+// The screen-configuration document of the tests: every expense screen and
+// the liquidation field shown and titled, but the codes in `hidden`.
+inline std::string expense_screens(const std::set<std::string>& hidden = {}) {
+  static const char* const screens[][2] = {
+      {"Tela_DespesaProgramaPrograma", "Despesas por Programa de Governo"},
+      {"Tela_DespesaProgramaDestino", "Despesas por Programa de Governo - Ações"},
+      {"Tela_DespesaProgramaCategoriaEconomica", "Despesas por Programa de Governo - Natureza da Despesa"},
+      {"Tela_DespesaProgramaCredores", "Despesas por Programa de Governo - Credores"},
+      {"Tela_DespesaAcaoDestino", "Despesas por Ação de Governo"},
+      {"Tela_DespesaAcaoAtividade", "Despesas por Ação de Governo - Atividades"},
+      {"Tela_DespesaAcaoCategoriaEconomica", "Despesas por Ação de Governo - Natureza da Despesa"},
+      {"Tela_DespesaAcaoCredores", "Despesas por Ação de Governo - Credores"},
+  };
+  return screen_document(screens, hidden);
 }
 
 // The seven amounts of a level row, in the order the procedures return them.

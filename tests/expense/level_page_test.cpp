@@ -17,6 +17,7 @@
 #include "expense/cp_despesa_acao.h"
 #include "expense/cp_despesa_programa.h"
 #include "expense/expense_fixture.h"
+#include "expense/page_checks.h"
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 
@@ -24,29 +25,14 @@ namespace lumetra {
 namespace {
 
 using testing::ExpenseWarehouse;
+using testing::Sent;
+using testing::count;
+using testing::expect_golden;
+using testing::links;
 
 const char* const kLink = "Despesa.aspx?visao=2";
 
-std::string golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/expense/golden/" + name + ".html";
-}
-
-// Compares `html` with the golden file `name`, or rewrites it when asked.
-void expect_golden(const std::string& name, const std::string& html) {
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(golden_path(name), std::ios::binary) << html;
-    return;
-  }
-  std::string expected = testing::read_file(golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << golden_path(name);
-  EXPECT_EQ(expected, html) << "golden " << name;
-}
-
 // The one procedure call a level page sent, with its bound values.
-struct Sent {
-  std::string sql;
-  std::vector<std::string> values;
-};
 Sent sent_call(const db::TraceScope& trace) {
   Sent s;
   int calls = 0;
@@ -60,29 +46,12 @@ Sent sent_call(const db::TraceScope& trace) {
   return s;
 }
 
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
 // The header captions of a rendered table, in order.
 std::vector<std::string> captions(const std::string& html) {
   std::vector<std::string> out;
   std::regex th("<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
     out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-// The row links of a rendered table, in order.
-std::vector<std::string> links(const std::string& html) {
-  std::set<std::string> seen;
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (seen.insert((*it)[1]).second) out.push_back((*it)[1]);
   }
   return out;
 }

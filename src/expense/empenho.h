@@ -1,0 +1,60 @@
+// Empenho: the commitment drill-down the expense views share. An expense
+// view (or the creditors view) makes one for a call, copies its connection
+// properties into it and asks for one screen: the creditors of a managing
+// unit within the view's filters (100 a page), or one creditor's commitments
+// with day, month and period subtotals (100 a page). Both are paged lists
+// (paged_list.h). Every method returns its text; a failure comes back as
+// "Um Erro Ocorreu: Credor - ", the number, " - " and the description, and
+// the connection is closed on every exit.
+//
+// Thread safety: an object is used on the thread that created it; the lists
+// set this thread's items per page (100) as they start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "expense/expense_report.h"
+
+namespace lumetra {
+
+class Empenho : public ExpenseReport {
+ public:
+  // The creditors of the view's filters, one row per creditor with its
+  // committed, in-liquidation, liquidated, paid and annulled amounts; rows
+  // link with "&forug=" while `pTelaProxima` is shown. "-1" filters are not
+  // applied; `codigoNatureza` is the nature id of the years from 2013.
+  std::string MontaFornecedorUG(int16_t layoutCPF, int16_t layoutCNPJ, const std::string& pTelaAtual,
+                                const std::string& pTelaProxima, const std::string& Ano,
+                                const std::string& mesInicial, const std::string& mesFinal,
+                                const std::string& UnidadeGestora, const std::string& Destino,
+                                const std::string& Projeto, const std::string& Ni1, const std::string& Ni2,
+                                const std::string& Ni3, const std::string& Ni4, const std::string& Orgao,
+                                const std::string& Unidade, const std::string& Departamento,
+                                const std::string& Esfera, const std::string& FonteRecurso,
+                                const std::string& Detalhamento, const std::string& Funcao,
+                                const std::string& SubFuncao, const std::string& Programa,
+                                const std::string& Categoria, const std::string& UsaDepartamento,
+                                int16_t numeroPaginaAtual, const std::string& codigoHistorico,
+                                const std::string& codigoNatureza, std::string& strMensagemExplicativa,
+                                int16_t tipoArquivo);
+
+  // The commitments of creditor `Fornecedor` within the view's filters, one
+  // row per commitment linking to its page while `pTelaProxima` is shown;
+  // with both months "-1" the rows are grouped by day and month with
+  // subtotal rows and a period total on the last page.
+  std::string MontaFornecedorUGEmpenho(
+      const std::string& pTelaAtual, const std::string& pTelaProxima, const std::string& Ano,
+      const std::string& mesInicial, const std::string& mesFinal, const std::string& UnidadeGestora,
+      const std::string& Destino, const std::string& Projeto, const std::string& Ni1, const std::string& Ni2,
+      const std::string& Ni3, const std::string& Ni4, const std::string& Orgao, const std::string& Unidade,
+      const std::string& Departamento, const std::string& Esfera, const std::string& FonteRecurso,
+      const std::string& Detalhamento, const std::string& Funcao, const std::string& SubFuncao,
+      const std::string& Programa, const std::string& Categoria, const std::string& Fornecedor,
+      const std::string& EmpenhoFiltro, const std::string& NrCGCCPF, const std::string& NomeFornecedor,
+      const std::string& DataInicial, const std::string& DataFinal, int16_t numeroPaginaAtual,
+      const std::string& codigoHistorico, const std::string& idNatureza, int16_t NivelEmp,
+      int16_t idNaturezaNivelEmp, std::string& strMensagemExplicativa, int16_t tipoArquivo);
+};
+
+}  // namespace lumetra

@@ -1,0 +1,68 @@
+// Checks shared by the expense page tests: golden whole pages (rewritten
+// from the current output when LUMETRA_UPDATE_GOLDEN is set), the procedure
+// calls a page sent with their bound values, its row links and a counter.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "support/test_warehouse.h"
+
+namespace lumetra::testing {
+
+inline std::string golden_path(const std::string& name) {
+  return std::string(LUMETRA_SOURCE_DIR) + "/tests/expense/golden/" + name + ".html";
+}
+
+// Compares `html` with the golden file `name`, or rewrites it when asked.
+inline void expect_golden(const std::string& name, const std::string& html) {
+  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
+    std::ofstream(golden_path(name), std::ios::binary) << html;
+    return;
+  }
+  std::string expected = read_file(golden_path(name));
+  ASSERT_FALSE(expected.empty()) << "no golden file " << golden_path(name);
+  EXPECT_EQ(expected, html) << "golden " << name;
+}
+
+// A procedure call sent, with its bound values as texts.
+struct Sent {
+  std::string sql;
+  std::vector<std::string> values;
+};
+inline std::vector<Sent> sent_calls(const db::TraceScope& trace) {
+  std::vector<Sent> out;
+  for (const auto& e : trace.entries()) {
+    if (e.sql.find("exec ") == std::string::npos) continue;
+    Sent s{e.sql.substr(e.sql.find("exec ")), {}};
+    for (const Variant& v : e.params) s.values.push_back(to_text(v));
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+inline int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The row links of a rendered table, in order.
+inline std::vector<std::string> links(const std::string& html) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
+    if (seen.insert((*it)[1]).second) out.push_back((*it)[1]);
+  }
+  return out;
+}
+
+}  // namespace lumetra::testing
