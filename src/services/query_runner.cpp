@@ -17,6 +17,12 @@ db::RecordsetRef executeCommandWithIsolationLevelSNAPSHOT(const std::string& sql
   return rs;
 }
 
+void read_forward_snapshot(const std::string& sql, Conexao& conn, const std::vector<Variant>& values,
+                           const std::function<void(const db::RowView&)>& on_row) {
+  if (!conn.connBanco || !conn.connBanco->is_open()) throw Error(kErrDbNoConnection);
+  conn.connBanco->read_forward("SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\n" + sql, values, on_row);
+}
+
 namespace {
 
 // The host's form: a statement without markers; the cursor and lock types

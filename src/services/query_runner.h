@@ -3,6 +3,7 @@
 // (never written into the statement text), into a client-side Recordset.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,10 @@ namespace lumetra {
 // statement fails; never closes the connection.
 db::RecordsetRef executeCommandWithIsolationLevelSNAPSHOT(const std::string& sql, Conexao& conn,
                                                           const std::vector<Variant>& values = {});
+
+// The same batch and bindings, with the rows of the result handed to
+// `on_row` one at a time and kept nowhere: for results too large to hold.
+void read_forward_snapshot(const std::string& sql, Conexao& conn, const std::vector<Variant>& values,
+                           const std::function<void(const db::RowView&)>& on_row);
 
 }  // namespace lumetra

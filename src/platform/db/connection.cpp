@@ -11,6 +11,24 @@ namespace {
 thread_local TraceScope* t_trace = nullptr;
 thread_local std::string t_open_failure;
 
+// A row of a fetched result, for drivers that cannot stream.
+class RecordsetRow final : public RowView {
+ public:
+  RecordsetRow(const Recordset& rs, size_t row) : rs_(rs), row_(row) {}
+  size_t size() const override { return rs_.field_count(); }
+  bool is_null(size_t column) const override { return rs_.cell(row_, column).is_null(); }
+  std::string_view text(size_t column) const override {
+    Variant v = rs_.cell(row_, column);
+    text_ = v.is_null() ? std::string() : to_text(v);
+    return text_;
+  }
+
+ private:
+  const Recordset& rs_;
+  size_t row_;
+  mutable std::string text_;
+};
+
 ConnectionRef open_with_driver(const Target& target) {
   const std::string& driver = settings().get("driver");
   if (driver == "sqlite") return sqlite::open(target);
@@ -20,6 +38,14 @@ ConnectionRef open_with_driver(const Target& target) {
 }  // namespace
 
 Connection::~Connection() = default;
+
+void Connection::read_forward(const std::string& sql, const std::vector<Variant>& params,
+                              const std::function<void(const RowView&)>& on_row) {
+  RecordsetRef rs = execute(sql, params);
+  if (!rs->is_open()) return;
+  size_t rows = static_cast<size_t>(rs->RecordCount());
+  for (size_t r = 0; r < rows; ++r) on_row(RecordsetRow(*rs, r));
+}
 
 ConnectionRef open(const Target& target) {
   try {

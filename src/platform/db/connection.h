@@ -10,8 +10,10 @@
 // Thread safety: a connection is used on the thread that opened it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/recordset.h"
@@ -27,12 +29,31 @@ struct Target {
   int timeout_seconds = 360;
 };
 
+// One row of a forward read, valid only while the callback that receives it
+// runs.
+class RowView {
+ public:
+  virtual size_t size() const = 0;
+  virtual bool is_null(size_t column) const = 0;
+  // The column's value as text ("" for Null).
+  virtual std::string_view text(size_t column) const = 0;
+
+ protected:
+  ~RowView() = default;
+};
+
 class Connection : public Object {
  public:
   virtual ~Connection();
   // Runs `sql` with `params` bound to its markers; the result may have no
   // columns (a statement that returns no rows). Raises Error on failure.
   virtual RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) = 0;
+  // Runs `sql` as execute() does and hands the rows of its first result to
+  // `on_row` one at a time, in order, keeping none of them, so a result of
+  // any size is read in constant memory. Raises what execute() raises, and
+  // what `on_row` raises (the rest of the result is then not read).
+  virtual void read_forward(const std::string& sql, const std::vector<Variant>& params,
+                            const std::function<void(const RowView&)>& on_row);
   // Closes the session; later calls raise error 3704. Never raises.
   virtual void close() noexcept = 0;
   virtual bool is_open() const = 0;

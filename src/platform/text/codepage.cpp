@@ -106,4 +106,42 @@ std::string to_latin1(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// How many bytes at the end of `s` begin a UTF-8 sequence that `s` cuts short.
+size_t incomplete_tail(std::string_view s) {
+  size_t n = s.size();
+  for (size_t back = 1; back <= 3 && back <= n; ++back) {
+    unsigned char c = static_cast<unsigned char>(s[n - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return len > back ? back : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void Latin1Stream::append(std::string& out, std::string_view piece) {
+  if (!carry_.empty()) {
+    // Complete the held-back sequence with the first bytes of this piece.
+    size_t take = 0;
+    while (take < piece.size() && take < 3 && (static_cast<unsigned char>(piece[take]) & 0xC0) == 0x80) ++take;
+    carry_.append(piece.substr(0, take));
+    piece.remove_prefix(take);
+    size_t cut = incomplete_tail(carry_);
+    if (cut && piece.empty()) return;
+    append_latin1(out, carry_);
+    carry_.clear();
+  }
+  size_t cut = incomplete_tail(piece);
+  append_latin1(out, piece.substr(0, piece.size() - cut));
+  carry_.assign(piece.substr(piece.size() - cut));
+}
+
+void Latin1Stream::finish(std::string& out) {
+  append_latin1(out, carry_);
+  carry_.clear();
+}
+
 }  // namespace lumetra

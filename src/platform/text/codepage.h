@@ -21,4 +21,16 @@ std::string to_windows1252(std::string_view utf8);
 void append_latin1(std::string& out, std::string_view utf8);
 std::string to_latin1(std::string_view utf8);
 
+// ISO-8859-1 for UTF-8 that arrives in pieces (a streamed document): a
+// sequence cut between two pieces is held back and decoded with the next.
+class Latin1Stream {
+ public:
+  void append(std::string& out, std::string_view piece);
+  // Writes what is held back (a sequence the text never completed).
+  void finish(std::string& out);
+
+ private:
+  std::string carry_;
+};
+
 }  // namespace lumetra

@@ -306,6 +306,8 @@ class SqliteConnection final : public Connection {
   ~SqliteConnection() override { close(); }
 
   RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) override;
+  void read_forward(const std::string& sql, const std::vector<Variant>& params,
+                    const std::function<void(const RowView&)>& on_row) override;
   void close() noexcept override {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -316,6 +318,7 @@ class SqliteConnection final : public Connection {
  private:
   RecordsetRef run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef run_exec(const tsql::Statement& s, const Variant* values);
+  RecordsetRef consume(sqlite3_stmt* st);
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();
 
@@ -324,7 +327,52 @@ class SqliteConnection final : public Connection {
   std::string folder_;
   std::map<std::string, std::string> attached_;  // lower-case name -> schema
   std::optional<std::map<std::string, std::string>> twins_;
+  // While read_forward runs: where the first result's rows go.
+  const std::function<void(const RowView&)>* forward_ = nullptr;
 };
+
+// A row of a statement being stepped.
+class StatementRow final : public RowView {
+ public:
+  explicit StatementRow(sqlite3_stmt* st) : st_(st), n_(static_cast<size_t>(sqlite3_column_count(st))) {}
+  size_t size() const override { return n_; }
+  bool is_null(size_t column) const override {
+    return column >= n_ || sqlite3_column_type(st_, static_cast<int>(column)) == SQLITE_NULL;
+  }
+  std::string_view text(size_t column) const override {
+    return column >= n_ ? std::string_view() : column_text(st_, static_cast<int>(column));
+  }
+
+ private:
+  sqlite3_stmt* st_;
+  size_t n_;
+};
+
+void SqliteConnection::read_forward(const std::string& sql, const std::vector<Variant>& params,
+                                    const std::function<void(const RowView&)>& on_row) {
+  forward_ = &on_row;
+  try {
+    execute(sql, params);
+  } catch (...) {
+    forward_ = nullptr;
+    throw;
+  }
+  forward_ = nullptr;
+}
+
+// The rows of a prepared statement: fetched into a Recordset, or, for the
+// first result with columns of a forward read, handed over one by one (the
+// empty Recordset returned then stands for that first result).
+RecordsetRef SqliteConnection::consume(sqlite3_stmt* st) {
+  if (!forward_ || sqlite3_column_count(st) == 0) return fetch(db_, st);
+  const std::function<void(const RowView&)>* on_row = forward_;
+  forward_ = nullptr;
+  StatementRow row(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) (*on_row)(row);
+  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_));
+  return std::make_shared<Recordset>();
+}
 
 RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector<Variant>& params) {
   if (!db_) throw Error(kErrDbClosed);
@@ -392,7 +440,7 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
     if (sqlite3_bind_parameter_name(st.p, i + 1)) fail("Deve declarar a variável escalar \"" + std::string(sqlite3_bind_parameter_name(st.p, i + 1)) + "\".");
     bind(db_, st.p, i + 1, values[i]);
   }
-  return fetch(db_, st.p);
+  return consume(st.p);
 }
 
 RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant* values) {
@@ -484,7 +532,7 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
     if (index == params.size()) fail("Deve declarar a variável escalar \"" + std::string(pname) + "\".");
     bind(db_, st.p, i, slots[index].value);
   }
-  return fetch(db_, st.p);
+  return consume(st.p);
 }
 
 }  // namespace

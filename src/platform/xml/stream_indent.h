@@ -1,0 +1,29 @@
+// A streaming re-indenter for documents too large to hold in memory (the
+// open-data extracts). It reads a file with libxml2's forward reader and
+// writes the same document laid out exactly as FormataXML lays it out:
+// one node a line, a tab per depth, LF line ends, "<a />" for an element
+// without children, an element whose only child is text on one line, mixed
+// content kept on the line it shares with its text, no declaration.
+// Whitespace-only text is dropped, as FormataXML drops it.
+//
+// Known differences from FormataXML, all outside what well-formed extract
+// bodies hold: namespace declarations are written before an element's other
+// attributes; a DOCTYPE, an undefined entity or a character reference to a
+// control character counts as not well-formed here.
+//
+// Thread-safe: each call has its own reader.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lumetra::xml {
+
+// Writes the document held in file `path` (UTF-8), re-indented, through
+// `out`, in consecutive pieces. Returns False when the file cannot be read or
+// does not hold one well-formed document; `out` may then have received part
+// of the output, which the caller discards.
+bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out);
+
+}  // namespace lumetra::xml
