@@ -150,6 +150,21 @@ TEST_F(OdbcDriver, FetchesEveryRowOfALargeResult) {
   EXPECT_EQ(to_text(rs->field("t")), "linha 20000");
 }
 
+TEST_F(OdbcDriver, ReadsForwardRowByRowWithNullKept) {
+  std::vector<std::string> texts;
+  size_t nulls = 0;
+  c->read_forward(
+      "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < ?) "
+      "SELECT CASE WHEN n = 2 THEN NULL ELSE 'ação ' || n END AS t, n FROM c",
+      {Variant(int32_t{3})}, [&](const RowView& row) {
+        ASSERT_EQ(row.size(), 2u);
+        if (row.is_null(0)) ++nulls;
+        texts.emplace_back(row.text(0));
+      });
+  EXPECT_EQ(texts, (std::vector<std::string>{"ação 1", "", "ação 3"}));
+  EXPECT_EQ(nulls, 1u);
+}
+
 TEST_F(OdbcDriver, AnErrorMidStatementIsRaisedWithTheEngineMessage) {
   try {
     c->execute(

@@ -179,6 +179,36 @@ TEST_F(SqliteDriver, BatchResultIsTheFirstStatementWithColumns) {
   EXPECT_THROW(c->execute("SET ROWCOUNT 5", {}), Error);
 }
 
+TEST_F(SqliteDriver, ReadsForwardTheFirstResultWithColumnsRowByRow) {
+  w.exec("DW_LC131", "CREATE TABLE log(n int);");
+  struct Case {
+    const char* sql;
+    std::vector<Variant> values;
+    std::vector<std::string> rows;  // first column, "NULL" for Null
+  } cases[] = {
+      {"exec up_CP_Despesa @Ano = ?", {Variant("2024")}, {"1", "2"}},
+      {"SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\nSELECT obs FROM Despesa ORDER BY id", {}, {"NULL", "x", "NULL"}},
+      {"INSERT INTO log VALUES(?); SELECT n FROM log; SELECT 99", {Variant(int32_t{5})}, {"5"}},
+      {"SELECT nome FROM Despesa WHERE ano = ?", {Variant("1999")}, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> got;
+    c->read_forward(k.sql, k.values,
+                    [&](const RowView& row) { got.push_back(row.is_null(0) ? "NULL" : std::string(row.text(0))); });
+    EXPECT_EQ(got, k.rows) << k.sql;
+  }
+  // What the callback raises ends the read, and the connection goes on.
+  int seen = 0;
+  EXPECT_THROW(c->read_forward("SELECT id FROM Despesa", {},
+                               [&](const RowView&) {
+                                 if (++seen == 2) throw Error(kErrOverflow);
+                               }),
+               Error);
+  EXPECT_EQ(seen, 2);
+  EXPECT_THROW(c->read_forward("SELECT nada FROM Despesa", {}, [](const RowView&) {}), Error);
+  EXPECT_EQ(c->execute("SELECT COUNT(*) AS n FROM Despesa", {})->field("n"), Variant(int32_t{3}));
+}
+
 TEST_F(SqliteDriver, ASecondStatementRunsWhileAFirstResultIsWalked) {
   RecordsetRef outer = c->execute("SELECT id FROM Despesa ORDER BY id", {});
   int n = 0;

@@ -218,6 +218,36 @@ RecordsetRef fetch(SQLHSTMT st, SQLSMALLINT ncols) {
   return b.finish();
 }
 
+// A fetched row of a forward read: every column read as text, in order (as
+// SQLGetData wants them), kept only until the next row.
+class FetchedRow final : public RowView {
+ public:
+  explicit FetchedRow(size_t n) : texts_(n), nulls_(n) {}
+  void read(SQLHSTMT st) {
+    for (size_t i = 0; i < texts_.size(); ++i) nulls_[i] = !read_text(st, static_cast<SQLUSMALLINT>(i + 1), texts_[i]);
+  }
+  size_t size() const override { return texts_.size(); }
+  bool is_null(size_t column) const override { return column >= nulls_.size() || nulls_[column]; }
+  std::string_view text(size_t column) const override {
+    return is_null(column) ? std::string_view() : std::string_view(texts_[column]);
+  }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char> nulls_;
+};
+
+void stream(SQLHSTMT st, SQLSMALLINT ncols, const std::function<void(const RowView&)>& on_row) {
+  FetchedRow row(static_cast<size_t>(ncols));
+  for (;;) {
+    SQLRETURN rc = SQLFetch(st);
+    if (rc == SQL_NO_DATA) break;
+    if (!ok(rc)) throw Error(kErrDbCommand, diagnostics(SQL_HANDLE_STMT, st));
+    row.read(st);
+    on_row(row);
+  }
+}
+
 class OdbcConnection final : public Connection {
  public:
   OdbcConnection(SQLHDBC dbc, std::string database, int timeout)
@@ -225,6 +255,27 @@ class OdbcConnection final : public Connection {
   ~OdbcConnection() override { close(); }
 
   RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) override {
+    return run(sql, params, nullptr);
+  }
+  void read_forward(const std::string& sql, const std::vector<Variant>& params,
+                    const std::function<void(const RowView&)>& on_row) override {
+    run(sql, params, &on_row);
+  }
+
+  void close() noexcept override {
+    if (!dbc_) return;
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = SQL_NULL_HDBC;
+  }
+  bool is_open() const override { return dbc_ != SQL_NULL_HDBC; }
+  const std::string& database() const override { return database_; }
+
+ private:
+  // Sends the batch; its first result with columns is fetched whole, or
+  // handed to `on_row` row by row when given.
+  RecordsetRef run(const std::string& sql, const std::vector<Variant>& params,
+                   const std::function<void(const RowView&)>* on_row) {
     if (!dbc_) throw Error(kErrDbClosed);
     TraceScope::record(database_, sql, params);
     SQLHSTMT st = SQL_NULL_HSTMT;
@@ -249,6 +300,10 @@ class OdbcConnection final : public Connection {
     while (rc != SQL_NO_DATA) {
       SQLSMALLINT ncols = 0;
       if (!ok(SQLNumResultCols(st, &ncols))) throw Error(kErrDbCommand, diagnostics(SQL_HANDLE_STMT, st));
+      if (ncols > 0 && on_row) {
+        stream(st, ncols, *on_row);
+        return nullptr;
+      }
       if (ncols > 0) return fetch(st, ncols);
       rc = SQLMoreResults(st);
       if (rc != SQL_NO_DATA && !ok(rc)) throw Error(kErrDbCommand, diagnostics(SQL_HANDLE_STMT, st));
@@ -256,16 +311,6 @@ class OdbcConnection final : public Connection {
     return std::make_shared<Recordset>();
   }
 
-  void close() noexcept override {
-    if (!dbc_) return;
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    dbc_ = SQL_NULL_HDBC;
-  }
-  bool is_open() const override { return dbc_ != SQL_NULL_HDBC; }
-  const std::string& database() const override { return database_; }
-
- private:
   SQLHDBC dbc_;
   std::string database_;
   int timeout_;
