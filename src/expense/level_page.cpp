@@ -4,22 +4,19 @@
 // what; this file is the one place the steps live.
 #include "expense/level_page.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "core/aplicacao_xml.h"
 #include "core/cabecalho.h"
 #include "core/encoders.h"
-#include "core/error_text.h"
 #include "core/item.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
 #include "services/explanatory_notes.h"
 #include "services/query_runner.h"
+#include "services/report_frame.h"
 
 namespace lumetra {
 
@@ -47,25 +44,6 @@ constexpr size_t kLiquidation = 4;
 
 // The columns the note on negative values names, the same in every year.
 constexpr const char* kNoteColumns = "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\"";
-
-// The picture "00": at least two digits for a number; a Null gives "".
-std::string two_digits(const Variant& v) {
-  if (v.is_null()) return "";
-  if (!is_numeric(v)) return TrataNulo(v);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(to_int64(v)));
-  return buf;
-}
-
-// The first `n` characters of a UTF-8 text (the whole text when shorter).
-std::string first_characters(const std::string& s, size_t n) {
-  size_t end = 0;
-  for (size_t count = 0; end < s.size() && count < n; ++count) {
-    do ++end;
-    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80);
-  }
-  return s.substr(0, end);
-}
 
 // The nature text of a row, by the year: the old category's four levels up
 // to 2012 (five fields), the first nine characters of the nature code from
@@ -228,43 +206,8 @@ std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesIni
   return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
 }
 
-size_t field_position(const db::Recordset& rs, std::string_view name) {
-  auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); };
-  for (size_t i = 0; i < rs.field_count(); ++i) {
-    const std::string& f = rs.field_name(i);
-    if (f.size() == name.size() && std::equal(f.begin(), f.end(), name.begin(), same)) return i;
-  }
-  throw Error(kErrDbNoField);
-}
-
-std::string statement_text(const char* procedure, const std::vector<Pair>& parameters) {
-  std::string sql = "exec ";
-  sql += procedure;
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    sql += i == 0 ? " " : ", ";
-    sql += parameters[i].name;
-    sql += " = ?";
-  }
-  return sql;
-}
-
-db::RecordsetRef run_procedure(ExpenseReport& report, const char* procedure, const std::vector<Pair>& parameters) {
-  report.strSQL = statement_text(procedure, parameters);
-  std::vector<Variant> values;
-  values.reserve(parameters.size());
-  for (const Pair& p : parameters) values.emplace_back(p.value);
-  return executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, report.conexao(), values);
-}
-
 std::string render_level(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
-  std::string result;
-  try {
-    result = render_rows(report, level, call);
-  } catch (...) {
-    result = error_text(level.report_name, current_error());
-  }
-  report.conexao().FechaBanco();
-  return result;
+  return trapped_page(report, level.report_name, [&] { return render_rows(report, level, call); });
 }
 
 }  // namespace lumetra

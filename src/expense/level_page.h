@@ -21,6 +21,7 @@
 
 #include "expense/expense_report.h"
 #include "platform/db/recordset.h"
+#include "services/report_frame.h"
 
 namespace lumetra {
 
@@ -62,12 +63,6 @@ struct LevelPage {
   std::string (*title)(const std::string& titulo, const LevelCall& call) = nullptr;
 };
 
-// A name and a value: a bound parameter ("@Ano") or a link pair ("&ano=").
-struct Pair {
-  const char* name;
-  std::string value;
-};
-
 struct LevelCall {
   std::string Ano;                 // compared as a number where the level needs the year
   std::vector<Pair> parameters;    // the procedure's parameters, in order
@@ -81,15 +76,6 @@ std::vector<Pair> filter_parameters(const std::string& Ano, const std::string& m
 // The four filter pairs every link base begins with (most levels).
 std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
                                const std::string& UnidadeGestora);
-
-// The position of field `name` (without regard to case); error 3265, as a
-// field read by name, when there is none.
-size_t field_position(const db::Recordset& rs, std::string_view name);
-// "exec NAME @A = ?, @B = ?": a procedure call as strSQL keeps it.
-std::string statement_text(const char* procedure, const std::vector<Pair>& parameters);
-// Keeps the call in report.strSQL and runs it on the report's connection
-// through the query runner, each value bound as text, in order.
-db::RecordsetRef run_procedure(ExpenseReport& report, const char* procedure, const std::vector<Pair>& parameters);
 
 // Runs the frame for `level` with `call` on `report`: the rendered table, the
 // export file's full path, the empty-result table, or the error text.
