@@ -1,0 +1,46 @@
+-- Open data: the GeraXML_ views and procedures whose rows are ready-made XML
+-- fragments, over the demo's own facts. Uuid (the range column) is the ISO
+-- date of the movement; texts are escaped for XML in the view itself, as the
+-- warehouse does. One fund name carries a character outside ISO-8859-1
+-- (the en dash), which the extracts write as a character reference.
+
+-- Budget planning and execution: one fragment per unit, action and month.
+CREATE VIEW demo_planejamento AS
+SELECT f.nr_Ano AS Exercicio, u.cd_UnidadeGestora AS CodigoUnidadeGestora,
+       printf('%04d-%02d-01', f.nr_Ano, f.nr_Mes) AS Uuid,
+       '<Execucao><Exercicio>' || f.nr_Ano || '</Exercicio><Mes>' || f.nr_Mes || '</Mes>'
+       || '<UnidadeGestora>' || replace(replace(replace(u.ds_UnidadeGestora, '&', '&amp;'), '<', '&lt;'), '>', '&gt;')
+       || '</UnidadeGestora><Programa>' || replace(replace(p.ds_Programa, '&', '&amp;'), '<', '&lt;')
+       || '</Programa><Acao>' || replace(replace(a.ds_ProjetoAtividade, '&', '&amp;'), '<', '&lt;')
+       || '</Acao><Fonte>Tesouro – Recursos Ordinários</Fonte>'
+       || '<ValorDotacaoInicial>' || printf('%.2f', SUM(f.vl_DotacaoInicial) / 100.0) || '</ValorDotacaoInicial>'
+       || '<ValorEmpenhado>' || printf('%.2f', SUM(f.vl_Empenhado) / 100.0) || '</ValorEmpenhado>'
+       || '<ValorLiquidado>' || printf('%.2f', SUM(f.vl_Liquidado) / 100.0) || '</ValorLiquidado>'
+       || '<ValorPago>' || printf('%.2f', SUM(f.vl_Pago) / 100.0) || '</ValorPago></Execucao>' AS DS_XML
+FROM CP_Fato_ExecucaoDespesa f
+JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = f.ID_UnidadeGestora
+JOIN CP_Dim_Programa p ON p.id_Programa = f.id_Programa
+JOIN CP_Dim_ProjetoAtividade a ON a.id_ProjetoAtividade = f.id_ProjetoAtividade
+GROUP BY f.nr_Ano, f.nr_Mes, u.cd_UnidadeGestora, f.id_ProjetoAtividade;
+
+CREATE VIEW GeraXML_Planejamento_Execucao AS
+SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio FROM demo_planejamento WHERE Exercicio >= 2013;
+CREATE VIEW GeraXML_Planejamento_Execucao_Atual AS
+SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio FROM demo_planejamento WHERE Exercicio <= 2012;
+
+-- The portal's organisation structure and questions, as their procedures
+-- return them: one document in several rows.
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+  ('up_ESTRUTURA_ORGANIZACIONAL', '@PossuiESIC',
+   'WITH linhas(n, x) AS (VALUES (1, ''<EstruturaOrganizacional>''),'
+   || ' (2, ''<Orgao><Nome>Gabinete do Prefeito</Nome><Responsavel>José da Conceição</Responsavel></Orgao>''),'
+   || ' (3, ''<Orgao><Nome>Secretaria de Educação</Nome><Responsavel>Maria Antônia</Responsavel></Orgao>''),'
+   || ' (4, CASE WHEN @PossuiESIC = 1 THEN ''<SIC><Endereco>Praça da Matriz, 1 – Centro</Endereco></SIC>'' ELSE '''' END),'
+   || ' (5, ''</EstruturaOrganizacional>'')) SELECT x FROM linhas ORDER BY n'),
+  ('up_PERGUNTAS_FREQUENTES', '',
+   'WITH linhas(n, x) AS (VALUES (1, ''<PerguntasFrequentes>''),'
+   || ' (2, ''<Pergunta><Texto>O que é o Portal da Transparência?</Texto><Resposta>É onde a entidade publica'
+   || ' suas receitas, despesas e licitações.</Resposta></Pergunta>''),'
+   || ' (3, ''<Pergunta><Texto>Como faço um pedido de informação?</Texto><Resposta>Pelo Serviço de Informação'
+   || ' ao Cidadão.</Resposta></Pergunta>''),'
+   || ' (4, ''</PerguntasFrequentes>'')) SELECT x FROM linhas ORDER BY n');
