@@ -36,6 +36,14 @@ TEST(Codepage, Windows1252AndLatin1) {
   }
 }
 
+TEST(Codepage, Windows1252ReadsBackToUtf8) {
+  // Every valid UTF-8 case of the table above goes there and back.
+  for (const char* text : {"plain ASCII <td>", "Não há informações", "ÿ\u00A0©", "€ – “x”", "Ÿ Œ ž"})
+    EXPECT_EQ(from_windows1252(to_windows1252(text)), text) << text;
+  // References stay references; undefined bytes become U+FFFD.
+  EXPECT_EQ(from_windows1252("&#26085;\x81\x8D"), "&#26085;\uFFFD\uFFFD");
+}
+
 TEST(Codepage, AppendKeepsWhatIsThere) {
   std::string out = "x";
   append_windows1252(out, "é");

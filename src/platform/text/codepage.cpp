@@ -96,6 +96,27 @@ std::string to_windows1252(std::string_view utf8) {
   return out;
 }
 
+std::string from_windows1252(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    char32_t cp = b < 0x80 || b >= 0xA0 ? char32_t{b} : kHigh1252[b - 0x80];
+    if (cp == 0 && b != 0) cp = 0xFFFD;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
 void append_latin1(std::string& out, std::string_view utf8) {
   append_single_byte(out, utf8, [](char32_t cp) { return cp <= 0xFF ? static_cast<int>(cp) : -1; });
 }

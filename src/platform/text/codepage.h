@@ -16,6 +16,10 @@ namespace lumetra {
 // written as "&#65533;" (the replacement character).
 void append_windows1252(std::string& out, std::string_view utf8);
 std::string to_windows1252(std::string_view utf8);
+// Windows-1252 bytes back to UTF-8, as a host reads such a file; the five
+// bytes the code page leaves undefined become U+FFFD. Character references
+// stay as they are.
+std::string from_windows1252(std::string_view bytes);
 
 // The same for ISO-8859-1 (Latin-1): U+0000 to U+00FF as one byte each.
 void append_latin1(std::string& out, std::string_view utf8);

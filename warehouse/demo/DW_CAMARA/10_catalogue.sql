@@ -1,0 +1,1 @@
+../MASTER_DW/10_catalogue.sql

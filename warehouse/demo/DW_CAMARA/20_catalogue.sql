@@ -1,0 +1,1 @@
+../MASTER_DW/20_catalogue.sql

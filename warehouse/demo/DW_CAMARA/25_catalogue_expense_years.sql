@@ -1,0 +1,1 @@
+../MASTER_DW/25_catalogue_expense_years.sql

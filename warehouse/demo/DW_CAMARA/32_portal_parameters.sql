@@ -1,0 +1,1 @@
+../DW_LC131/30_portal_parameters.sql

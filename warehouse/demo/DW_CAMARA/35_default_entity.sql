@@ -1,0 +1,1 @@
+../DW_LC131/35_default_entity.sql

@@ -1,0 +1,1 @@
+../DW_LC131/42_update_dates.sql
