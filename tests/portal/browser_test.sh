@@ -14,8 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$src/warehouse/build" "$work/warehouse"
-printf 'warehouse = %s\n' "$work/warehouse" > "$work/lumetra.conf"
+"$src/warehouse/build" "$work/warehouse" "$lumetra"
+mkdir -p "$work/bin"
+printf 'warehouse = %s\ncomponent.folder = %s/bin\n' "$work/warehouse" "$work" > "$work/lumetra.conf"
 # Leaks of a server stopped by a signal are not this test's concern.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$portal" --config "$work/lumetra.conf" --port 0 > "$work/portal.out" 2>&1 &
 pid=$!

@@ -127,6 +127,25 @@ function jAlert(mensagem, titulo, depois) {
   caixa.style.display = 'block';
 }
 function ImprimirResultado() { window.print(); }
+// The export buttons of the last-update bar: the same page in file mode,
+// which answers with the file of the kind asked for.
+function exportarArquivo(tipo) {
+  var u = new URL(location.href);
+  u.searchParams.set('tipoarquivo', String(tipo));
+  location.href = u.pathname + u.search;
+}
+function exportarXLS() { exportarArquivo(1); }
+function exportarPDF() { exportarArquivo(2); }
+function exportarCSV() { exportarArquivo(3); }
+function exportarODT() { exportarArquivo(4); }
+function exportarODS() { exportarArquivo(5); }
+// A report page carries the history it shows; whenever it is shown (a
+// load, a reload, Back) the history continues from there.
+window.addEventListener('pageshow', function () {
+  if (document.body && document.body.hasAttribute('data-historico')) {
+    gravarHistorico(document.body.getAttribute('data-historico'));
+  }
+});
 )JS";
 
 // A minus sign in a square; browsers take the image by its content type.

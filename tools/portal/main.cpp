@@ -4,7 +4,9 @@
 // report (see pages.h). With --once it renders one page to a file and exits.
 #include <httplib.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
   }
 
   if (!once_file.empty()) {
+    site.inline_assets = true;  // the page opens from disk
     portal::Response r = render_once(site, once_page);
     std::ofstream out(once_file, std::ios::binary);
     out << r.body;
@@ -119,11 +122,22 @@ int main(int argc, char** argv) {
   server.Get(R"(/.*)", [&site](const httplib::Request& req, httplib::Response& res) {
     portal::Response r = portal::handle(site, req.path, req.params, history_cookie(req.get_header_value("Cookie")));
     res.status = r.status;
+    for (const auto& [name, value] : r.headers) res.set_header(name, value);
     res.set_content(r.body, r.content_type.c_str());
   });
+  // The library's default also sets SO_REUSEPORT, which lets a second server
+  // share a port already taken; SO_REUSEADDR alone refuses it.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  errno = 0;
   int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
   if (bound < 0) {
-    std::cerr << "cannot listen on 127.0.0.1:" << port << "\n";
+    int err = errno;
+    std::cerr << "lumetra-portal: não é possível escutar em 127.0.0.1:" << port << ": "
+              << (err == EADDRINUSE ? "a porta já está em uso" : err ? std::strerror(err) : "falha ao abrir a porta")
+              << "\n";
     return 1;
   }
   std::thread stopper([&server, stop_signals] {

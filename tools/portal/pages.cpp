@@ -5,11 +5,15 @@
 #include "tools/portal/pages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "core/encoders.h"
 #include "platform/hosting/registry.h"
+#include "platform/text/codepage.h"
 #include "platform/variant/error.h"
 #include "services/temp_files.h"
 #include "tools/portal/assets.h"
@@ -73,11 +77,24 @@ std::string value_of(const Query& q, const std::string& key, const std::string& 
   return it == q.end() ? fallback : it->second;
 }
 
-std::string page(const std::string& title, const std::string& body) {
+// The page around a body. `historico` is the navigation history the page
+// shows (report pages only): the page script hands it back to the cookie
+// whenever the page is shown, so Back or a reload continue from this page.
+std::string page(const Site& site, const std::string& title, const std::string& body,
+                 const std::string* historico = nullptr) {
   std::string out;
   out += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>";
   out += html_escape(title);
-  out += "</title><link rel=\"stylesheet\" href=\"/portal.css\"><script src=\"/portal.js\"></script></head>\n<body>";
+  out += "</title>";
+  if (site.inline_assets) {
+    out += "<style>" + std::string(find_asset("/portal.css")->body) + "</style><script>" +
+           std::string(find_asset("/portal.js")->body) + "</script>";
+  } else {
+    out += "<link rel=\"stylesheet\" href=\"/portal.css\"><script src=\"/portal.js\"></script>";
+  }
+  out += "</head>\n<body";
+  if (historico) out += " data-historico=\"" + html_escape(*historico) + "\"";
+  out += ">";
   out += "<div id=\"topo\"><a href=\"/\" onclick=\"LimparHistorico();\">Portal da Transparência</a>"
          "<span> &mdash; demonstração local</span></div>\n";
   out += body;
@@ -90,21 +107,139 @@ std::string error_box(const std::string& what, const lumetra::Error& e) {
          html_escape(e.description()) + "</div>";
 }
 
-// The visitor's filters above the report, as the portal's summary shows them.
-std::string filter_line(const Query& q, const std::string& database) {
-  std::string unidade = value_of(q, kUnidade.key, kUnidade.fallback);
-  return "<div id=\"filtros\">Entidade: <b>" + html_escape(database) + "</b> &nbsp; Exercício: <b>" + html_escape(value_of(q, kAno.key, kAno.fallback)) +
-         "</b> &nbsp; Meses: <b>" + html_escape(value_of(q, kMesInicial.key, kMesInicial.fallback)) + "</b> a <b>" +
-         html_escape(value_of(q, kMesFinal.key, kMesFinal.fallback)) + "</b> &nbsp; Unidade gestora: <b>" +
-         (unidade == "-1" ? std::string("Todas") : html_escape(unidade)) + "</b></div>\n";
-}
-
 // The portal's report-services object for this page, on the site's database.
 lumetra::ObjectRef site_funcoes(const Site& site, const std::string& database) {
   lumetra::ObjectRef f = hosting::create("Lumetra.Funcoes");
   hosting::set_property(*f, "strConn", Variant(site.server));
   hosting::set_property(*f, "strData", Variant(database));
   return f;
+}
+
+// The entity's name, from the component's list of the accounting
+// databases' owners for the year; the database name when it has none.
+std::string entity_name(lumetra::Object& funcoes, const std::string& database, const std::string& ano) {
+  try {
+    std::vector<Variant> args{Variant(ano)};
+    nlohmann::json doc = nlohmann::json::parse(lumetra::to_text(hosting::call(funcoes, "RetornaUnidadeCP", args)));
+    std::string suffix = "|" + database + "|";
+    for (const auto& item : doc.at("Dados")) {
+      std::string id = item.at("id").get<std::string>();
+      if (id.size() >= suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return item.at("text").get<std::string>();
+    }
+  } catch (const std::exception&) {
+    // the database name stands in
+  }
+  return database;
+}
+
+// The managing units of the entity's warehouse, code and name, from the
+// component's list of the units of the financial databases.
+std::vector<std::pair<std::string, std::string>> units_of(lumetra::Object& funcoes, const std::string& database) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::string list;
+  try {
+    std::vector<Variant> none;
+    list = lumetra::to_text(hosting::call(funcoes, "BuscaTdasUgsFinanceira", none));
+  } catch (const lumetra::Error&) {
+    return out;
+  }
+  std::istringstream entries(list);
+  std::string entry;
+  while (std::getline(entries, entry, '|')) {
+    size_t a = entry.find('#'), b = entry.rfind('#');
+    if (a == std::string::npos || a == b || entry.substr(b + 1) != database) continue;
+    out.emplace_back(entry.substr(0, a), entry.substr(a + 1, b - a - 1));
+  }
+  return out;
+}
+
+// The visitor's filters above the report, as the portal's summary shows
+// them: the entity and the unit by name.
+std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::string& database) {
+  std::string ano = value_of(q, kAno.key, kAno.fallback);
+  std::string unidade = value_of(q, kUnidade.key, kUnidade.fallback);
+  std::string unidade_name = unidade == "-1" ? "Todas" : unidade;
+  for (const auto& [code, name] : units_of(funcoes, database)) {
+    if (code == unidade) unidade_name = name;
+  }
+  return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, ano)) +
+         "</b> &nbsp; Exercício: <b>" + html_escape(ano) + "</b> &nbsp; Meses: <b>" +
+         html_escape(value_of(q, kMesInicial.key, kMesInicial.fallback)) + "</b> a <b>" +
+         html_escape(value_of(q, kMesFinal.key, kMesFinal.fallback)) + "</b> &nbsp; Unidade gestora: <b>" +
+         html_escape(unidade_name) + "</b></div>\n";
+}
+
+// %XX sequences of a query value decoded ("+" is a blank).
+std::string decode_query_value(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out.push_back(' ');
+    } else if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// The part of the visitor's history that leads to this page. Each entry of
+// the history is a row chosen on a level, ending "|link_" and the link of
+// the level it opened; the trail keeps the leading entries whose links are
+// the levels above this one (visao 2, 3, ...) of the same report and entity,
+// each with filters and keys this page still has. Back, a reload or a link
+// opened directly thus never show another report's, entity's or level's
+// trail.
+std::string trail_for(const std::string& history, const Site& site, const Report& report,
+                      const std::string& database, int visao, const Query& query) {
+  std::string out;
+  const std::string sep = "<br />";
+  size_t start = 0;
+  for (int depth = 2; depth <= visao && start <= history.size(); ++depth) {
+    size_t end = history.find(sep, start);
+    std::string entry = history.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t at = entry.rfind("|link_");
+    if (at == std::string::npos) break;
+    std::string link = entry.substr(at + 6);
+    size_t question = link.find('?');
+    if (question == std::string::npos || link.substr(0, question) != report.path) break;
+    Query pairs;
+    std::istringstream parts(link.substr(question + 1));
+    std::string pair;
+    while (std::getline(parts, pair, '&')) {
+      size_t eq = pair.find('=');
+      if (eq != std::string::npos) pairs.emplace(pair.substr(0, eq), decode_query_value(pair.substr(eq + 1)));
+    }
+    bool leads_here = value_of(pairs, "visao", "") == std::to_string(depth) &&
+                      value_of(pairs, "banco", site.databases.front()) == database;
+    for (const auto& [key, value] : pairs) {
+      if (key != "visao" && key != "banco" && value_of(query, key, "\x01") != value) leads_here = false;
+    }
+    if (!leads_here) break;
+    if (!out.empty()) out += sep;
+    out += entry;
+    if (end == std::string::npos) break;
+    start = end + sep.size();
+  }
+  return out;
+}
+
+// The last-update bar of the report's area, with its print and export
+// buttons, as the component renders it.
+std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao) {
+  std::string html;
+  try {
+    std::vector<Variant> args{Variant(static_cast<int16_t>(report.produto)), Variant(true),
+                              Variant(static_cast<int16_t>(visao)), Variant(static_cast<int16_t>(report.item))};
+    html = lumetra::to_text(hosting::call(funcoes, "MontaInfoAtualizacao", args));
+  } catch (const lumetra::Error& e) {
+    html = error_box("MontaInfoAtualizacao", e);
+  }
+  return "<div id=\"atualizacao\">" + html + "</div>\n";
 }
 
 // The navigation history beside the report, as the component renders it.
@@ -147,33 +282,76 @@ std::string export_link(const std::string& result) {
          "\">" + html_escape(name) + "</a></p></div>";
 }
 
-Response report_page(const Site& site, const Report& report, const Query& query, const std::string& history) {
+// The export kind a query asks for: tipoarquivo 1 (XLSX) to 5 (ODS), else 0.
+int export_kind(const Query& query) {
+  std::string k = value_of(query, kTipoArquivo.key, "0");
+  return k.size() == 1 && k[0] >= '1' && k[0] <= '5' ? k[0] - '0' : 0;
+}
+
+Response error_page(const Site& site, int status, const std::string& title, const std::string& message) {
   Response r;
+  r.status = status;
+  r.body = page(site, title, "<div class=\"erro\">" + html_escape(message) + "</div>");
+  return r;
+}
+
+Response export_file(const Site& site, const std::string& name);
+
+// An export button's answer: the level ran in file mode and wrote its table
+// to a temporary file in the export folder (in Windows-1252); Funcoes.Exportar
+// turns that table into a file of the kind asked for, which is the answer.
+Response export_download(const Site& site, lumetra::Object& funcoes, const std::string& result, int kind) {
+  std::string folder = lumetra::export_folder();
+  std::string html;
+  if (result.rfind(folder, 0) == 0 && result.find('/', folder.size()) == std::string::npos) {
+    std::ifstream in(result, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return error_page(site, 500, "Exportação", "O arquivo temporário do relatório não pôde ser lido.");
+    html = lumetra::from_windows1252(bytes.str());
+  } else if (result.rfind('<', 0) == 0) {
+    html = result;  // the empty-result table
+  } else {
+    return error_page(site, 500, "Exportação", result);  // the report's error text
+  }
+  std::vector<Variant> none;
+  std::string temp = lumetra::to_text(hosting::call(funcoes, "zzzGeraNomeTemporario", none));
+  std::string name = temp.substr(temp.rfind('/') + 1);
+  std::vector<Variant> args{Variant(html), Variant(static_cast<int16_t>(kind)), Variant(name)};
+  std::string div = lumetra::to_text(hosting::call(funcoes, "Exportar", args));
+  const std::string open = "<div id=\"file\">files/", close = "</div>";
+  if (div.rfind(open, 0) != 0 || div.size() < open.size() + close.size())
+    return error_page(site, 500, "Exportação", "A exportação não gerou arquivo.");
+  return export_file(site, div.substr(open.size(), div.size() - open.size() - close.size()));
+}
+
+Response report_page(const Site& site, const Report& report, const Query& query, const std::string& history) {
   std::string visao_text = value_of(query, "visao", "1");
   const Level* level = nullptr;
   for (const Level& l : report.levels) {
     if (std::to_string(l.visao) == visao_text) level = &l;
   }
-  if (!level) {
-    r.status = 404;
-    r.body = page(report.heading, "<div class=\"erro\">Nível de detalhamento desconhecido.</div>");
-    return r;
-  }
+  if (!level) return error_page(site, 404, report.heading, "Nível de detalhamento desconhecido.");
   // Only the warehouses the site serves can be named.
   std::string database = value_of(query, "banco", site.databases.front());
   if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end()) {
-    r.status = 404;
-    r.body = page(report.heading, "<div class=\"erro\">Entidade desconhecida.</div>");
-    return r;
+    return error_page(site, 404, report.heading, "Entidade desconhecida.");
   }
+  int kind = export_kind(query);
+  std::string trail = trail_for(history, site, report, database, level->visao, query);
   std::string title = report.heading;
   std::string body;
+  lumetra::ObjectRef funcoes;
   try {
-    lumetra::ObjectRef funcoes = site_funcoes(site, database);
-    title = heading(*funcoes, report);
-    body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(query, database) +
-           history_box(*funcoes, history, value_of(query, kAno.key, kAno.fallback));
+    funcoes = site_funcoes(site, database);
+    if (!kind) {
+      title = heading(*funcoes, report);
+      body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database) +
+             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback)) +
+             update_bar(*funcoes, report, level->visao);
+    }
   } catch (const lumetra::Error& e) {
+    if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
     body = "<h1>" + html_escape(title) + "</h1>\n" + error_box("Lumetra.Funcoes", e);
   }
   try {
@@ -187,16 +365,25 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     std::vector<Variant> args;
     for (const Arg& a : level->args) args.emplace_back(value_of(query, a.key, a.fallback));
     std::string result = lumetra::to_text(hosting::call(*obj, level->method, args));
+    if (kind) return export_download(site, *funcoes, result, kind);
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;
     body += exporting ? export_link(result) : "<div id=\"relatorio\">" + result + "</div>\n";
   } catch (const lumetra::Error& e) {
+    if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
     body += "<div id=\"relatorio\">" + error_box(level->method, e) + "</div>\n";
   }
-  r.body = page(title, body);
+  Response r;
+  r.body = page(site, title, body, &trail);
   return r;
 }
 
-Response index_page(const Site& site) {
+// The index: the filter form, with the entities by name and the managing
+// units of the chosen entity's warehouse, and the list of reports.
+Response index_page(const Site& site, const Query& query) {
+  std::string database = value_of(query, "banco", site.databases.front());
+  if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end())
+    database = site.databases.front();
+  std::string ano = value_of(query, kAno.key, kAno.fallback);
   std::string body = "<h1>Despesas</h1>\n<form id=\"filtro\" method=\"get\" action=\"/despesa-programa\" "
                      "onsubmit=\"LimparHistorico(); this.action = this.relatorio.value;\">"
                      "<input type=\"hidden\" name=\"visao\" value=\"1\">"
@@ -204,70 +391,103 @@ Response index_page(const Site& site) {
   for (const Report& rep : reports()) {
     body += "<option value=\"" + html_escape(rep.path) + "\">" + html_escape(rep.heading) + "</option>";
   }
-  body += "</select></label> <label>Entidade <select name=\"banco\">";
+  // Another entity lists its own units: the form reloads with it.
+  body += "</select></label> <label>Entidade <select name=\"banco\" "
+          "onchange=\"location.href = '/?banco=' + encodeURIComponent(this.value) + '&amp;ano=' + "
+          "encodeURIComponent(this.form.ano.value);\">";
+  std::vector<std::pair<std::string, std::string>> units;
   for (const std::string& db : site.databases) {
-    body += "<option value=\"" + html_escape(db) + "\">" + html_escape(db) + "</option>";
+    std::string name = db;
+    try {
+      lumetra::ObjectRef f = site_funcoes(site, db);
+      name = entity_name(*f, db, ano);
+      if (db == database) units = units_of(*f, db);
+    } catch (const lumetra::Error&) {
+      // the database name stands in, with no units
+    }
+    body += "<option value=\"" + html_escape(db) + "\"" + (db == database ? " selected" : "") + ">" +
+            html_escape(name) + "</option>";
   }
   body += "</select></label> <label>Exercício <select name=\"ano\">";
   for (int y = 2011; y <= 2015; ++y) {
-    body += "<option" + std::string(y == 2014 ? " selected" : "") + ">" + std::to_string(y) + "</option>";
+    std::string year = std::to_string(y);
+    body += "<option" + std::string(year == ano ? " selected" : "") + ">" + year + "</option>";
   }
   body += "</select></label> <label>Mês inicial <input name=\"mesinicial\" value=\"1\" size=\"2\"></label>"
           " <label>Mês final <input name=\"mesfinal\" value=\"12\" size=\"2\"></label>"
-          " <label>Unidade gestora <select name=\"unidadegestora\"><option value=\"-1\">Todas</option>"
-          "<option value=\"1\">1 - Prefeitura Municipal</option><option value=\"2\">2 - Fundo Municipal de Saúde</option>"
-          "<option value=\"3\">3 - Fundo Municipal de Assistência Social</option></select></label>"
-          " <button type=\"submit\">Consultar</button></form>\n<ul id=\"relatorios\">";
+          " <label>Unidade gestora <select name=\"unidadegestora\"><option value=\"-1\">Todas</option>";
+  for (const auto& [code, name] : units) {
+    body += "<option value=\"" + html_escape(code) + "\">" + html_escape(code) + " - " + html_escape(name) + "</option>";
+  }
+  body += "</select></label> <button type=\"submit\">Consultar</button></form>\n<ul id=\"relatorios\">";
+  std::string banco = database == site.databases.front() ? "" : "&amp;banco=" + html_escape(lumetra::url_value(database));
   for (const Report& rep : reports()) {
-    body += "<li><a href=\"" + html_escape(rep.path) + "?visao=1\" onclick=\"LimparHistorico();\">" +
+    body += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
             html_escape(rep.heading) + "</a></li>";
   }
   body += "</ul>\n";
   Response r;
-  r.body = page("Portal da Transparência", body);
+  r.body = page(site, "Portal da Transparência", body);
   return r;
 }
 
-// A file the component wrote into the export folder; the name may not leave it.
-Response export_file(const std::string& name) {
-  Response r;
+// The content type of an export file, by its extension.
+std::string file_type(const std::string& name) {
+  static const std::pair<const char*, const char*> types[] = {
+      {".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+      {".pdf", "application/pdf"},
+      {".csv", "text/csv; charset=utf-8"},
+      {".odt", "application/vnd.oasis.opendocument.text"},
+      {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
+      // Temporary report files are written in Windows-1252.
+      {".html", "text/html; charset=windows-1252"},
+      {".htm", "text/html; charset=windows-1252"},
+  };
+  for (const auto& [ext, type] : types) {
+    std::string e = ext;
+    if (name.size() > e.size()) {
+      std::string tail = name.substr(name.size() - e.size());
+      std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+      if (tail == e) return type;
+    }
+  }
+  return "application/octet-stream";
+}
+
+// A file the component wrote into the export folder, as a download; the
+// name may not leave the folder.
+Response export_file(const Site& site, const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
-    r.status = 404;
-    r.body = page("Arquivo", "<div class=\"erro\">Arquivo não encontrado.</div>");
-    return r;
+    return error_page(site, 404, "Arquivo", "Arquivo não encontrado.");
   }
   std::ifstream in(lumetra::export_folder() + name, std::ios::binary);
-  if (!in) {
-    r.status = 404;
-    r.body = page("Arquivo", "<div class=\"erro\">Arquivo não encontrado.</div>");
-    return r;
-  }
+  if (!in) return error_page(site, 404, "Arquivo", "Arquivo não encontrado.");
   std::stringstream ss;
   ss << in.rdbuf();
+  Response r;
   r.body = ss.str();
-  // Temporary report files are written in Windows-1252.
-  r.content_type = "text/html; charset=windows-1252";
+  r.content_type = file_type(name);
+  std::string shown;
+  for (unsigned char c : name) shown.push_back(c < 0x20 || c == '"' || c == '\\' || c == 0x7F ? '_' : c);
+  r.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + shown + "\"");
   return r;
 }
 
 }  // namespace
 
 Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history) {
-  if (path == "/" || path == "/index.html") return index_page(site);
+  if (path == "/" || path == "/index.html") return index_page(site, query);
   if (const Asset* a = find_asset(path)) {
     Response r;
     r.content_type = a->content_type;
     r.body = a->body;
     return r;
   }
-  if (path.rfind("/files/", 0) == 0) return export_file(path.substr(7));
+  if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);
   }
-  Response r;
-  r.status = 404;
-  r.body = page("Página não encontrada", "<div class=\"erro\">Página não encontrada.</div>");
-  return r;
+  return error_page(site, 404, "Página não encontrada", "Página não encontrada.");
 }
 
 }  // namespace portal

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace portal {
@@ -37,6 +38,11 @@ struct Report {
   const char* screen;   // the report's screen entry, whose title heads the page
   const char* heading;  // the heading when the document has no such entry
   std::vector<Level> levels;
+  // The area of the last-update bar: tpProduto (1 procurement, contracts,
+  // stock, assets and fleet; 2 tax; 3 public accounting; 4 personnel) and,
+  // for 1, the item.
+  int produto = 3;
+  int item = 0;
 };
 
 // Every report page the stand-in serves, in menu order.
@@ -49,12 +55,14 @@ struct Site {
                                        // query key "banco" may pick; the first
                                        // one serves when it names none
   std::string application_folder; // caminhoAplicacao
+  bool inline_assets = false;      // styles and scripts inside the page (--once)
 };
 
 struct Response {
   int status = 200;
   std::string content_type = "text/html; charset=utf-8";
   std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // beyond the content type
 };
 
 using Query = std::multimap<std::string, std::string>;
