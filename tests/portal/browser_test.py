@@ -2,13 +2,22 @@
 page of the portal stand-in over the demo warehouse, clicks the first row's
 link, and must land on the action level with the chosen programme in the
 navigation history; one level further, the history's first row leads back to
-the programmes. A screenshot of each page is kept as a test artifact.
+the programmes. The last-update bar shows its date, and its export buttons
+download the report as XLSX and CSV, read back here. Back and a new click
+give a trail of the right depth; a page opened directly shows no trail of
+another report. A screenshot of each page is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
+import csv
+import glob
+import io
 import os
 import sys
 import tempfile
+import time
+import urllib.request
+import zipfile
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -27,6 +36,88 @@ def browser(profile):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root otherwise
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def downloaded(folder, extension, timeout=30):
+    """The one finished download with `extension` in `folder`."""
+    end = time.time() + timeout
+    while time.time() < end:
+        done = [f for f in glob.glob(os.path.join(folder, "*" + extension))]
+        partial = glob.glob(os.path.join(folder, "*.crdownload"))
+        if done and not partial:
+            return done[0]
+        time.sleep(0.1)
+    raise AssertionError("no %s download in %s: %s" % (extension, folder, os.listdir(folder)))
+
+
+def check_update_bar_and_downloads(driver, wait, programme, artifacts):
+    bar = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#atualizacao table#tbAtualizacao")))
+    assert "Última Atualização em: 31/01/2016" in bar.text, bar.text
+    page_url = driver.current_url
+    folder = os.path.join(artifacts, "downloads")
+    os.makedirs(folder, exist_ok=True)
+    for old in glob.glob(os.path.join(folder, "*")):
+        os.remove(old)
+    driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+    expected = {
+        "1": ("btExportarXLS", ".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+        "3": ("btExportarCSV", ".csv", "text/csv; charset=utf-8"),
+    }
+    for kind, (button, extension, content_type) in expected.items():
+        driver.find_element(By.ID, button).click()
+        path = downloaded(folder, extension)
+        data = open(path, "rb").read()
+        if extension == ".xlsx":
+            with zipfile.ZipFile(io.BytesIO(data)) as book:
+                sheet = book.read("xl/worksheets/sheet1.xml").decode("utf-8")
+            assert programme in sheet, "the XLSX lacks %r" % programme
+        else:
+            rows = list(csv.reader(io.StringIO(data.decode("utf-8-sig")), delimiter=";"))
+            assert any(r and r[0] == programme for r in rows), "the CSV lacks %r: %r" % (programme, rows[:4])
+        # The same request as the button's: the file's type, as an attachment.
+        sep = "&" if "?" in page_url else "?"
+        with urllib.request.urlopen(page_url + sep + "tipoarquivo=" + kind) as answer:
+            assert answer.headers["Content-Type"] == content_type, answer.headers["Content-Type"]
+            disposition = answer.headers["Content-Disposition"] or ""
+            assert disposition.startswith("attachment; filename=") and disposition.endswith(extension + '"'), \
+                disposition
+    assert driver.current_url == page_url, "a download left the page: %s" % driver.current_url
+
+
+def trail_rows(driver):
+    return driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
+
+
+def check_trail_after_back(driver, wait, base):
+    driver.get(base + "/despesa-programa?visao=1")
+    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
+    table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
+    actions = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Ação: ']")))
+    links = actions.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha'] td:first-child a")
+    assert len(links) >= 2, "the test needs two actions, got %d" % len(links)
+    links[0].click()
+    wait.until(EC.url_contains("visao=3"))
+    assert len(trail_rows(driver)) == 2
+    # Back to the actions, then another action: two rows, the second the new one.
+    driver.back()
+    wait.until(EC.url_contains("visao=2"))
+    actions = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Ação: ']")))
+    assert len(trail_rows(driver)) == 1, "after Back: %d trail rows" % len(trail_rows(driver))
+    second = actions.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha'] td:first-child a")[1]
+    second_text = second.text.strip()
+    second.click()
+    wait.until(EC.url_contains("visao=3"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nat. da Despesa: ']")))
+    trail = trail_rows(driver)
+    assert len(trail) == 2, "Back then a new click: %d trail rows" % len(trail)
+    assert second_text in trail[1].text, "%r not in %r" % (second_text, trail[1].text)
+    driver.save_screenshot(os.path.join(sys.argv[2], "4-depois-de-voltar.png"))
+    # Opened directly: another report's page, and this report at another
+    # entity, show none of the trail the cookie still holds.
+    for url in ("/despesa-acao?visao=2&ano=2014&dest=0", "/despesa-programa?visao=2&banco=DW_CAMARA&ano=2015&programa=1"):
+        driver.get(base + url)
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table")))
+        assert not trail_rows(driver), "%s shows a foreign trail" % url
 
 
 def main():
@@ -67,6 +158,8 @@ def main():
             wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
             assert not driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']"), \
                 "going back to the first level leaves no history"
+            check_update_bar_and_downloads(driver, wait, programme, artifacts)
+            check_trail_after_back(driver, wait, base)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))

@@ -28,3 +28,10 @@ done
 url="$(sed -n 's/^Portal em //p' "$work/portal.out")"
 [ -n "$url" ] || { echo "portal did not start"; cat "$work/portal.out"; exit 1; }
 /usr/bin/python3 "$src/tests/portal/browser_test.py" "$url" "$bin/artifacts/browser"
+
+# A second server on the port the first holds is refused, with a message.
+port="$(echo "$url" | sed 's|.*:\([0-9]*\)/$|\1|')"
+if timeout 10 "$portal" --config "$work/lumetra.conf" --port "$port" > "$work/second.out" 2>&1; then
+  echo "a second server started on port $port"; exit 1
+fi
+grep -q "127.0.0.1:$port: a porta já está em uso" "$work/second.out" || { cat "$work/second.out"; exit 1; }
