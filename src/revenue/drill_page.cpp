@@ -12,6 +12,7 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
+#include "expense/paged_list.h"
 #include "services/explanatory_notes.h"
 
 namespace lumetra {
@@ -103,7 +104,7 @@ std::shared_ptr<item> make_row(const db::Recordset& rs, const DrillPage& page, F
       // Another load type shows its description alone and stays out of the
       // totals, which still sum the other rows.
       cells = nullptr;
-      // row->excluded_from_totals = true;  (comes with the table model row option)
+      row->excluded_from_totals = true;
     }
   }
   if (cells) {
@@ -183,10 +184,21 @@ std::string render_rows(ReportObject& report, const DrillPage& page, const Drill
   }
 
   auto table = std::make_shared<tabela>();
-  table->Items.reserve(static_cast<size_t>(rs->RecordCount()));
-  for (; !rs->eof(); rs->MoveNext()) table->Items.push_back(make_row(*rs, page, f, base, tail, form, links));
   table->CabecalhoTabela = header;
   if (page.novo_cabecalho) table->NovoCabecalhoHistorico = page.novo_cabecalho;
+  if (page.paged) {
+    // The commitment lists' walk: rows before the page read and skipped,
+    // nothing read after it; the paging links step "visao" back by one.
+    const PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = false,
+                         .totals = page.totals};
+    const std::string numpag = base + "&numpag=";
+    const PagedCall paging{page.items_per_page, call.page, 0, call.codigoHistorico, numpag, numpag, "",
+                           MontaTextoExplicativoVlNegativos(page.note_columns)};
+    return render_paged_list(*rs, *table, list, paging,
+                             [&](const db::Recordset& r) { return make_row(r, page, f, base, tail, form, links); });
+  }
+  table->Items.reserve(static_cast<size_t>(rs->RecordCount()));
+  for (; !rs->eof(); rs->MoveNext()) table->Items.push_back(make_row(*rs, page, f, base, tail, form, links));
 
   bool file = page.output == Output::PageOrExport && call.tipoArquivo > 0;
   std::string html = table->MontaTabela(page.totals, file, true, false);

@@ -86,7 +86,7 @@ struct DrillPage {
   Origin origin;
   int32_t items_per_page;             // set at the start; 0 leaves it alone
   const char* novo_cabecalho;         // the table's novocab, or nullptr
-  bool paged;                         // shows one page of 100 rows
+  bool paged;                         // shows one page of items_per_page rows
   bool whole_numbers;                 // every parameter bound as a whole number
 };
 

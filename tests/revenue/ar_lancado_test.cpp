@@ -8,7 +8,6 @@
 #include "core/mod_basico.h"
 #include "revenue/ar_lancado.h"
 #include "revenue/tax_fixture.h"
-#include "revenue/tax_support.h"
 
 namespace lumetra {
 namespace {
@@ -35,8 +34,8 @@ TEST_F(ARLancadoTest, HistoryStepShowsTheLevelAbove) {
   auto r = report();
   db::TraceScope trace;
   std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("3", "2020", "", "", "", true, 0, "1");
-  expect_tax_golden("lancado_natureza_2", html);
-  auto s = sent(trace);
+  expect_revenue_golden("lancado_natureza_2", html);
+  auto s = tax_statements(trace);
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(r->strSQL,
             "exec UP_AR_RECEITAS_LANCADAS @Nivel = ?, @Ano = ?, @DataInicial = ?, @DataFinal = ?, "
@@ -45,7 +44,7 @@ TEST_F(ARLancadoTest, HistoryStepShowsTheLevelAbove) {
                                                Variant(""), Variant("1")}));
   EXPECT_TRUE(has(html, "legenda=\"&lt;div style=&#39;float: left; width: 120px&#39;&gt;Origem&lt;/div&gt;\""));
   // The key of 4.1.1.0 - Impostos at level 2 is 41.
-  EXPECT_EQ(row_links(html), std::vector<std::string>{"Lancado.aspx?visao=2&ano=2020&dtDataInicial=&dtDataFinal="
+  EXPECT_EQ(links_of(html), std::vector<std::string>{"Lancado.aspx?visao=2&ano=2020&dtDataInicial=&dtDataFinal="
                                                       "&nivel=3&codigoReceita=41"});
   EXPECT_TRUE(has(html, ">41</a></td>"));
   EXPECT_FALSE(has(html, ">Totais<"));
@@ -56,13 +55,13 @@ TEST_F(ARLancadoTest, StepBackFromLevelOne) {
   auto r = report();
   db::TraceScope trace;
   std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("1", "2020", "", "", "", true, 0, "1");
-  expect_tax_golden("lancado_natureza_0", html);
-  EXPECT_EQ(sent(trace)[0].values[0], Variant(int32_t{0}));
+  expect_revenue_golden("lancado_natureza_0", html);
+  EXPECT_EQ(tax_statements(trace)[0].values[0], Variant(int32_t{0}));
   EXPECT_TRUE(has(html, "legenda=\"&lt;div style=&#39;float: left; width: 120px&#39;&gt;&lt;/div&gt;\""));
   EXPECT_FALSE(has(html, "Class_TituloCorFundo")) << "no title";
   // A Null description is an empty cell and an empty key.
   const std::string base = "Lancado.aspx?visao=2&ano=2020&dtDataInicial=&dtDataFinal=&nivel=1&codigoReceita=";
-  EXPECT_EQ(row_links(html), (std::vector<std::string>{base + "1", base}));
+  EXPECT_EQ(links_of(html), (std::vector<std::string>{base + "1", base}));
   html = r->MontaReceitaLancadasNaturezaMultNiveis("2", "2020", "", "", "", true, 0, "1");
   EXPECT_TRUE(has(html, "Categoria Econômica</div>"));
   EXPECT_TRUE(has(html, "Categoria Econômmica&lt;/div&gt;"));
@@ -89,12 +88,12 @@ TEST_F(ARLancadoTest, DatesAndNatureFilter) {
     auto r = report();
     db::TraceScope trace;
     std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("2", "2020", c.inicial, c.final_, c.filter, false, 0, "1");
-    auto s = sent(trace);
+    auto s = tax_statements(trace);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].values[2], Variant(c.bound_inicial));
     EXPECT_EQ(s[0].values[3], Variant(c.bound_final));
     EXPECT_EQ(s[0].values[4], Variant(c.filter));
-    EXPECT_EQ(row_links(html),
+    EXPECT_EQ(links_of(html),
               std::vector<std::string>{std::string("Lancado.aspx?visao=2&ano=2020") + c.link + "&nivel=3&codigoReceita=41"});
   }
   // A hostile filter is one bound value.
@@ -102,15 +101,15 @@ TEST_F(ARLancadoTest, DatesAndNatureFilter) {
   db::TraceScope trace;
   std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("2", "2020", "", "", "11' OR '1'='1", false, 0, "1");
   EXPECT_TRUE(has(html, "Não há informações de Receitas Lançadas para o filtro selecionado."));
-  EXPECT_EQ(sent(trace)[0].values[4], Variant("11' OR '1'='1"));
+  EXPECT_EQ(tax_statements(trace)[0].values[4], Variant("11' OR '1'='1"));
 }
 
 TEST_F(ARLancadoTest, EntriesOfTheConsolidatedEntityNameTheirUnits) {
   auto r = report();
   db::TraceScope trace;
   std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("7", "2020", "", "", "", false, 0, "999");
-  expect_tax_golden("lancado_natureza_7_999", html);
-  auto s = sent(trace);
+  expect_revenue_golden("lancado_natureza_7_999", html);
+  auto s = tax_statements(trace);
   ASSERT_EQ(s.size(), 5u) << "the procedure, then two look-ups per row";
   EXPECT_TRUE(has(s[1].sql, "SELECT NM_DBDESTINO FROM [MASTER_DW].dbo.DBDESTINO WHERE DT_ANOEXERCICIO = ?"));
   EXPECT_EQ(s[1].values, std::vector<Variant>{Variant("2020")});
@@ -120,14 +119,14 @@ TEST_F(ARLancadoTest, EntriesOfTheConsolidatedEntityNameTheirUnits) {
   EXPECT_TRUE(has(html, ">PREFEITURA &lt;MUNICIPAL&gt;</td>"));
   EXPECT_TRUE(has(html, ">Consolidada</td>")) << "a unit without movements";
   EXPECT_TRUE(has(html, ">10/02/2020</td>"));
-  EXPECT_TRUE(row_links(html).empty());
+  EXPECT_TRUE(links_of(html).empty());
   EXPECT_TRUE(has(r->strSQL, "u.cd_UnidadeGestora = ?")) << r->strSQL;
 
   // A database name with "]" is one bracketed name.
   trace.clear();
   html = r->MontaReceitaLancadasNaturezaMultNiveis("7", "2019", "", "", "", false, 0, "999");
   EXPECT_TRUE(has(html, ">FUNDO DE SAÚDE</td>")) << html;
-  EXPECT_TRUE(has(sent(trace)[2].sql, "[DW_LC131_FC]]2019].dbo.CP_Dim_UnidadeGestora"));
+  EXPECT_TRUE(has(tax_statements(trace)[2].sql, "[DW_LC131_FC]]2019].dbo.CP_Dim_UnidadeGestora"));
   // A year the catalogue lacks.
   html = r->MontaReceitaLancadasNaturezaMultNiveis("7", "2018", "", "", "", false, 0, "999");
   EXPECT_TRUE(has(html, ">Consolidada</td>"));
@@ -135,7 +134,7 @@ TEST_F(ARLancadoTest, EntriesOfTheConsolidatedEntityNameTheirUnits) {
   // Another unit: no unit column, no look-up.
   trace.clear();
   html = r->MontaReceitaLancadasNaturezaMultNiveis("7", "2020", "", "", "", false, 0, "1");
-  EXPECT_EQ(sent(trace).size(), 1u);
+  EXPECT_EQ(tax_statements(trace).size(), 1u);
   EXPECT_FALSE(has(html, "Unidade Gestora"));
   EXPECT_TRUE(has(html, ">Data Lançamento</th>"));
   EXPECT_TRUE(has(r->strSQL, "exec UP_AR_RECEITAS_LANCADAS"));
@@ -144,7 +143,7 @@ TEST_F(ARLancadoTest, EntriesOfTheConsolidatedEntityNameTheirUnits) {
 TEST_F(ARLancadoTest, NoRowsPageAndFile) {
   auto r = report();
   std::string html = r->MontaReceitaLancadasNaturezaMultNiveis("4", "2017", "", "", "", false, 0, "1");
-  expect_tax_golden("lancado_natureza_vazio", html);
+  expect_revenue_golden("lancado_natureza_vazio", html);
   std::string path = r->MontaReceitaLancadasNaturezaMultNiveis("4", "2017", "", "", "", false, 1, "1");
   ASSERT_EQ(path.rfind(wh.warehouse().files(), 0), 0u) << path;
   EXPECT_TRUE(has(read_file(path), "para o filtro selecionado."));
@@ -188,12 +187,12 @@ TEST_F(ARLancadoTest, DrillPages) {
     set_lc_navigation_origin(4);
     db::TraceScope trace;
     std::string html = c.render(*r, 0);
-    expect_tax_golden(c.golden, html);
+    expect_revenue_golden(c.golden, html);
     EXPECT_EQ(r->strSQL, c.sql);
-    auto s = sent(trace);
+    auto s = tax_statements(trace);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].values, c.values);
-    EXPECT_EQ(row_links(html), c.links);
+    EXPECT_EQ(links_of(html), c.links);
     EXPECT_EQ(lc_navigation_origin(), 0);
     EXPECT_FALSE(has(html, ">Totais<"));
     EXPECT_EQ(occurrences(html, "Nota Explicativa:"), 1);
@@ -221,8 +220,8 @@ TEST_F(ARLancadoTest, DrillPageDetails) {
 
   // Hidden next screens leave the rows without links.
   wh.hide({"Tela_ReceitaLancadaTipoContabil", "Tela_ReceitaLancadaTipoTributo"});
-  EXPECT_TRUE(row_links(r->MontaLancado_DetalhamentoMes("2020", 0)).empty());
-  EXPECT_TRUE(row_links(r->MontaLancado_TipoContabil("2020", "3", 0)).empty());
+  EXPECT_TRUE(links_of(r->MontaLancado_DetalhamentoMes("2020", 0)).empty());
+  EXPECT_TRUE(links_of(r->MontaLancado_TipoContabil("2020", "3", 0)).empty());
 
   // No rows: the empty-result HTML, for an export as well.
   for (int16_t t : {0, 1}) {

@@ -7,12 +7,12 @@
 // empty name, a hostile code).
 #pragma once
 
-#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
-#include <gtest/gtest.h>
-
+#include "platform/db/connection.h"
+#include "revenue/revenue_test_support.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -173,20 +173,30 @@ class TaxWarehouse {
   TestWarehouse w_;
 };
 
-inline std::string tax_golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/revenue/golden/" + name + ".html";
+// A statement a page sent (procedure call or look-up) with its bound values
+// as bound; the screen look-ups (version row, stored document) left out.
+struct TaxStatement {
+  std::string sql;
+  std::vector<Variant> values;
+};
+inline std::vector<TaxStatement> tax_statements(const db::TraceScope& trace) {
+  std::vector<TaxStatement> out;
+  for (const auto& e : trace.entries()) {
+    if (e.sql.find("VERSAOBANCO") != std::string::npos || e.sql.find("Parametros") != std::string::npos) continue;
+    out.push_back({e.sql, e.params});
+  }
+  return out;
 }
 
-// Compares `html` with the golden file `name`; LUMETRA_UPDATE_GOLDEN=1
-// rewrites it from the current output.
-inline void expect_tax_golden(const std::string& name, const std::string& html) {
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(tax_golden_path(name), std::ios::binary) << html;
-    return;
+// The links of the rows that have one, in order.
+inline std::vector<std::string> links_of(const std::string& html) {
+  std::vector<std::string> out;
+  for (std::string& l : row_links(html)) {
+    if (!l.empty()) out.push_back(std::move(l));
   }
-  std::string expected = read_file(tax_golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << tax_golden_path(name);
-  EXPECT_EQ(expected, html) << "golden " << name;
+  return out;
 }
+
+inline bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 }  // namespace lumetra::testing
