@@ -318,5 +318,231 @@ TEST_F(EmpenhoTest, CommitmentListBeforeAndAfterTheSwitch) {
   }
 }
 
+TEST_F(EmpenhoTest, CommitmentListStatementAndRowLinks) {
+  const std::string tail =
+      "@Orgao = ?, @Unidade = ?, @Departamento = ?, @Esfera = ?, @FonteRecurso = ?, @Detalhamento = ?, @Funcao = ?,"
+      " @SubFuncao = ?, @Programa = ?, ";
+  for (std::string year : {"2012", "2013"}) {
+    SCOPED_TRACE(year);
+    bool nbcasp = year == "2013";
+    Empenhos a;
+    a.Ano = year;
+    a.NomeFornecedor = "  Alfa  ";
+    auto e = report();
+    db::TraceScope trace;
+    std::string html = a.run(*e);
+    auto calls = sent_calls(trace);
+    ASSERT_EQ(calls.size(), 1u);
+    std::string sql = std::string("exec ") +
+                      (nbcasp ? "up_CP_FornecedorUG_Empenho_NBCASP" : "up_CP_FornecedorUG_Empenho") +
+                      " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @Fornecedor = ?, @UnGestora = ?, @Destino = ?,"
+                      " @Projeto = ?, " +
+                      (nbcasp ? "@Nivel = ?, " : "@Ni1 = ?, @Ni2 = ?, @Ni3 = ?, @Ni4 = ?, ") + tail +
+                      (nbcasp ? "@NaturezaDespesa = ?, " : "@Categoria = ?, ") +
+                      "@Empenho = ?, @NrCGCCPF = ?, @NomeFornecedor = ?, @DataInicial = ?, @DataFinal = ?";
+    EXPECT_EQ(calls[0].sql, sql);
+    EXPECT_EQ(e->strSQL, sql);
+    std::vector<std::string> values = {year, "-1", "-1", "501", "3", "2", "2010"};
+    if (nbcasp) {
+      values.push_back("-1");
+    } else {
+      values.insert(values.end(), {"-1", "-1", "-1", "-1"});
+    }
+    values.insert(values.end(), {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "12"});
+    values.push_back(nbcasp ? "105" : "");
+    values.insert(values.end(), {"-1", "-1", "Alfa", "-1", "-1"});
+    EXPECT_EQ(calls[0].values, values);
+
+    auto l = links(html);
+    ASSERT_FALSE(l.empty());
+    std::string base = "Despesa.aspx?visao=5&ano=" + year +
+                       "&mesinicial=-1&mesfinal=-1&fornecedor=501&destino=2&projeto=2010&programa=12&categoria=&fornome=Alfa" +
+                       "&idNatureza=105&unidadegestora=3&forug=501&anoemissao=" + year + "&empenho=";
+    std::string end = nbcasp ? "&numpaghist=1&NivelEmp=1&idNaturezaNivelEmp=105" : "&numpaghist=1&NivelEmp=0&idNaturezaNivelEmp=0";
+    EXPECT_EQ(l[0], base + year + "NE00" + (nbcasp ? "101" : "011") + end);
+  }
+}
+
+TEST_F(EmpenhoTest, CommitmentListNatureStep) {
+  // What the nature arguments become: @Nivel, @NaturezaDespesa (2013) or
+  // @Categoria (2012), the base link's nivel1 and idNatureza, and the row
+  // link's last two keys.
+  struct Case {
+    const char* year;
+    const char* categoria;
+    int16_t nivel, id_nivel;
+    const char* bound_nivel;   // @Nivel or @Ni1
+    const char* bound_nature;  // @NaturezaDespesa or @Categoria
+    const char* pairs;         // the link's pairs after projeto, up to the row's own
+    const char* end;
+  } cases[] = {
+      {"2013", "", 0, 0, "-1", "105", "&programa=12&categoria=&idNatureza=105", "&NivelEmp=1&idNaturezaNivelEmp=105"},
+      {"2013", "-1", 0, 0, "-1", "-1", "&programa=12", "&NivelEmp=1&idNaturezaNivelEmp=-1"},
+      {"2013", "33", 0, 0, "-1", "33", "&programa=12&categoria=33&idNatureza=33", "&NivelEmp=1&idNaturezaNivelEmp=33"},
+      {"2013", "", 3, 42, "3", "42", "&nivel1=3&programa=12&categoria=&idNatureza=42", "&NivelEmp=3&idNaturezaNivelEmp=42"},
+      {"2013", "33", 3, 42, "3", "42", "&nivel1=3&programa=12&categoria=33&idNatureza=42", "&NivelEmp=3&idNaturezaNivelEmp=42"},
+      {"2012", "", 3, 42, "-1", "", "&programa=12&categoria=&idNatureza=105", "&NivelEmp=3&idNaturezaNivelEmp=42"},
+      {"2012", "-1", 0, 0, "-1", "-1", "&programa=12", "&NivelEmp=0&idNaturezaNivelEmp=0"},
+      {"2012", "33", 0, 0, "-1", "33", "&programa=12&categoria=33&idNatureza=33", "&NivelEmp=0&idNaturezaNivelEmp=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + " categoria '" + c.categoria + "' nivel " + std::to_string(c.nivel));
+    Empenhos a;
+    a.Ano = c.year;
+    a.Categoria = c.categoria;
+    a.NivelEmp = c.nivel;
+    a.idNaturezaNivelEmp = c.id_nivel;
+    db::TraceScope trace;
+    std::string html = a.run(*report());
+    auto calls = sent_calls(trace);
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& v = calls[0].values;
+    bool nbcasp = std::string(c.year) == "2013";
+    EXPECT_EQ(v.at(7), c.bound_nivel);
+    EXPECT_EQ(v.at(nbcasp ? 17 : 20), c.bound_nature);
+    auto l = links(html);
+    ASSERT_FALSE(l.empty());
+    std::string expected_pairs = std::string("&projeto=2010") + c.pairs + "&unidadegestora=";
+    EXPECT_NE(l[0].find(expected_pairs), std::string::npos) << l[0];
+    EXPECT_EQ(l[0].substr(l[0].find("&NivelEmp=")), c.end);
+  }
+  // From 2013 with NivelEmp 0, idNatureza must be a 16-bit number.
+  struct Bad {
+    const char* categoria;
+    const char* natureza;
+    int number;
+  } bad[] = {{"", "abc", 13}, {"x1", "105", 13}, {"", "40000", 6}};
+  for (const Bad& b : bad) {
+    Empenhos a;
+    a.Ano = "2013";
+    a.Categoria = b.categoria;
+    a.idNatureza = b.natureza;
+    EXPECT_EQ(a.run(*report()).rfind("Um Erro Ocorreu: Credor - " + std::to_string(b.number) + " - ", 0), 0u)
+        << b.natureza;
+  }
+}
+
+TEST_F(EmpenhoTest, CommitmentListPaging) {
+  // Creditor 900: 150 commitments of one day, then 40 over later days.
+  wh.add_commitments(2014, 150, 150);
+  struct Case {
+    int16_t asked;
+    const char* fornecedor;
+    int rows;           // commitment rows shown
+    const char* first;  // first row's first cell, or "" when none
+    bool closing;       // the closing triple
+  } cases[] = {
+      {1, "900", 100, "02/01/2014", false},
+      {2, "900", 50, "02/01/2014", true},
+      {3, "900", 0, "Total do dia", true},
+      {3, "501", 0, "", false},  // no rows of 2014 for 501: the empty table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.asked) + " " + c.fornecedor);
+    Empenhos a;
+    a.Ano = "2014";
+    a.Fornecedor = c.fornecedor;
+    a.EmpenhoFiltro = "2014NE";
+    a.numeroPaginaAtual = c.asked;
+    std::string html = a.run(*report());
+    if (!*c.first) {
+      EXPECT_NE(html.find("Não há informações de empenho"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(testing::count(html, "montaURLDetalhamentoItem('") / 7, c.rows);
+    EXPECT_EQ(html.find("Total do período") != std::string::npos, c.closing);
+    EXPECT_EQ(html.find("Total do dia") != std::string::npos, c.closing);
+    std::string paging = "Despesa.aspx?visao=4&ano=2014&mesinicial=-1&mesfinal=-1&fornecedor=900&destino=2"
+                         "&projeto=2010&programa=12&categoria=&idNatureza=105&unidadegestora=3&empftr=2014NE&numpag=";
+    EXPECT_NE(html.find("location.href='" + paging + std::to_string(c.asked > 1 ? c.asked - 1 : 2) + "';"),
+              std::string::npos);
+    EXPECT_NE(html.find("Página " + std::to_string(c.asked) + " de 2</div>"), std::string::npos);
+    // The commitment filter goes only into the paging links.
+    for (const std::string& l : links(html)) EXPECT_EQ(l.find("empftr"), std::string::npos) << l;
+    // The "Totais" row counts the commitment rows alone; none without them.
+    if (c.rows) {
+      EXPECT_NE(html.find("Totais</td><td  style=\"white-space: nowrap;\" align=\"\"></td><td  style=\"white-space: "
+                          "nowrap;\" align=\"right\">R$ " + std::to_string(c.rows) + ",00</td>"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(html.find("Totais"), std::string::npos);
+    }
+  }
+  // Fewer rows than a page: page 1 whatever was asked, no paging bar.
+  Empenhos a;
+  a.numeroPaginaAtual = 3;
+  std::string html = a.run(*report());
+  EXPECT_EQ(html.find("txtPaginacao"), std::string::npos);
+  EXPECT_EQ(html.find("ExcluirHistorico"), std::string::npos);
+  EXPECT_NE(links(html).at(0).find("&numpaghist=1&"), std::string::npos);
+}
+
+TEST_F(EmpenhoTest, CommitmentListMonthsGivenHaveNoSubtotals) {
+  Empenhos a;
+  a.mesInicial = "1";
+  a.mesFinal = "-1";
+  std::string html = a.run(*report());
+  EXPECT_EQ(html.find("Total do"), std::string::npos);
+  EXPECT_NE(html.find(">Totais<"), std::string::npos);
+}
+
+TEST_F(EmpenhoTest, CommitmentListNullsDoNotEndThePage) {
+  wh.warehouse().exec("DW_LC131",
+                      "INSERT INTO t_empenho VALUES (2012, 3, NULL, 501, NULL, NULL, NULL, NULL, 5, 0, NULL, 0, 0),"
+                      " (2012, 3, NULL, 501, NULL, '2012-04-02', 2012, '2012NE00032', NULL, 0, 1, 0, 0);");
+  wh.hide({"Tela_DespesaProgramaEmpenhoItens"});
+  Empenhos a;
+  std::string html = a.run(*report());
+  ASSERT_EQ(html.find("Um Erro"), std::string::npos) << html;
+  // The Null-dated row sorts first and opens no group; the Null amount shows
+  // R$ 0,00 and counts 0.
+  EXPECT_NE(html.find("<td exibir=\"0\" style=\"white-space: nowrap;\" align=\"center\"></td>"), std::string::npos);
+  EXPECT_NE(html.find("Total do período</td><td style=\"font-weight:bold;white-space: nowrap;\" style=\"white-space: "
+                      "nowrap;\" align=\"right\">R$ 1.830,75</td>"),
+            std::string::npos);
+}
+
+TEST_F(EmpenhoTest, CommitmentListScreensEmptyExportAndErrors) {
+  wh.hide({"Tela_DespesaProgramaEmpenhoItens"});
+  Empenhos a;
+  EXPECT_TRUE(links(a.run(*report())).empty());
+  wh.hide({});
+  a.Ano = "2011";
+  for (int16_t kind : {int16_t{0}, int16_t{1}}) {
+    a.tipoArquivo = kind;
+    EXPECT_NE(a.run(*report()).find("Não há informações de empenho"), std::string::npos);
+  }
+  a.Ano = "2012";
+  a.tipoArquivo = 1;
+  std::string path = a.run(*report());
+  EXPECT_EQ(path.rfind(wh.warehouse().files(), 0), 0u) << path;
+  EXPECT_NE(testing::read_file(path).find("Total do per"), std::string::npos);
+  a.tipoArquivo = 0;
+  a.Ano = "SELECIONE";
+  auto e = report();
+  EXPECT_EQ(a.run(*e).rfind("Um Erro Ocorreu: Credor - 13 - ", 0), 0u);
+  EXPECT_FALSE(e->conexao().connBanco);
+  a.Ano = "2012";
+  wh.warehouse().exec("DW_LC131", "DELETE FROM lumetra_procedures WHERE name = 'up_CP_FornecedorUG_Empenho';");
+  EXPECT_EQ(a.run(*report()).rfind("Um Erro Ocorreu: Credor - ", 0), 0u);
+}
+
+TEST_F(EmpenhoTest, CommitmentListHostileNameStaysOneValue) {
+  Empenhos a;
+  a.NomeFornecedor = " O'Neil & <Cia> =x ";
+  a.Programa = "12') OR 1=1 --";
+  db::TraceScope trace;
+  std::string html = a.run(*report());
+  auto v = sent_calls(trace).at(0).values;
+  EXPECT_EQ(v.at(23), "O'Neil & <Cia> =x");
+  EXPECT_EQ(v.at(19), "12') OR 1=1 --");
+  // The rendered link escapes "%" once more for the script string.
+  auto l = links(html);
+  ASSERT_FALSE(l.empty());
+  l[0] = std::regex_replace(l[0], std::regex("%25"), "%");
+  EXPECT_NE(l[0].find("&fornome=O%27Neil%20%26%20%3CCia%3E%20%3Dx&idNatureza="), std::string::npos) << l[0];
+  EXPECT_NE(l[0].find("&programa=12%27%29%20OR%201%3D1%20--&"), std::string::npos) << l[0];
+}
+
 }  // namespace
 }  // namespace lumetra
