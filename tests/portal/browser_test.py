@@ -5,7 +5,9 @@ navigation history; one level further, the history's first row leads back to
 the programmes. The last-update bar shows its date, and its export buttons
 download the report as XLSX and CSV, read back here. Back and a new click
 give a trail of the right depth; a page opened directly shows no trail of
-another report. A screenshot of each page is kept as a test artifact.
+another report. Then the commitment drill-down: a creditor's commitments
+with their subtotals, page 2 and back. A screenshot of each page is kept as
+a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -120,6 +122,34 @@ def check_trail_after_back(driver, wait, base):
         assert not trail_rows(driver), "%s shows a foreign trail" % url
 
 
+def commitments(driver, wait, base, artifacts):
+    """The commitment drill-down: a creditor of the creditor list opens its
+    commitments with day subtotals; the paging bar leads to page 2 and back."""
+    driver.get(base + "/empenho?visao=1&ano=2014&mesinicial=-1&mesfinal=-1&unidadegestora=1&programa=12")
+    creditors = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Credor: ']")))
+    driver.save_screenshot(os.path.join(artifacts, "5-credores.png"))
+    creditor = creditors.find_element(By.XPATH, ".//tr[starts-with(@id, 'tbTabela_parLinha')]"
+                                                "[td[contains(., 'Serra Azul')]]//td/a")
+    creditor.click()
+    wait.until(EC.url_contains("visao=2"))
+    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
+    assert "forug=" in driver.current_url, driver.current_url
+    assert table.find_elements(By.XPATH, ".//td[normalize-space(.)='Total do dia']"), "no day subtotal row"
+    first = table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
+    driver.save_screenshot(os.path.join(artifacts, "6-empenhos.png"))
+    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position.startswith("Página 2 de "), position
+    driver.save_screenshot(os.path.join(artifacts, "7-empenhos-pagina-2.png"))
+    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'anterior')]").click()
+    wait.until(EC.url_contains("numpag=1"))
+    back = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
+    assert back.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text == first, "page 1 differs on return"
+    print("ok: creditor -> commitments with subtotals -> page 2 -> page 1")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -161,6 +191,7 @@ def main():
             check_update_bar_and_downloads(driver, wait, programme, artifacts)
             check_trail_after_back(driver, wait, base)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
+            commitments(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

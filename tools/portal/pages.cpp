@@ -35,6 +35,20 @@ const Arg kUsaDepartamento{"usadepartamento", "N"};
 const Arg kTipoArquivo{"tipoarquivo", "0"};
 const Arg kLayoutCPF{"layoutcpf", "1"};
 const Arg kLayoutCNPJ{"layoutcnpj", "0"};
+const Arg kNota{nullptr, "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\""};
+
+// The sixteen classification filters of the commitment lists, under the keys
+// the commitment list's own links write.
+const std::vector<Arg> kFiltrosEmpenho = {
+    {"destino", "-1"}, {"projeto", "-1"}, {"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, {"nivel4", "-1"},
+    {"orgao", "-1"}, {"unidade", "-1"}, {"departamento", "-1"}, {"esfera", "-1"}, {"fonterecurso", "-1"},
+    {"detalhamento", "-1"}, {"funcao", "-1"}, {"subfuncao", "-1"}, {"programa", "-1"}, {"categoria", "-1"}};
+
+std::vector<Arg> join(std::vector<std::vector<Arg>> parts) {
+  std::vector<Arg> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 }  // namespace
 
@@ -66,6 +80,25 @@ const std::vector<Report>& reports() {
              {"categoria", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, {"idNatureza", "-1"},
              kTipoArquivo}},
        }},
+      // The commitment drill-down on its own, with the programme view's screens.
+      {"/empenho", "Lumetra.Empenho", "Tela_DespesaProgramaCredores", "Credores",
+       {
+           {1, "MontaFornecedorUG",
+            join({{kLayoutCPF, kLayoutCNPJ, {nullptr, "Tela_DespesaProgramaCredores"},
+                   {nullptr, "Tela_DespesaProgramaEmpenhos"}, kAno, kMesInicial, kMesFinal, kUnidade},
+                  kFiltrosEmpenho,
+                  {kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, {"idNatureza", "-1"}, kNota,
+                   kTipoArquivo}}),
+            {"destino", "projeto", "nivel1", "nivel2", "nivel3", "nivel4", "orgao", "unidade", "departamento",
+             "esfera", "fonterecurso", "detalhamento", "funcao", "subfuncao", "programa", "categoria"}},
+           {2, "MontaFornecedorUGEmpenho",
+            join({{{nullptr, "Tela_DespesaProgramaEmpenhos"}, {nullptr, "Tela_DespesaProgramaEmpenhoItens"}, kAno,
+                   kMesInicial, kMesFinal, kUnidade},
+                  kFiltrosEmpenho,
+                  {{"fornecedor|forug", "-1"}, {"empftr", "-1"}, {"forcpjcnpj", "-1"}, {"fornome", "-1"},
+                   {"datainicial", "-1"}, {"datafinal", "-1"}, {"numpag", "1"}, {"codigohistorico", ""},
+                   {"idNatureza", "-1"}, {"NivelEmp", "0"}, {"idNaturezaNivelEmp", "0"}, kNota, kTipoArquivo}})},
+       }},
   };
   return table;
 }
@@ -75,6 +108,19 @@ namespace {
 std::string value_of(const Query& q, const std::string& key, const std::string& fallback) {
   auto it = q.find(key);  // keys that differ in case are different keys
   return it == q.end() ? fallback : it->second;
+}
+
+// An argument's value: the first of its keys the query has, else its fallback.
+std::string value_of(const Query& q, const Arg& a) {
+  if (!a.key) return a.fallback;
+  std::string keys = a.key;
+  for (size_t start = 0;;) {
+    size_t bar = keys.find('|', start);
+    auto it = q.find(keys.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (it != q.end()) return it->second;
+    if (bar == std::string::npos) return a.fallback;
+    start = bar + 1;
+  }
 }
 
 // The page around a body. `historico` is the navigation history the page
@@ -358,12 +404,16 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     lumetra::ObjectRef obj = hosting::create(report.progid);
     std::string link = std::string(report.path) + "?visao=" + std::to_string(level->visao + 1);
     if (database != site.databases.front()) link += "&banco=" + lumetra::url_value(database);
+    for (const char* key : level->carry) {
+      auto it = query.find(key);
+      if (it != query.end()) link += std::string("&") + key + "=" + lumetra::url_value(it->second);
+    }
     hosting::set_property(*obj, "URLLink", Variant(link));
     hosting::set_property(*obj, "strConn", Variant(site.server));
     hosting::set_property(*obj, "strData", Variant(database));
     hosting::set_property(*obj, "caminhoAplicacao", Variant(site.application_folder));
     std::vector<Variant> args;
-    for (const Arg& a : level->args) args.emplace_back(value_of(query, a.key, a.fallback));
+    for (const Arg& a : level->args) args.emplace_back(value_of(query, a));
     std::string result = lumetra::to_text(hosting::call(*obj, level->method, args));
     if (kind) return export_download(site, *funcoes, result, kind);
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;

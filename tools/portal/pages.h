@@ -18,18 +18,22 @@
 
 namespace portal {
 
-// One argument of a level method: the query-string key it is read from and
-// the value the page passes when the query has none.
+// One argument of a level method: the query-string key it is read from
+// (keys separated by "|" are tried in order; nullptr passes the fallback
+// always) and the value the page passes when the query has none.
 struct Arg {
   const char* key;
   const char* fallback;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`.
+// The query's values of the `carry` keys go into the base link as pairs, for
+// a level whose own links do not write them.
 struct Level {
   int visao;
   const char* method;
   std::vector<Arg> args;
+  std::vector<const char*> carry = {};
 };
 
 struct Report {
