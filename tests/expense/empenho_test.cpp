@@ -544,5 +544,30 @@ TEST_F(EmpenhoTest, CommitmentListHostileNameStaysOneValue) {
   EXPECT_NE(l[0].find("&programa=12%27%29%20OR%201%3D1%20--&"), std::string::npos) << l[0];
 }
 
+TEST_F(EmpenhoTest, CommitmentListLiquidationColumnByEntryAndYear) {
+  const std::vector<std::string> without = {"Data Emissão Empenho", "Número do Empenho", "Valor Empenhado",
+                                            "Valor Liquidado", "Valor Pago", "Valor Anulado"};
+  std::vector<std::string> with = without;
+  with.insert(with.begin() + 3, "Valor Em Liquidação");
+  struct Case {
+    const char* year;
+    bool hidden;
+    std::vector<std::string> captions;
+    size_t subtotal_cells;  // label and amounts
+  } cases[] = {{"2012", false, without, 5}, {"2013", false, with, 6}, {"2013", true, without, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + (c.hidden ? " hidden" : ""));
+    wh.hide(c.hidden ? std::set<std::string>{"Campo_Em_Liquidacao"} : std::set<std::string>{});
+    Empenhos a;
+    a.Ano = c.year;
+    std::string html = a.run(*report());
+    EXPECT_EQ(captions(html), c.captions);
+    size_t at = html.find("Total do período");
+    ASSERT_NE(at, std::string::npos);
+    std::string row = html.substr(at, html.find("</tr>", at) - at);
+    EXPECT_EQ(static_cast<size_t>(testing::count(row, "<td")) + 1, c.subtotal_cells);
+  }
+}
+
 }  // namespace
 }  // namespace lumetra
