@@ -43,7 +43,7 @@ bool register_drivers() {
     std::string dir = std::filesystem::temp_directory_path().string() + "/lumetra-odbc-" + std::to_string(getpid());
     std::filesystem::create_directories(dir);
     testing::write_file(dir + "/odbcinst.ini",
-                        "[LumetraSQLite3]\nDriver=" + sqlite + "\n\n[FreeTDS]\nDriver=" + tds + "\n");
+                        "[ODBC]\nPooling=Yes\n\n[LumetraSQLite3]\nDriver=" + sqlite + "\nCPTimeout=60\n\n[FreeTDS]\nDriver=" + tds + "\n");
     testing::write_file(dir + "/odbc.ini", "");
     setenv("ODBCSYSINI", dir.c_str(), 1);
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
@@ -178,6 +178,32 @@ TEST_F(OdbcDriver, AnErrorMidStatementIsRaisedWithTheEngineMessage) {
   }
   EXPECT_THROW(c->execute("SELEC 1", {}), Error);
   EXPECT_EQ(to_text(c->execute("SELECT 1 + 1 AS x", {})->field("x")), "2");  // still usable
+}
+
+// With pooling on (the default), a closed connection is kept by the driver
+// manager and the next open of the same text is that connection again: a
+// temporary table of the first is still there. Values and results stay
+// right across the reuse, and on another thread.
+TEST_F(OdbcDriver, PooledConnectionsAreReusedAndStayCorrect) {
+  c->execute("CREATE TEMP TABLE seen(n integer)", {});
+  c->execute("INSERT INTO seen VALUES(?)", {Variant(int32_t{41})});
+  c->close();
+  Target t;
+  t.database = w.path_of("T");
+  for (int round = 0; round < 3; ++round) {
+    ConnectionRef again = open(t);
+    RecordsetRef rs = again->execute("SELECT n + ? AS m FROM seen", {Variant(int32_t{round})});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(to_text(rs->field("m")), std::to_string(41 + round));
+    again->close();
+  }
+  std::string from_thread;
+  std::thread([&] {
+    ConnectionRef other = open(t);
+    from_thread = to_text(other->execute("SELECT ? || 'x' AS s", {Variant("y")})->field("s"));
+    other->close();
+  }).join();
+  EXPECT_EQ(from_thread, "yx");
 }
 
 TEST(OdbcUnreachable, AbreBancoToAClosedPortLeavesConnBancoEmptyWithinTheTimeOut) {

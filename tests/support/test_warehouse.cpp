@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "core/module_connection.h"
+#include "platform/db/sqlite/handle_pool.h"
 #include "services/temp_files.h"
 
 namespace lumetra::testing {
@@ -72,6 +73,7 @@ TestWarehouse::~TestWarehouse() {
   install_settings(previous_);
   clear_module_application_path();
   module_connection() = ModuleConnection{};
+  db::sqlite::close_idle();  // the kept handles of this thread read files about to go
   std::error_code ec;
   std::filesystem::remove_all(root_, ec);
 }

@@ -24,6 +24,7 @@ const std::map<std::string, std::string>& known_keys() {
       {"odbc.driver", "FreeTDS"},
       {"odbc.port", ""},
       {"odbc.tds_version", "7.4"},
+      {"odbc.pooling", "true"},  // the driver manager's connection pooling
       {"db.user", ""},
       {"db.password", ""},
       {"db.password_file", ""},

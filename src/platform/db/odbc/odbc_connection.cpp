@@ -8,6 +8,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -35,11 +36,31 @@ std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
 
 bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
+// The `odbc.pooling` setting: true (the default) or false, in any case.
+bool pooling_setting() {
+  std::string v = settings().get("odbc.pooling");
+  for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "true") return true;
+  if (v == "false") return false;
+  throw Error(kErrInvalidCall, "A chave de configuração odbc.pooling aceita true ou false, não '" + v + "'");
+}
+
+// The process's ODBC environment, made on the first open. With pooling on,
+// the driver manager keeps disconnected connections and hands one back to
+// the next open with the same connection text. It is asked for before the
+// environment exists, as ODBC prescribes; unixODBC 2.3 pools only when its
+// odbcinst.ini also says "Pooling = Yes" (README).
 SQLHENV environment() {
+  static const bool pooling = pooling_setting();
   static SQLHENV env = [] {
+    if (pooling)
+      SQLSetEnvAttr(SQL_NULL_HENV, SQL_ATTR_CONNECTION_POOLING, reinterpret_cast<SQLPOINTER>(SQL_CP_ONE_PER_DRIVER),
+                    SQL_IS_UINTEGER);
     SQLHENV e = SQL_NULL_HENV;
     if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) return SQLHENV(SQL_NULL_HENV);
     SQLSetEnvAttr(e, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (pooling)
+      SQLSetEnvAttr(e, SQL_ATTR_CP_MATCH, reinterpret_cast<SQLPOINTER>(SQL_CP_STRICT_MATCH), SQL_IS_UINTEGER);
     return e;
   }();
   if (env == SQL_NULL_HENV) throw Error(kErrDbGeneric, "Não foi possível iniciar o ambiente ODBC.");

@@ -10,8 +10,11 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "platform/db/exact_number.h"
+#include "platform/db/sqlite/handle_pool.h"
 #include "platform/db/sqlite/sqlite_functions.h"
 #include "platform/db/sqlite/tsql.h"
 #include "platform/settings/settings.h"
@@ -28,21 +31,46 @@ std::string lower(std::string s) {
   return s;
 }
 
+// A statement for one run: kept by the handle (reset afterwards) or, when
+// the handle keeps no more, finalized.
 struct Stmt {
   sqlite3_stmt* p = nullptr;
+  Handle::Kept* kept = nullptr;
   Stmt() = default;
   Stmt(const Stmt&) = delete;
   Stmt& operator=(const Stmt&) = delete;
-  ~Stmt() { sqlite3_finalize(p); }
+  ~Stmt() {
+    if (kept) Handle::give_back(kept);
+    else sqlite3_finalize(p);
+  }
 };
 
-void prepare(sqlite3* db, const std::string& sql, Stmt& st) {
+void prepare(Handle& h, const std::string& sql, Stmt& st) {
+  if ((st.kept = h.lease(sql))) {
+    st.p = st.kept->stmt;
+    return;
+  }
+  sqlite3* db = h.db();
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.p, &tail) != SQLITE_OK)
+  if (sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st.p, &tail) !=
+      SQLITE_OK)
     fail(sqlite3_errmsg(db));
   if (!st.p) fail("Instrução vazia.");
   while (tail && (*tail == ' ' || *tail == ';' || *tail == '\n' || *tail == '\r' || *tail == '\t')) ++tail;
   if (tail && *tail) fail("O banco de dados embutido executa uma instrução de cada vez: " + std::string(tail, 0, 40));
+  st.kept = h.keep(sql, st.p);
+}
+
+// Prepares a look-up in the warehouse's own tables; false when the warehouse
+// lacks the table (the look-up then finds nothing).
+bool lookup(Handle& h, const std::string& sql, Stmt& st) {
+  if ((st.kept = h.lease(sql))) {
+    st.p = st.kept->stmt;
+    return true;
+  }
+  if (sqlite3_prepare_v3(h.db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st.p, nullptr) != SQLITE_OK) return false;
+  st.kept = h.keep(sql, st.p);
+  return true;
 }
 
 void bind(sqlite3* db, sqlite3_stmt* st, int index, const Variant& v) {
@@ -301,18 +329,26 @@ RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st) {
 
 class SqliteConnection final : public Connection {
  public:
-  SqliteConnection(sqlite3* db, std::string database, std::string folder)
-      : db_(db), database_(std::move(database)), folder_(std::move(folder)) {}
+  SqliteConnection(std::unique_ptr<Handle> handle, std::string key, std::string database, std::string folder)
+      : handle_(std::move(handle)),
+        key_(std::move(key)),
+        database_(std::move(database)),
+        folder_(std::move(folder)),
+        owner_(std::this_thread::get_id()) {}
   ~SqliteConnection() override { close(); }
 
   RecordsetRef execute(const std::string& sql, const std::vector<Variant>& params) override;
   void read_forward(const std::string& sql, const std::vector<Variant>& params,
                     const std::function<void(const RowView&)>& on_row) override;
+  // The handle goes back to its thread's idle handles for the next open,
+  // unless this use changed anything (a write, a temporary table): the next
+  // user then starts on a fresh one, as it always did.
   void close() noexcept override {
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+    if (!handle_) return;
+    if (!wrote_ && std::this_thread::get_id() == owner_) keep_idle(key_, std::move(handle_));
+    handle_.reset();
   }
-  bool is_open() const override { return db_ != nullptr; }
+  bool is_open() const override { return handle_ != nullptr; }
   const std::string& database() const override { return database_; }
 
  private:
@@ -322,11 +358,14 @@ class SqliteConnection final : public Connection {
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();
 
-  sqlite3* db_;
+  std::unique_ptr<Handle> handle_;
+  sqlite3* db() const { return handle_->db(); }
+  std::string key_;
   std::string database_;
   std::string folder_;
-  std::map<std::string, std::string> attached_;  // lower-case name -> schema
-  std::optional<std::map<std::string, std::string>> twins_;
+  std::thread::id owner_;
+  std::set<std::string> named_;  // databases the running batch names
+  bool wrote_ = false;
   // While read_forward runs: where the first result's rows go.
   const std::function<void(const RowView&)>* forward_ = nullptr;
 };
@@ -364,19 +403,20 @@ void SqliteConnection::read_forward(const std::string& sql, const std::vector<Va
 // first result with columns of a forward read, handed over one by one (the
 // empty Recordset returned then stands for that first result).
 RecordsetRef SqliteConnection::consume(sqlite3_stmt* st) {
-  if (!forward_ || sqlite3_column_count(st) == 0) return fetch(db_, st);
+  if (!forward_ || sqlite3_column_count(st) == 0) return fetch(db(), st);
   const std::function<void(const RowView&)>* on_row = forward_;
   forward_ = nullptr;
   StatementRow row(st);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) (*on_row)(row);
-  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db()));
   return std::make_shared<Recordset>();
 }
 
 RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector<Variant>& params) {
-  if (!db_) throw Error(kErrDbClosed);
+  if (!handle_) throw Error(kErrDbClosed);
   TraceScope::record(database_, sql, params);
+  named_.clear();
   std::vector<tsql::Statement> statements;
   std::string error;
   if (!tsql::split_batch(sql, statements, error)) fail(error);
@@ -398,28 +438,51 @@ RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector
 }
 
 const std::map<std::string, std::string>& SqliteConnection::twins() {
-  if (!twins_) {
-    twins_.emplace();
+  Handle& h = *handle_;
+  const int64_t changes = sqlite3_total_changes64(h.db());
+  if (!h.twins || h.twins_changes != changes) {
+    h.twins.emplace();
+    h.twins_changes = changes;
     Stmt st;
-    if (sqlite3_prepare_v2(db_, "SELECT tsql, sqlite FROM lumetra_statements", -1, &st.p, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(h.db(), "SELECT tsql, sqlite FROM lumetra_statements", -1, &st.p, nullptr) == SQLITE_OK) {
       while (sqlite3_step(st.p) == SQLITE_ROW)
-        (*twins_)[tsql::fold_whitespace(column_text(st.p, 0))] = std::string(column_text(st.p, 1));
+        (*h.twins)[tsql::fold_whitespace(column_text(st.p, 0))] = std::string(column_text(st.p, 1));
     }
   }
-  return *twins_;
+  return *h.twins;
 }
 
 std::string SqliteConnection::attach(const std::string& name) {
   if (tsql::iequals(name, database_)) return "main";
   std::string key = lower(name);
-  if (auto it = attached_.find(key); it != attached_.end()) return it->second;
+  named_.insert(key);
+  Handle& h = *handle_;
+  if (auto it = h.attached.find(key); it != h.attached.end()) return it->second;
   std::string file = find_database(folder_, name);
   if (file.empty()) fail("O banco de dados '" + name + "' não existe. Verifique se o nome foi digitado corretamente.");
+  // A kept handle may still hold databases that earlier batches named; one
+  // this batch does not name makes room, as a fresh connection would have.
+  if (h.attached.size() >= static_cast<size_t>(sqlite3_limit(h.db(), SQLITE_LIMIT_ATTACHED, -1))) {
+    for (auto it = h.attached.begin(); it != h.attached.end(); ++it) {
+      if (named_.count(it->first)) continue;
+      Stmt detach;
+      prepare(h, "DETACH DATABASE " + tsql::quote_ident(it->second), detach);
+      if (sqlite3_step(detach.p) != SQLITE_DONE) fail(sqlite3_errmsg(h.db()));
+      h.unwatch(it->first);
+      h.attached.erase(it);
+      break;
+    }
+  }
+  std::optional<FileStamp> before = stamp_file(file);
   Stmt st;
-  prepare(db_, "ATTACH DATABASE ? AS " + tsql::quote_ident(key), st);
+  prepare(h, "ATTACH DATABASE ? AS " + tsql::quote_ident(key), st);
   sqlite3_bind_text(st.p, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(db_));
-  attached_[key] = key;
+  if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(h.db()));
+  h.attached[key] = key;
+  // A file replaced while it was being attached cannot be watched: the
+  // handle then closes at the end of this use.
+  std::optional<FileStamp> after = stamp_file(file);
+  h.watch(key, file, before && after && *before == *after ? *after : FileStamp{});
   return key;
 }
 
@@ -433,12 +496,13 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
     if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error)) fail(error);
   }
   Stmt st;
-  prepare(db_, text, st);
+  prepare(*handle_, text, st);
+  if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
   int n = sqlite3_bind_parameter_count(st.p);
   if (static_cast<size_t>(n) != s.markers) fail("A instrução equivalente não tem os mesmos marcadores de parâmetro.");
   for (int i = 0; i < n; ++i) {
     if (sqlite3_bind_parameter_name(st.p, i + 1)) fail("Deve declarar a variável escalar \"" + std::string(sqlite3_bind_parameter_name(st.p, i + 1)) + "\".");
-    bind(db_, st.p, i + 1, values[i]);
+    bind(db(), st.p, i + 1, values[i]);
   }
   return consume(st.p);
 }
@@ -458,8 +522,7 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
   std::string params_text, body;
   {
     Stmt st;
-    if (sqlite3_prepare_v2(db_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", -1, &st.p, nullptr) ==
-        SQLITE_OK) {
+    if (lookup(*handle_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", st)) {
       sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
       if (sqlite3_step(st.p) == SQLITE_ROW) {
         params_text = std::string(column_text(st.p, 0));
@@ -521,7 +584,8 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
   if (!tsql::translate(body_statements[0], [this](const std::string& db) { return attach(db); }, text, error))
     fail("Corpo do procedimento '" + name + "': " + error);
   Stmt st;
-  prepare(db_, text, st);
+  prepare(*handle_, text, st);
+  if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
   int n = sqlite3_bind_parameter_count(st.p);
   for (int i = 1; i <= n; ++i) {
     const char* pname = sqlite3_bind_parameter_name(st.p, i);
@@ -530,7 +594,7 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
     for (size_t p = 0; p < params.size(); ++p)
       if (tsql::iequals(params[p].name, pname)) index = p;
     if (index == params.size()) fail("Deve declarar a variável escalar \"" + std::string(pname) + "\".");
-    bind(db_, st.p, i, slots[index].value);
+    bind(db(), st.p, i, slots[index].value);
   }
   return consume(st.p);
 }
@@ -566,19 +630,28 @@ std::string find_database(const std::string& folder, const std::string& name) {
 
 ConnectionRef open(const Target& target) {
   std::string folder = warehouse_folder();
-  std::string file = find_database(folder, target.database);
-  if (file.empty())
-    throw Error(kErrDbGeneric,
-                "Não é possível abrir o banco de dados \"" + target.database + "\" solicitado pelo logon. Falha de logon.");
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    std::string message = db ? sqlite3_errmsg(db) : "sem memória";
-    sqlite3_close_v2(db);
-    throw Error(kErrDbGeneric, "Não é possível abrir o banco de dados \"" + target.database + "\": " + message);
+  std::string key = folder + '\n' + target.database;
+  std::unique_ptr<Handle> handle = take_idle(key);
+  if (!handle) {
+    std::string file = find_database(folder, target.database);
+    if (file.empty())
+      throw Error(kErrDbGeneric,
+                  "Não é possível abrir o banco de dados \"" + target.database + "\" solicitado pelo logon. Falha de logon.");
+    std::optional<FileStamp> before = stamp_file(file);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      std::string message = db ? sqlite3_errmsg(db) : "sem memória";
+      sqlite3_close_v2(db);
+      throw Error(kErrDbGeneric, "Não é possível abrir o banco de dados \"" + target.database + "\": " + message);
+    }
+    install_functions(db);
+    // A file replaced while it was being opened gets a stamp that never
+    // matches, so the handle serves this connection only.
+    std::optional<FileStamp> after = stamp_file(file);
+    handle = std::make_unique<Handle>(db, file, before && after && *before == *after ? *after : FileStamp{});
   }
-  sqlite3_busy_timeout(db, target.timeout_seconds > 0 ? target.timeout_seconds * 1000 : 0);
-  install_functions(db);
-  return std::make_shared<SqliteConnection>(db, target.database, folder);
+  sqlite3_busy_timeout(handle->db(), target.timeout_seconds > 0 ? target.timeout_seconds * 1000 : 0);
+  return std::make_shared<SqliteConnection>(std::move(handle), std::move(key), target.database, folder);
 }
 
 }  // namespace lumetra::db::sqlite

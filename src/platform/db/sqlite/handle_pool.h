@@ -1,0 +1,120 @@
+// Opened database handles of the embedded engine, kept per thread for the
+// next open of the same database: a page opens its warehouse several times
+// (each screen look-up, then its own query), and a kept handle spares each
+// open the file's opening and the reading of its schema.
+//
+// A handle is handed back only on the thread that opened it, only between
+// statements (no transaction open), and only while nothing it reads changed
+// underneath: its file and every attached file are the same files with the
+// same size and modification time as when they were opened, and the
+// database's schema version is the same. Anything else closes it and the
+// next open starts afresh. The handle also keeps the statements it prepared,
+// reset between uses.
+//
+// Thread safety: each thread has its own idle handles; a handle in use
+// belongs to one connection on one thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumetra::db::sqlite {
+
+// Which file a path names and the version of its contents, as stat sees it.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified_ns = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of `path`; nothing when it cannot be read.
+std::optional<FileStamp> stamp_file(const std::string& path);
+
+class Handle {
+ public:
+  // A prepared statement kept by the handle; `busy` while a caller holds it.
+  struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+  };
+
+  // Takes ownership of `db`, opened on `file` whose stamp was `stamp`.
+  Handle(sqlite3* db, std::string file, FileStamp stamp);
+  ~Handle();
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  sqlite3* db() const { return db_; }
+  const std::string& file() const { return file_; }
+
+  // The idle kept statement of `sql`, now busy; nullptr when there is none.
+  Kept* lease(const std::string& sql);
+  // Keeps `stmt` (prepared from `sql`), now busy; nullptr when the handle
+  // keeps no more statements and the caller finalizes it.
+  Kept* keep(const std::string& sql, sqlite3_stmt* stmt);
+  // Resets a leased statement and makes it idle again.
+  static void give_back(Kept* k);
+
+  // The attached databases: lower-case name -> schema name.
+  std::map<std::string, std::string> attached;
+  // Watches an attached file (with its stamp when attached) for changes.
+  void watch(const std::string& name, const std::string& path, FileStamp stamp);
+  // Stops watching the attached file of `name` (detached).
+  void unwatch(const std::string& name);
+
+  // The statement twins (lumetra_statements, keys blank-folded) as read,
+  // and the handle's change count then: a change by this handle or (seen
+  // by still_valid) by another connection drops them for a fresh read.
+  std::optional<std::map<std::string, std::string>> twins;
+  int64_t twins_changes = 0;
+
+  // Checks the handle for a new use: false when a watched file changed or
+  // the schema version did. Drops the twins when other connections changed
+  // the database.
+  bool still_valid();
+
+ private:
+  struct Watched {
+    std::string name;
+    std::string path;
+    FileStamp stamp;
+  };
+  bool read_versions(int64_t& schema, int64_t& data);
+
+  sqlite3* db_;
+  std::string file_;
+  std::vector<Watched> watched_;
+  std::unordered_map<std::string, Kept> kept_;
+  int64_t schema_version_ = -1;
+  int64_t data_version_ = -1;
+};
+
+// An idle handle of this thread kept under `key` that is still valid (the
+// ones found changed are closed); nullptr when there is none.
+std::unique_ptr<Handle> take_idle(const std::string& key);
+
+// Keeps `handle` idle under `key` for this thread's next take_idle; closes
+// it instead when it cannot be kept (a transaction open, the thread ending,
+// too many idle handles).
+void keep_idle(const std::string& key, std::unique_ptr<Handle> handle);
+
+// How many idle handles this thread keeps.
+size_t idle_count();
+
+// Closes this thread's idle handles (tests, and a host that wants the files
+// released).
+void close_idle();
+
+}  // namespace lumetra::db::sqlite

@@ -1,0 +1,137 @@
+// The embedded engine's kept handles: a close keeps the handle for the
+// thread's next open of the same database, and a kept handle is never one
+// that would read something other than a fresh open does.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/db/sqlite/handle_pool.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "support/test_warehouse.h"
+
+namespace lumetra::db {
+namespace {
+
+using sqlite::idle_count;
+using testing::TestWarehouse;
+
+ConnectionRef open_db(const std::string& name) {
+  Target t;
+  t.server = "SRV\\VARELO_DW";
+  t.database = name;
+  return open(t);
+}
+
+// The first row's fields joined by "|", or "<error: ...>".
+std::string row_of(const std::string& db, const std::string& sql) {
+  try {
+    ConnectionRef c = open_db(db);
+    RecordsetRef rs = c->execute(sql, {});
+    std::string out;
+    if (rs->is_open() && !rs->eof()) {
+      for (size_t i = 0; i < rs->field_count(); ++i) out += (i ? "|" : "") + to_text(rs->field(i));
+    }
+    c->close();
+    return out;
+  } catch (const Error& e) {
+    return "<error: " + e.description() + ">";
+  }
+}
+
+class SqliteHandles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sqlite::close_idle();
+    w.create("A", "CREATE TABLE t(v int); INSERT INTO t VALUES(1);");
+    w.create("B", "CREATE TABLE t(v int); INSERT INTO t VALUES(2);");
+  }
+  TestWarehouse w;
+};
+
+TEST_F(SqliteHandles, ACloseKeepsTheHandleForTheNextOpenOfThatDatabaseOnly) {
+  EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
+  EXPECT_EQ(idle_count(), 1u);
+  ConnectionRef a = open_db("a");  // another spelling is another key
+  EXPECT_EQ(idle_count(), 1u);
+  a->close();
+  ConnectionRef again = open_db("A");
+  EXPECT_EQ(idle_count(), 1u);  // the one of "A" in use, the one of "a" idle
+  ConnectionRef b = open_db("B");
+  EXPECT_EQ(to_text(b->execute("SELECT v FROM t", {})->field("v")), "2");
+  EXPECT_EQ(to_text(again->execute("SELECT v FROM t", {})->field("v")), "1");
+  // Two open at once on one thread are two handles.
+  ConnectionRef second = open_db("A");
+  EXPECT_EQ(to_text(second->execute("SELECT v + 10 FROM t", {})->field(size_t{0})), "11");
+  again->close();
+  second->close();
+  b->close();
+  EXPECT_EQ(idle_count(), 4u);
+}
+
+// Whatever changed between two opens, the second reads what a fresh open
+// would: the file replaced, its rows or its schema changed by another
+// connection, an attached database replaced.
+TEST_F(SqliteHandles, AChangeUnderneathIsReadAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(TestWarehouse&)> change;
+    const char* sql;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"file replaced", [](TestWarehouse& w) { w.create("A", "CREATE TABLE t(v int); INSERT INTO t VALUES(7);"); },
+       "SELECT v FROM t", "1", "7"},
+      {"rows changed", [](TestWarehouse& w) { w.exec("A", "UPDATE t SET v = 8;"); }, "SELECT v FROM t", "1", "8"},
+      {"schema changed", [](TestWarehouse& w) { w.exec("A", "ALTER TABLE t ADD COLUMN u int DEFAULT 5;"); },
+       "SELECT * FROM t", "1", "1|5"},
+      {"attached file replaced",
+       [](TestWarehouse& w) { w.create("B", "CREATE TABLE t(v int); INSERT INTO t VALUES(9);"); },
+       "SELECT v FROM [B].dbo.t", "2", "9"},
+      {"twin added", [](TestWarehouse& w) { w.add_statement("A", "SELECT v FROM t", "SELECT v * 100 FROM t"); },
+       "SELECT v FROM t", "1", "100"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(row_of("A", c.sql), c.before) << c.what;
+    EXPECT_EQ(row_of("A", c.sql), c.before) << c.what << " (kept handle)";
+    c.change(w);
+    EXPECT_EQ(row_of("A", c.sql), c.after) << c.what;
+  }
+}
+
+TEST_F(SqliteHandles, AUseThatChangedSomethingIsNotKept) {
+  ConnectionRef c = open_db("A");
+  c->execute("CREATE TEMP TABLE scratch(x int)", {});
+  c->close();
+  EXPECT_EQ(idle_count(), 0u);
+  EXPECT_EQ(row_of("A", "SELECT COUNT(*) FROM temp.scratch").rfind("<error", 0), 0u);  // gone with its handle
+}
+
+TEST_F(SqliteHandles, AHandleStaysOnTheThreadThatOpenedIt) {
+  ConnectionRef c = open_db("A");
+  std::thread([&] {
+    c->close();  // closed elsewhere: not kept anywhere
+    EXPECT_EQ(idle_count(), 0u);
+    EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
+    EXPECT_EQ(idle_count(), 1u);
+  }).join();
+  EXPECT_EQ(idle_count(), 0u);
+  EXPECT_THROW(c->execute("SELECT 1", {}), Error);  // closed is closed
+}
+
+// A kept handle remembers the databases earlier batches attached; past the
+// engine's limit of attached databases the ones this batch does not name
+// make room, so a long run of different databases works as fresh opens do.
+TEST_F(SqliteHandles, AttachedDatabasesNeverRunOutOnAKeptHandle) {
+  for (int i = 0; i < 14; ++i) {
+    w.create("X" + std::to_string(i), "CREATE TABLE t(v int); INSERT INTO t VALUES(" + std::to_string(i) + ");");
+  }
+  for (int i = 0; i < 14; ++i) {
+    std::string other = "X" + std::to_string(i);
+    EXPECT_EQ(row_of("A", "SELECT a.v, x.v FROM t a, [" + other + "].dbo.t x"), "1|" + std::to_string(i)) << other;
+  }
+  EXPECT_EQ(row_of("A", "SELECT x.v + y.v FROM [X3].dbo.t x, [X12].dbo.t y"), "15");
+}
+
+}  // namespace
+}  // namespace lumetra::db
