@@ -1,6 +1,7 @@
 // The screen-configuration document's per-thread state, its loader and the
-// look-ups the reports call. Every look-up reads the document afresh and
-// walks it in document order, comparing the codes in code: the host's code
+// look-ups the reports call. Every look-up reads the stored document afresh
+// (parsing it again only when the text or the file changed) and walks it in
+// document order, comparing the codes in code: the host's code
 // never becomes part of an XPath expression or a statement.
 #include "core/aplicacao_xml.h"
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "core/error_text.h"
+#include "platform/files/file_stamp.h"
 #include "platform/variant/text_functions.h"
 #include "services/funcoes.h"
 #include "services/temp_files.h"
@@ -105,7 +107,15 @@ Funcoes& module_funcoes() {
 
 std::string aplicacao_file_path() { return module_application_path() + "/aplicacao.xml"; }
 
-bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure) {
+namespace {
+
+// Reads what the document is loaded from, as every look-up does: opens the
+// module connection, asks the version gate and reads the stored text; hands
+// `parse` the stored text when it is not blank, else the file's path when
+// the file exists (`is_file`), and returns what `parse` returns. False, with
+// nothing handed, without a connection or when the gate fails. Never raises;
+// a failure goes to `failure` as load_aplicacao says.
+template <class Parse> bool read_source(std::optional<Error>* failure, Parse&& parse) {
   Conexao& conn = *module_conexao();
   try {
     const std::string path = aplicacao_file_path();
@@ -129,9 +139,9 @@ bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure) {
       }
       if (stored.find_first_not_of(' ') != std::string_view::npos) {
         // A stored text is used alone, even when it does not parse.
-        parsed = doc.parse(stored).ok;
+        parsed = parse(stored, false);
       } else if (xml::file_exists(path)) {
-        parsed = doc.load_file(path).ok;
+        parsed = parse(path, true);
       }
       if (rs) rs->Close();
     }
@@ -145,10 +155,50 @@ bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure) {
   }
 }
 
+// The document this thread parsed last and what it was parsed from: the
+// stored text itself, or the file's path and stamp (trusted once settled).
+struct ParsedDocument {
+  bool from_file = false;
+  std::string source;  // the stored text, or the file's path
+  std::optional<FileStamp> stamp;
+  std::shared_ptr<const xml::Document> doc;  // nullptr: did not parse
+};
+
+thread_local ParsedDocument t_parsed;
+
+}  // namespace
+
+bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure) {
+  return read_source(failure, [&](std::string_view source, bool is_file) {
+    return is_file ? doc.load_file(std::string(source)).ok : doc.parse(source).ok;
+  });
+}
+
+std::shared_ptr<const xml::Document> loaded_aplicacao(std::optional<Error>* failure) {
+  std::shared_ptr<const xml::Document> result;
+  read_source(failure, [&](std::string_view source, bool is_file) {
+    ParsedDocument& last = t_parsed;
+    std::optional<FileStamp> stamp;
+    if (is_file) stamp = stamp_file(std::string(source));
+    const bool same = last.from_file == is_file && last.source == source &&
+                      (!is_file || (stamp && last.stamp && *stamp == *last.stamp && settled(*stamp)));
+    if (!same) {
+      auto doc = std::make_shared<xml::Document>();
+      bool ok = is_file ? doc->load_file(std::string(source)).ok : doc->parse(source).ok;
+      last.from_file = is_file;
+      last.source = std::string(source);
+      last.stamp = stamp;
+      last.doc = ok ? std::move(doc) : nullptr;
+    }
+    result = last.doc;
+    return result != nullptr;
+  });
+  return result;
+}
+
 std::string CarregaAplicacaoXML() {
-  xml::Document doc;
   std::optional<Error> failure;
-  if (load_aplicacao(doc, &failure)) return doc.xml();
+  if (auto doc = loaded_aplicacao(&failure)) return doc->xml();
   if (!failure) return "";
   return "Um Erro Ocorreu: " + std::to_string(failure->number()) + " - " + failure->description();
 }
@@ -266,43 +316,43 @@ std::string levels_from(const xml::Document& doc, std::string_view prefixo) {
 // --- look-ups, each on a freshly loaded document ---
 
 Tela CarregaTela(bool tela, std::string_view codigo, std::string_view /*caminho*/, int /*unused*/) {
-  xml::Document doc;
-  if (!load_aplicacao(doc)) {
+  auto doc = loaded_aplicacao();
+  if (!doc) {
     Tela t;
     t.Titulo = std::string(codigo);
     return t;
   }
-  return tela_from(doc, tela, codigo);
+  return tela_from(*doc, tela, codigo);
 }
 
 std::string CarregaTelaGenerico(bool tela, std::string_view codigo) {
-  xml::Document doc;
-  if (!load_aplicacao(doc)) return "";
-  return generic_links_from(doc, tela, codigo);
+  auto doc = loaded_aplicacao();
+  if (!doc) return "";
+  return generic_links_from(*doc, tela, codigo);
 }
 
 std::string RetornaDestinosPorCodigo(std::string_view texto) {
   try {
-    xml::Document doc;
-    if (!load_aplicacao(doc)) return "";
-    return destinations_from(doc, texto);
+    auto doc = loaded_aplicacao();
+    if (!doc) return "";
+    return destinations_from(*doc, texto);
   } catch (...) {
     return "";
   }
 }
 
 std::string RetornaNiveisConfiguracao(std::string_view prefixo) {
-  xml::Document doc;
-  if (!load_aplicacao(doc)) throw Error(kErrObjectNotSet, "O documento de configuração de telas não foi carregado");
-  return levels_from(doc, prefixo);
+  auto doc = loaded_aplicacao();
+  if (!doc) throw Error(kErrObjectNotSet, "O documento de configuração de telas não foi carregado");
+  return levels_from(*doc, prefixo);
 }
 
 bool existe_comando_exibido(std::string_view codigo) {
-  xml::Document doc;
-  if (!load_aplicacao(doc)) return false;
+  auto doc = loaded_aplicacao();
+  if (!doc) return false;
   bool found = false;
   std::string buffer;
-  xml::for_each_element(doc.document(), "Comando", [&](xml::Node n) {
+  xml::for_each_element(doc->document(), "Comando", [&](xml::Node n) {
     if (!equal_ignoring_case(xml::text_view(xml::required_child(n, "Codigo"), buffer), codigo)) return true;
     // A hidden twin does not end the walk: a later one may be shown.
     found = equal_ignoring_case(xml::text_view(xml::required_child(n, "Exibir"), buffer), "true");

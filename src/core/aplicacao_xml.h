@@ -8,9 +8,11 @@
 // times a page), the store and edit behind the host's doors, and the built-in
 // default document.
 //
-// Nothing is cached: every look-up connects, asks the version gate, reads the
-// stored document (or the file), parses it and walks it, so an edit takes
-// effect on the next call. Host-supplied codes are only ever compared with
+// Every look-up connects, asks the version gate, reads the stored document
+// (or the file's stamp) and walks the document, so an edit takes effect on
+// the next call on any thread. Only the parse is kept: each thread keeps the
+// document it parsed last with what it was parsed from, and parses again
+// when the stored text or the file differs. Host-supplied codes are only ever compared with
 // node texts in code, never put into a path expression or a statement.
 //
 // Thread safety: all state is per thread (thread_local). A look-up on one
@@ -58,11 +60,16 @@ std::string aplicacao_file_path();
 // it empty, as do the quiet ends above).
 bool load_aplicacao(xml::Document& doc, std::optional<Error>* failure = nullptr);
 
+// load_aplicacao for readers: the same document, shared read-only; the one
+// this thread parsed last when the stored text (or the file) is the same.
+// nullptr when nothing loaded.
+std::shared_ptr<const xml::Document> loaded_aplicacao(std::optional<Error>* failure = nullptr);
+
 // The loaded document's XML text; "" when nothing loaded or it did not
 // parse; "Um Erro Ocorreu: N - description" on any other failure.
 std::string CarregaAplicacaoXML();
 
-// --- look-ups (each loads the document afresh) ---
+// --- look-ups (each reads the document afresh) ---
 
 // The first entry of the kind (true: Tela elements, false: Comando elements)
 // whose Codigo equals `codigo` without regard to case. Not found, or no

@@ -217,10 +217,9 @@ std::string RetornaProdutosLM(Funcoes& f) {
                                           "SubComando_TransferenciasFinanceiras", "SubComando_Recebidos",
                                           "SubComando_Concedidos", "Comando_Credores",
                                           "Comando_GestaoPessoas"};
-  xml::Document doc;
-  bool loaded = load_aplicacao(doc);
+  auto doc = loaded_aplicacao();
   std::map<std::string, bool> shown;
-  for (const char* codigo : kEntradas) shown[codigo] = !loaded || tela_from(doc, false, codigo).Exibir;
+  for (const char* codigo : kEntradas) shown[codigo] = !doc || tela_from(*doc, false, codigo).Exibir;
 
   // Letters in the database name, the entries that must be shown, and the
   // product code, tested in this order for every name.

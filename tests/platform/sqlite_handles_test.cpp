@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "core/conexao.h"
 #include "platform/db/sqlite/handle_pool.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "support/test_warehouse.h"
@@ -117,6 +118,32 @@ TEST_F(SqliteHandles, AHandleStaysOnTheThreadThatOpenedIt) {
   }).join();
   EXPECT_EQ(idle_count(), 0u);
   EXPECT_THROW(c->execute("SELECT 1", {}), Error);  // closed is closed
+}
+
+// FechaBanco ends the object's use of the connection even though the handle
+// lives on: the connection it held raises, and AbreBanco works again.
+TEST_F(SqliteHandles, FechaBancoThenAbreBancoStillWorks) {
+  Conexao c;
+  for (int round = 0; round < 3; ++round) {
+    c.AbreBanco("SRV", "A");
+    ASSERT_TRUE(c.connBanco);
+    ConnectionRef held = c.connBanco;
+    EXPECT_EQ(to_text(held->execute("SELECT v + ? FROM t", {Variant(int32_t{round})})->field(size_t{0})),
+              std::to_string(1 + round));
+    c.FechaBanco();
+    EXPECT_FALSE(c.connBanco);
+    EXPECT_FALSE(held->is_open());
+    try {
+      held->execute("SELECT v FROM t", {});
+      ADD_FAILURE() << "a closed connection ran a statement";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrDbClosed);
+    }
+  }
+  c.AbreBanco("SRV", "A");
+  c.AbreBanco("SRV", "B");  // the first is released with the replaced object
+  EXPECT_EQ(to_text(c.connBanco->execute("SELECT v FROM t", {})->field(size_t{0})), "2");
+  c.FechaBanco();
 }
 
 // A kept handle remembers the databases earlier batches attached; past the

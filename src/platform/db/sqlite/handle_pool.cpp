@@ -3,7 +3,6 @@
 #include "platform/db/sqlite/handle_pool.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace lumetra::db::sqlite {
 
@@ -44,17 +43,6 @@ Pool::~Pool() {
 }
 
 }  // namespace
-
-std::optional<FileStamp> stamp_file(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  FileStamp s;
-  s.device = st.st_dev;
-  s.inode = st.st_ino;
-  s.size = st.st_size;
-  s.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return s;
-}
 
 Handle::Handle(sqlite3* db, std::string file, FileStamp stamp) : db_(db), file_(std::move(file)) {
   (void)kMemoryStatisticsOff;

@@ -15,8 +15,6 @@
 // belongs to one connection on one thread.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,22 +23,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files/file_stamp.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace lumetra::db::sqlite {
-
-// Which file a path names and the version of its contents, as stat sees it.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modified_ns = 0;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-// The stamp of `path`; nothing when it cannot be read.
-std::optional<FileStamp> stamp_file(const std::string& path);
 
 class Handle {
  public:
