@@ -10,7 +10,7 @@
 //      the part's closing text to a temporary file in the target folder (made
 //      at the first row, so an empty result touches nothing);
 //   3. returns "" when the deciding part is empty (no row, or a body blank
-//      but for spaces, as the spec of the member says);
+//      but for spaces, whichever the member counts);
 //   4. re-indents the spool as FormataXML would (streamed; a body that is not
 //      well-formed goes in as spooled), puts the ISO-8859-1 declaration and
 //      CR LF before it, encodes it to ISO-8859-1 (&#N; above U+00FF) and
@@ -66,7 +66,7 @@ struct ExtractStatement {
 };
 
 struct ExtractCall {
-  std::vector<ExtractStatement> statements;  // one per part of the spec
+  std::vector<ExtractStatement> statements;  // one per part of the ExtractSpec
   std::string entry_name;                    // the archive's one entry
   std::string archive_name;                  // returned on success
   std::string folder;                        // target folder, used as given
