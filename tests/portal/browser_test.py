@@ -6,8 +6,9 @@ the programmes. The last-update bar shows its date, and its export buttons
 download the report as XLSX and CSV, read back here. Back and a new click
 give a trail of the right depth; a page opened directly shows no trail of
 another report. Then the commitment drill-down: a creditor's commitments
-with their subtotals, page 2 and back. A screenshot of each page is kept as
-a test artifact.
+with their subtotals, page 2 and back. The open-data page hands over an
+extract's archive, opened here. A screenshot of each page is kept as a test
+artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -150,6 +151,31 @@ def commitments(driver, wait, base, artifacts):
     print("ok: creditor -> commitments with subtotals -> page 2 -> page 1")
 
 
+def check_open_data(driver, wait, base, artifacts):
+    """From the index to the open-data page: the planning extract of a
+    period downloads as a zip holding one ISO-8859-1 XML entry."""
+    driver.get(base + "/")
+    driver.find_element(By.ID, "dados-abertos").click()
+    form = wait.until(EC.presence_of_element_located((By.ID, "dadosabertos")))
+    driver.execute_script("arguments[0].ano.value = '2013'; arguments[0].dtinicial.value = '2013-01-01';"
+                          "arguments[0].dtfinal.value = '2013-03-31';", form)
+    form.find_element(By.CSS_SELECTOR, "button[value='planejamento']").click()
+    link = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#resultado a#arquivo")))
+    assert link.text == "Planejamento.zip", link.text
+    driver.save_screenshot(os.path.join(artifacts, "5-dados-abertos.png"))
+    folder = os.path.join(artifacts, "downloads")
+    for old in glob.glob(os.path.join(folder, "*")):
+        os.remove(old)
+    link.click()
+    with zipfile.ZipFile(downloaded(folder, ".zip")) as archive:
+        assert archive.namelist() == ["Planejamento.xml"], archive.namelist()
+        data = archive.read("Planejamento.xml")
+    assert data.startswith(b"<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<Planejamento>\n\t<Principal>"), data[:80]
+    text = data.decode("latin-1")
+    assert "<Exercicio>2013</Exercicio>" in text and "Manutenção" in text and "&#8211;" in text, text[:400]
+    assert "<Mes>4</Mes>" not in text, "the extract left its period"
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -190,6 +216,7 @@ def main():
                 "going back to the first level leaves no history"
             check_update_bar_and_downloads(driver, wait, programme, artifacts)
             check_trail_after_back(driver, wait, base)
+            check_open_data(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
         except Exception:

@@ -4,6 +4,8 @@
 // scripts, filter summary and navigation history.
 #include "tools/portal/pages.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -475,9 +477,94 @@ Response index_page(const Site& site, const Query& query) {
     body += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
             html_escape(rep.heading) + "</a></li>";
   }
-  body += "</ul>\n";
+  body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
+          "\">Dados abertos</a></p>\n";
   Response r;
   r.body = page(site, "Portal da Transparência", body);
+  return r;
+}
+
+// One open-data extract the page offers: the member and the query keys of
+// its arguments; "pasta" stands for the export folder the stand-in serves.
+struct Extract {
+  const char* key;
+  const char* label;
+  const char* progid;
+  const char* method;
+  std::vector<Arg> args;
+};
+
+const std::vector<Extract>& extracts() {
+  static const Arg kIni{"dtinicial", ""}, kFim{"dtfinal", ""}, kPasta{"pasta", ""}, kVazio{"nada", ""};
+  static const std::vector<Extract> table = {
+      {"planejamento", "Planejamento e execução orçamentária", "Lumetra.CPDespesaAcao",
+       "RetornaDadosExportacaoBDPlanejamentoExecucao", {kAno, kIni, kFim, kUnidade, kPasta}},
+      {"empenhos", "Empenhos", "Lumetra.CPDespesaAcao", "RetornaDadosExportacaoBDEmpenhos",
+       {kAno, kIni, kFim, kUnidade, kVazio, kVazio, kVazio, kPasta}},
+      {"restos", "Restos a pagar", "Lumetra.CPDespesaAcao", "RetornaDadosExportacaoBDRestosAPagar",
+       {kAno, kIni, kFim, kUnidade, kVazio, kVazio, kVazio, kPasta}},
+      {"extras", "Documentos extraorçamentários", "Lumetra.CPDespesaAcao", "RetornaDadosExportacaoBDDocumentosExtras",
+       {kAno, kIni, kFim, kUnidade, kPasta}},
+  };
+  return table;
+}
+
+// The open-data page: a period and one button per extract; the answer links
+// the archive, which the extract writes into the export folder.
+Response open_data_page(const Site& site, const Query& query) {
+  std::string database = value_of(query, "banco", site.databases.front());
+  if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end())
+    return error_page(site, 404, "Dados abertos", "Entidade desconhecida.");
+  std::string ano = value_of(query, kAno.key, "2013");
+  std::string body = "<h1>Dados abertos</h1>\n<form id=\"dadosabertos\" method=\"get\" action=\"/dados-abertos\">"
+                     "<label>Entidade <select name=\"banco\">";
+  for (const std::string& db : site.databases)
+    body += "<option value=\"" + html_escape(db) + "\"" + (db == database ? " selected" : "") + ">" + html_escape(db) +
+            "</option>";
+  body += "</select></label> <label>Exercício <select name=\"ano\">";
+  for (int y = 2011; y <= 2015; ++y) {
+    std::string year = std::to_string(y);
+    body += "<option" + std::string(year == ano ? " selected" : "") + ">" + year + "</option>";
+  }
+  body += "</select></label> <label>De <input type=\"date\" name=\"dtinicial\" value=\"" +
+          html_escape(value_of(query, "dtinicial", ano + "-01-01")) + "\"></label> <label>Até <input type=\"date\" "
+          "name=\"dtfinal\" value=\"" + html_escape(value_of(query, "dtfinal", ano + "-12-31")) +
+          "\"></label> <label>Unidade gestora <input name=\"unidadegestora\" size=\"3\" value=\"" +
+          html_escape(value_of(query, kUnidade.key, kUnidade.fallback)) + "\"></label><p>";
+  for (const Extract& e : extracts())
+    body += "<button type=\"submit\" name=\"extrato\" value=\"" + std::string(e.key) + "\">" + html_escape(e.label) +
+            "</button> ";
+  body += "</p></form>\n";
+  std::string key = value_of(query, "extrato", "");
+  for (const Extract& e : extracts()) {
+    if (key != e.key) continue;
+    std::string folder = lumetra::export_folder();
+    mkdir(folder.c_str(), 0775);
+    folder.pop_back();  // the extract joins folder and name with "/"
+    std::string result;
+    try {
+      lumetra::ObjectRef obj = hosting::create(e.progid);
+      hosting::set_property(*obj, "strConn", Variant(site.server));
+      hosting::set_property(*obj, "strData", Variant(database));
+      std::vector<Variant> args;
+      for (const Arg& a : e.args)
+        args.emplace_back(std::string_view(a.key) == "pasta" ? folder : value_of(query, a.key, a.fallback));
+      result = lumetra::to_text(hosting::call(*obj, e.method, args));
+    } catch (const lumetra::Error& err) {
+      body += error_box(e.method, err);
+      break;
+    }
+    if (result.empty()) {
+      body += "<div id=\"resultado\">Não há dados para o período selecionado.</div>\n";
+    } else if (result.rfind("ERRO#", 0) == 0) {
+      body += "<div id=\"resultado\" class=\"erro\">" + html_escape(result.substr(5)) + "</div>\n";
+    } else {
+      body += "<div id=\"resultado\">Arquivo gerado: <a id=\"arquivo\" href=\"/files/" +
+              html_escape(lumetra::url_value(result)) + "\">" + html_escape(result) + "</a></div>\n";
+    }
+  }
+  Response r;
+  r.body = page(site, "Dados abertos", body);
   return r;
 }
 
@@ -489,6 +576,7 @@ std::string file_type(const std::string& name) {
       {".csv", "text/csv; charset=utf-8"},
       {".odt", "application/vnd.oasis.opendocument.text"},
       {".ods", "application/vnd.oasis.opendocument.spreadsheet"},
+      {".zip", "application/zip"},
       // Temporary report files are written in Windows-1252.
       {".html", "text/html; charset=windows-1252"},
       {".htm", "text/html; charset=windows-1252"},
@@ -534,6 +622,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
     return r;
   }
   if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
+  if (path == "/dados-abertos") return open_data_page(site, query);
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);
   }
