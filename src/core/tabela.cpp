@@ -5,6 +5,9 @@
 // rendered, so a long export never holds the whole table in memory.
 #include "core/tabela.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "core/encoders.h"
 #include "core/error_text.h"
 #include "core/mod_basico.h"
+#include "platform/exporter/exporter.h"
 #include "platform/text/codepage.h"
 #include "services/temp_files.h"
 
@@ -94,13 +98,25 @@ std::shared_ptr<item> totals_row(std::string first_cell, const std::vector<Colum
   return row;
 }
 
-// The export file: each line in Windows-1252 followed by CR LF.
+// The export file: each line in Windows-1252 followed by CR LF. The lines go
+// to a hidden temporary file beside `path`, renamed to `path` once complete,
+// so the name handed out never holds half a table; a table that fails (or is
+// abandoned) removes both.
 class ExportFile {
  public:
-  explicit ExportFile(const std::string& path) : path_(path), f_(std::fopen(path.c_str(), "wb")) {
-    if (!f_) throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(errno));
+  explicit ExportFile(const std::string& path) : path_(path) {
+    size_t slash = path.find_last_of('/');
+    temp_ = exporter::new_temporary_file(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+    f_ = std::fopen(temp_.c_str(), "wb");
+    if (!f_) {
+      int err = errno;
+      discard();
+      throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(err));
+    }
   }
-  ~ExportFile() { close(); }
+  ~ExportFile() {
+    if (!done_) discard();
+  }
   void write_line(std::string_view utf8) {
     line_.clear();
     append_windows1252(line_, utf8);
@@ -111,10 +127,17 @@ class ExportFile {
     std::FILE* f = f_;
     f_ = nullptr;
     if (std::fclose(f) != 0) fail();
+    chmod(temp_.c_str(), 0644);  // the web server reads it back
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0) fail();
+    done_ = true;
   }
-  void close() {
+  // Closes and removes the temporary file and the name it was to take.
+  void discard() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
+    unlink(temp_.c_str());
+    unlink(path_.c_str());
+    done_ = true;
   }
 
  private:
@@ -122,8 +145,10 @@ class ExportFile {
     throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path_ + ": " + std::strerror(errno));
   }
   std::string path_;
-  std::FILE* f_;
+  std::string temp_;
+  std::FILE* f_ = nullptr;
   std::string line_;
+  bool done_ = false;
 };
 
 }  // namespace
@@ -241,7 +266,7 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
     return path;
   } catch (...) {
     Error e = current_error();
-    if (file) file->close();
+    if (file) file->discard();
     std::string out = "Ocorreu o seguinte erro ao montar a Tabela ";
     append_html_escaped(out, id);
     out += ": " + std::to_string(e.number()) + " - ";

@@ -47,7 +47,8 @@ class tabela {
   // The table's HTML. `parExibeSomaGenerica` allows the totals row;
   // `parArquivo` and `criaTMP` together write the table to a new temporary
   // export file and return its full path; `RetiraPagTop` leaves out the top
-  // paging bar. An error comes back as the table's error text instead.
+  // paging bar. An error comes back as the table's error text instead (in
+  // file mode with no file left under the name it would have returned).
   std::string MontaTabela(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop);
   // MontaTabela that never builds a totals row (the supplier ranking).
   std::string MontaTabelaFornecedoresClassificados(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP,

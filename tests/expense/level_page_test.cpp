@@ -18,6 +18,7 @@
 #include "expense/cp_despesa_programa.h"
 #include "expense/expense_fixture.h"
 #include "expense/page_checks.h"
+#include "support/file_limits.h"
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 
@@ -334,6 +335,21 @@ TEST_F(LevelPageTest, ExportWritesTheTableToATemporaryFile) {
     EXPECT_EQ(path.rfind(wh.warehouse().files(), 0), 0u) << path;
     EXPECT_NE(testing::read_file(path).find("Material de Consumo"), std::string::npos);
   }
+}
+
+TEST_F(LevelPageTest, AnExportCutShortLeavesNoFile) {
+  const std::string files = wh.warehouse().files();
+  auto a = report<CPDespesaAcao>();
+  ASSERT_EQ(a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", 1).rfind(files, 0), 0u);  // the folder exists
+  const std::set<std::string> before = testing::names_in(files);
+  std::string result;
+  {
+    testing::FileSizeLimit limit(1024);  // the table is longer
+    result = a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", 1);
+  }
+  EXPECT_EQ(result.rfind("Ocorreu o seguinte erro ao montar a Tabela tbTabela: 75 - ", 0), 0u) << result;
+  EXPECT_EQ(testing::names_in(files), before) << "a file was left";
+  EXPECT_FALSE(a->conexao().connBanco);
 }
 
 TEST_F(LevelPageTest, OutsideValuesAreEncodedWhereWritten) {

@@ -3,7 +3,12 @@
 // row) and read back with an independent reader: cells, row counts and
 // totals must match what the report showed.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
 
 #include <pugixml.hpp>
 
@@ -11,6 +16,7 @@
 #include "platform/exporter/exporter.h"
 #include "platform/variant/error.h"
 #include "support/exported_files.h"
+#include "support/file_limits.h"
 
 namespace lumetra::exporter {
 namespace {
@@ -19,6 +25,8 @@ using testing::read_csv;
 using testing::read_odf_table;
 using testing::read_xlsx;
 using testing::Sheet;
+using testing::FileSizeLimit;
+using testing::names_in;
 
 // "R$ " text of an amount in cents, as the reports write it.
 std::string money(long cents) { return lumetra::FormataMoeda(lumetra::Variant(lumetra::Currency::from_scaled(int64_t(cents) * 100)), 2); }
@@ -265,6 +273,50 @@ TEST_F(ExportFiles, FailuresAreErrorsAndLeaveNothingBehind) {
   CsvExporter().save_html("<table><tr><td>a</td></tr></table>", "link", folder_);
   EXPECT_NE(access(victim.c_str(), F_OK), 0);
   EXPECT_EQ(read_csv(folder_ + "link.csv").at(0).at(0), "a");
+}
+
+TEST_F(ExportFiles, AWriteCutShortIsAnErrorAndKeepsTheEarlierFile) {
+  const std::string small = make_report(0).html;
+  const std::string large = make_report(4000).html;
+  for (int kind = 1; kind <= 5; ++kind) {
+    SCOPED_TRACE(kind);
+    auto exporter = exporter_for_kind(kind);
+    std::string path = exporter->save_html(small, "r", folder_);
+    const std::string earlier = testing::read_file(path);
+    // The size the large report takes; XLSX is allowed twice its packed size
+    // (its temporary parts are many times larger), the others half of it.
+    std::string probe = exporter->save_html(large, "probe", folder_);
+    rlim_t size = rlim_t(std::filesystem::file_size(probe));
+    std::filesystem::remove(probe);
+    const std::set<std::string> before = names_in(folder_);
+    {
+      FileSizeLimit limit(kind == 1 ? size * 2 : size / 2);
+      try {
+        exporter->save_html(large, "r", folder_);
+        ADD_FAILURE() << "no error";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kErrPathFileAccess) << e.description();
+      }
+    }
+    EXPECT_TRUE(testing::read_file(path) == earlier) << "the earlier file changed";
+    EXPECT_EQ(names_in(folder_), before) << "a temporary file was left";
+  }
+}
+
+// A temporary file a killed writer left is removed by the next export once
+// it is an hour old; a younger one may still be written.
+TEST_F(ExportFiles, StaleTemporaryFilesAreRemoved) {
+  CsvExporter().save_html("<table><tr><td>a</td></tr></table>", "first", folder_);
+  for (const char* name : {".lmt-velho1.part", ".lmt-velho2.part.Ab12Cd", ".lmt-novo.part", ".outro"}) {
+    testing::write_file(folder_ + name, "x");
+  }
+  const time_t old = time(nullptr) - 3601;
+  for (const char* name : {".lmt-velho1.part", ".lmt-velho2.part.Ab12Cd", ".outro"}) {
+    timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder_ + name).c_str(), times, 0), 0);
+  }
+  CsvExporter().save_html("<table><tr><td>a</td></tr></table>", "second", folder_);
+  EXPECT_EQ(names_in(folder_), (std::set<std::string>{".lmt-novo.part", ".outro", "first.csv", "second.csv"}));
 }
 
 }  // namespace

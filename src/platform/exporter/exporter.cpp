@@ -4,6 +4,7 @@
 // planted under the target name is replaced, never followed.
 #include "platform/exporter/exporter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 #include "platform/exporter/html_grid.h"
@@ -51,10 +53,28 @@ std::string unique_file(const std::string& folder, const std::string& prefix, co
   return std::string(buf.data());
 }
 
+constexpr std::string_view kTemporaryPrefix = ".lmt-";
+constexpr time_t kStaleAfter = 3600;
+
+// Removes the temporary files in `folder` that are older than an hour.
+void remove_stale_temporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const time_t cutoff = time(nullptr) - kStaleAfter;
+  while (dirent* e = readdir(dir)) {
+    if (!is_temporary_file(e->d_name)) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_mtime < cutoff) {
+      unlinkat(dirfd(dir), e->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
 // Writes through `write` into a temporary file beside `target`, then
 // renames it to `target`.
 void write_into_place(const std::string& folder, const std::string& target, const std::function<void(const std::string&)>& write) {
-  std::string temp = unique_file(folder, ".lmt-", ".part");
+  std::string temp = new_temporary_file(folder);
   try {
     write(temp);
     chmod(temp.c_str(), 0644);  // the web server serves it
@@ -72,6 +92,13 @@ bool ends_with_nocase(std::string_view s, std::string_view tail) {
 }
 
 }  // namespace
+
+std::string new_temporary_file(const std::string& folder) {
+  remove_stale_temporaries(folder);
+  return unique_file(folder, std::string(kTemporaryPrefix), ".part");
+}
+
+bool is_temporary_file(std::string_view name) { return name.starts_with(kTemporaryPrefix); }
 
 void check_no_control_characters(std::string_view name) {
   for (unsigned char c : name) {

@@ -78,6 +78,16 @@ class OdsExporter : public FormatExporter {
   void write(const Grid& grid, const std::string& path) const override;
 };
 
+// A new, empty file in `folder` (ending in "/") for a file being written:
+// hidden (".lmt-XXXXXX.part"), so the portal neither lists nor serves it, and
+// renamed into place only once complete. Such files older than an hour (left
+// by a writer that was killed) are removed first.
+std::string new_temporary_file(const std::string& folder);
+
+// Whether a bare file name is one of those temporary files (or a temporary
+// file a library made beside one).
+bool is_temporary_file(std::string_view name);
+
 // The exporter of an export kind (1 XLSX, 2 PDF, 3 CSV, 4 ODT, 5 ODS), or
 // nullptr for any other kind.
 std::unique_ptr<FormatExporter> exporter_for_kind(int kind);

@@ -3,9 +3,18 @@
 // typed by classify(); text stays a string cell, which no office program
 // evaluates: a text such as "=1+1" or "-x" is stored as a shared string, never
 // as a formula.
+//
+// The library keeps rows and parts in temporary files until it closes, and
+// does not notice when writing them fails (a full disk, a file-size limit):
+// it then packages the truncated parts and reports success. So every call's
+// result is checked, the row file's error state is read before closing, and
+// the finished package is read back: each of its XML parts must end with the
+// end tag of its root element.
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <memory>
 
@@ -76,6 +85,58 @@ void check(lxw_error err, const std::string& path) {
   }
 }
 
+[[noreturn]] void incomplete(const std::string& path) {
+  throw Error(kErrPathFileAccess,
+              "Não foi possível gravar a planilha " + path + ": um arquivo temporário da gravação ficou incompleto");
+}
+
+// Whether an XML part's text, given by its first and last bytes, ends with
+// the end tag of its root element (or is one empty root element).
+bool whole_part(std::string_view head, std::string_view tail) {
+  size_t at = 0;
+  while (true) {
+    at = head.find('<', at);
+    if (at == std::string_view::npos || at + 1 >= head.size()) return false;
+    if (head[at + 1] != '?' && head[at + 1] != '!') break;
+    ++at;
+  }
+  size_t end = head.find_first_of(" \t\r\n/>", at + 1);
+  if (end == std::string_view::npos) return false;
+  std::string_view root = head.substr(at + 1, end - at - 1);
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ')) tail.remove_suffix(1);
+  std::string close = "</" + std::string(root) + ">";
+  if (tail.size() >= close.size() && tail.substr(tail.size() - close.size()) == close) return true;
+  // An empty root, <root .../>, is a whole part too.
+  size_t start_end = head.find('>', at);
+  return start_end != std::string_view::npos && head[start_end - 1] == '/' && tail.ends_with("/>");
+}
+
+// Reads the written package back; raises when a part is cut short.
+void check_package(const std::string& path) {
+  int err = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY, &err);
+  if (!za) incomplete(path);
+  std::unique_ptr<zip_t, int (*)(zip_t*)> archive(za, zip_close);
+  zip_int64_t entries = zip_get_num_entries(za, 0);
+  std::vector<char> buffer(1 << 16);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    std::string_view name = zip_get_name(za, zip_uint64_t(i), 0);
+    if (!(name.ends_with(".xml") || name.ends_with(".rels"))) continue;
+    zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
+    if (!f) incomplete(path);
+    std::string head, tail;
+    zip_int64_t n = 0;
+    while ((n = zip_fread(f, buffer.data(), buffer.size())) > 0) {
+      std::string_view chunk(buffer.data(), size_t(n));
+      if (head.size() < 512) head.append(chunk.substr(0, 512 - head.size()));
+      tail.append(chunk);
+      if (tail.size() > 1024) tail.erase(0, tail.size() - 512);
+    }
+    zip_fclose(f);
+    if (n < 0 || !whole_part(head, tail)) incomplete(path);
+  }
+}
+
 }  // namespace
 
 void write_xlsx(const Grid& grid, const std::string& path) {
@@ -88,13 +149,22 @@ void write_xlsx(const Grid& grid, const std::string& path) {
   }
   options.constant_memory = rowspans ? LXW_FALSE : LXW_TRUE;
   options.use_zip64 = LXW_TRUE;
+  // Its temporary files go beside the file, in the export folder.
+  size_t slash = path.find_last_of('/');
+  std::string tmpdir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  options.tmpdir = tmpdir.data();
   lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
   if (!wb) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  // Freed by workbook_close; before that, by this guard on a failure.
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> open(wb, lxw_workbook_free);
   lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
+  if (!ws) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
   Formats formats(wb);
 
   std::vector<uint32_t> widths = fitted_widths(grid, 8, 60);
-  for (uint32_t c = 0; c < widths.size(); ++c) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+  for (uint32_t c = 0; c < widths.size(); ++c) {
+    check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr), path);
+  }
 
   for (size_t r = 0; r < grid.rows.size(); ++r) {
     const Row& row = grid.rows[r];
@@ -109,23 +179,32 @@ void write_xlsx(const Grid& grid, const std::string& path) {
         // A span is a merged range; its first cell is then given the value.
         lxw_row_t last_row = lxw_row_t(std::min<size_t>(r + cell.rowspan, kMaxRows) - 1);
         lxw_col_t last_col = lxw_col_t(cell.column + cell.colspan - 1);
-        worksheet_merge_range(ws, xr, xc, last_row, last_col, "", f);
+        check(worksheet_merge_range(ws, xr, xc, last_row, last_col, "", f), path);
       }
+      lxw_error written = LXW_NO_ERROR;
       switch (v.kind) {
         case CellValue::Kind::Money:
-        case CellValue::Kind::Number: worksheet_write_number(ws, xr, xc, v.number, f); break;
-        case CellValue::Kind::Date: worksheet_write_number(ws, xr, xc, spreadsheet_serial(v), f); break;
+        case CellValue::Kind::Number: written = worksheet_write_number(ws, xr, xc, v.number, f); break;
+        case CellValue::Kind::Date: written = worksheet_write_number(ws, xr, xc, spreadsheet_serial(v), f); break;
         case CellValue::Kind::Text:
           if (cell.text.size() > kMaxCellText) {
-            worksheet_write_string(ws, xr, xc, cut_to_cell(cell.text).c_str(), f);
+            written = worksheet_write_string(ws, xr, xc, cut_to_cell(cell.text).c_str(), f);
           } else if (!cell.text.empty()) {
-            worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
+            written = worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
           }
           break;
       }
+      check(written, path);
     }
   }
-  check(workbook_close(wb), path);
+  // The rows written so far sit in the row file; a failed write there is
+  // only seen in its error state.
+  if (ws->optimize_tmpfile && (std::fflush(ws->optimize_tmpfile) != 0 || std::ferror(ws->optimize_tmpfile))) {
+    incomplete(path);
+  }
+  lxw_error closed = workbook_close(open.release());
+  check(closed, path);
+  check_package(path);
 }
 
 }  // namespace lumetra::exporter
