@@ -251,6 +251,37 @@ TEST_F(LevelPageTest, ErrorTextNamesTheReport) {
   EXPECT_FALSE(a->conexao().connBanco);
 }
 
+// A damaged warehouse file is reported as what SQLite found, on every level,
+// and is only read.
+TEST_F(LevelPageTest, DamagedWarehouseFileSaysSo) {
+  const std::string path = wh.warehouse().path_of("DW_LC131");
+  const std::string whole = testing::read_file(path);
+  std::string garbled(whole.size(), '\0');
+  for (size_t i = 0; i < garbled.size(); ++i) garbled[i] = char((i * 7919 + 13) % 251);
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"truncated", whole.substr(0, whole.size() / 3), "database disk image is malformed"},
+      {"random bytes", garbled, "file is not a database"},
+      {"empty", "", "no such table: lumetra_procedures"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::write_file(path, c.content);
+    auto p = report<CPDespesaPrograma>();
+    auto a = report<CPDespesaAcao>();
+    for (const std::string& html : {p->MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0),
+                                    a->MontaDespesaAcaoCatEconomica("2012", "1", "12", "-1", "1", "1010", "N", 0)}) {
+      EXPECT_EQ(html.rfind("Um Erro Ocorreu: ", 0), 0u) << html;
+      EXPECT_NE(html.find(c.cause), std::string::npos) << html;
+    }
+    EXPECT_TRUE(testing::read_file(path) == c.content) << "the file was written";
+  }
+}
+
 TEST_F(LevelPageTest, YearThatIsNotANumber) {
   auto p = report<CPDespesaPrograma>();
   auto a = report<CPDespesaAcao>();

@@ -521,16 +521,24 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
   }
   std::string params_text, body;
   {
+    // A damaged file fails here first: its own cause is the error, never a
+    // missing procedure. A file without the table says which table it lacks.
+    const std::string missing = "Não foi possível localizar o procedimento armazenado '" + shown + "'.";
     Stmt st;
-    if (lookup(*handle_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", st)) {
-      sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-      if (sqlite3_step(st.p) == SQLITE_ROW) {
-        params_text = std::string(column_text(st.p, 0));
-        body = std::string(column_text(st.p, 1));
-      }
+    if (!lookup(*handle_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", st)) {
+      if (sqlite3_errcode(db()) == SQLITE_ERROR) fail(missing + " (" + sqlite3_errmsg(db()) + ")");
+      fail(sqlite3_errmsg(db()));
     }
+    sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(st.p);
+    if (rc == SQLITE_ROW) {
+      params_text = std::string(column_text(st.p, 0));
+      body = std::string(column_text(st.p, 1));
+    } else if (rc != SQLITE_DONE) {
+      fail(sqlite3_errmsg(db()));
+    }
+    if (body.empty()) fail(missing);
   }
-  if (body.empty()) fail("Não foi possível localizar o procedimento armazenado '" + shown + "'.");
   std::vector<tsql::ProcParam> params;
   if (!tsql::parse_params(params_text, params, error)) fail("Parâmetros do procedimento '" + name + "': " + error);
 
