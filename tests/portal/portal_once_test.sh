@@ -59,4 +59,18 @@ fi
 if "$portal" --config "$work/lumetra.conf" --once "$work/x.html" '/files/..%2Fwarehouse%2FDW_LC131.db'; then
   echo "a file outside the export folder must not be served"; exit 1
 fi
+
+# The export folder serves its plain files only: never the folder itself,
+# a hidden or temporary file, or a name a control character would cut short.
+printf 'warehouse = %s\ncomponent.folder = %s/bin\n' "$work/warehouse" "$work" > "$work/files.conf"
+mkdir -p "$work/files"
+for f in relatorio.csv a .oculto .lmt-Ab12Cd.part; do echo "conteudo $f" > "$work/files/$f"; done
+"$portal" --config "$work/files.conf" --once "$work/x.html" '/files/relatorio.csv'
+grep -q 'conteudo relatorio.csv' "$work/x.html"
+for p in '/files/.' '/files/%2e' '/files/%2E%2E' '/files/' '/files/a%00b' '/files/a%0A' '/files/a%7F' \
+         '/files/.oculto' '/files/%2Eoculto' '/files/.lmt-Ab12Cd.part'; do
+  if "$portal" --config "$work/files.conf" --once "$work/x.html" "$p"; then
+    echo "$p must not be served"; exit 1
+  fi
+done
 echo ok

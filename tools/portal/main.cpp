@@ -49,6 +49,7 @@ portal::Response render_once(const portal::Site& site, const std::string& target
     path = target.substr(0, q);
     query_text = target.substr(q + 1);
   }
+  path = httplib::detail::decode_url(path, false);  // the server decodes the path too
   portal::Query query;
   httplib::detail::parse_query_text(query_text, query);
   return portal::handle(site, path, query, "");

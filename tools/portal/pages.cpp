@@ -592,10 +592,24 @@ std::string file_type(const std::string& name) {
   return "application/octet-stream";
 }
 
+// Whether `name` may be served from the export folder: a plain file name,
+// never a hidden one ("." and "..", and the writers' temporary files) nor one
+// holding a control character (a NUL would cut it short).
+bool servable_name(const std::string& name) {
+  if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    return false;
+  }
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 // A file the component wrote into the export folder, as a download; the
 // name may not leave the folder.
 Response export_file(const Site& site, const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+  struct stat st;
+  if (!servable_name(name) || stat((lumetra::export_folder() + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     return error_page(site, 404, "Arquivo", "Arquivo não encontrado.");
   }
   std::ifstream in(lumetra::export_folder() + name, std::ios::binary);
