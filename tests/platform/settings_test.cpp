@@ -69,6 +69,14 @@ TEST_F(SettingsFile, ReadsKeysValuesAndComments) {
   EXPECT_EQ(component_folder(), "/srv/lumetra/bin");
 }
 
+TEST_F(SettingsFile, AByteOrderMarkAtTheStartIsNothing) {
+  EXPECT_EQ(Settings::from_file(write("bom.conf", "\xEF\xBB\xBF" "driver = odbc\nlocale = en_US\n")).get("driver"), "odbc");
+  EXPECT_EQ(Settings::from_file(write("bom2.conf", "\xEF\xBB\xBF# comentário\ndriver = odbc\n")).get("driver"), "odbc");
+  // Anywhere else it is still part of a key.
+  EXPECT_NE(error_of(write("bom3.conf", "driver = odbc\n\xEF\xBB\xBFlocale = en_US\n")).description().find("desconhecida"),
+            std::string::npos);
+}
+
 TEST_F(SettingsFile, ErrorsNameTheKeyOrTheFile) {
   std::string typo = write("typo.conf", "driver = sqlite\nwarehose = /tmp\n");
   Error e = error_of(typo);

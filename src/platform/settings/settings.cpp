@@ -101,6 +101,8 @@ Settings Settings::from_file(const std::string& path) {
   std::map<std::string, int> lines;
   while (std::getline(in, line)) {
     ++n;
+    // A byte-order mark that an editor put at the start is not text.
+    if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     line = trim(line);
