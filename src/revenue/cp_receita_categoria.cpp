@@ -48,7 +48,7 @@ std::shared_ptr<item> amount_row(const db::Recordset& rs, const std::string& des
   auto row = std::make_shared<item>();
   row->Dados.reserve(9);
   std::string& cell = row->Dados.emplace_back();
-  append_html_escaped(cell, description);
+  append_cell_text(cell, description);
   cell += "||left"sv;
   amounts.append_cells(rs, row->Dados);
   return row;

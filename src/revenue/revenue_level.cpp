@@ -168,7 +168,7 @@ std::string render_rows(ReportObject& report, const RevenueLevel& level, Revenue
     text += " - ";
     text += TrataNulo(rs->field(name));
     std::string& cell = row->Dados.emplace_back();
-    append_html_escaped(cell, text);
+    append_cell_text(cell, text);
     cell += "||left"sv;
     amounts.append_cells(*rs, row->Dados);
 

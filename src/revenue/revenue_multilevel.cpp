@@ -124,16 +124,16 @@ std::string render_rows(ReportObject& report, const MultiLevelOptions& options, 
     row->Dados.reserve(11);
     if (options.detailed && below == Flag::False && all_units) {
       std::string& unit = row->Dados.emplace_back();
-      append_html_escaped(unit, TrataNulo(rs->field("ds_UnidadeGestora")));
+      append_cell_text(unit, TrataNulo(rs->field("ds_UnidadeGestora")));
       unit += "||left"sv;
     }
     std::string& cell = row->Dados.emplace_back();
-    append_html_escaped(cell, TrataNulo(rs->field(code)) + " - " + TrataNulo(rs->field(name)));
+    append_cell_text(cell, TrataNulo(rs->field(code)) + " - " + TrataNulo(rs->field(name)));
     cell += "||left"sv;
     amounts.append_cells(*rs, row->Dados);
     if (options.detailed && below == Flag::False) {
       std::string& date = row->Dados.emplace_back();
-      append_html_escaped(date, collection_date(rs->field("dt_Arrecadada")));
+      append_cell_text(date, collection_date(rs->field("dt_Arrecadada")));
       date += "||right"sv;
     }
     if (below == Flag::True && shown) {
