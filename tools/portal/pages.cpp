@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,33 @@ std::vector<Arg> join(std::vector<std::vector<Arg>> parts) {
   std::vector<Arg> out;
   for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// The revenue filters after the expense ones.
+const Arg kFonte{"fonterecurso", "-1"};
+
+// The arguments of revenue level `n` (1 to 8): the filters, the codes of the
+// levels above, the level, the parent key, the page's own level and key.
+std::vector<Arg> revenue_level_args(int n) {
+  // A code of a level above: its "nivel<k>" pair up to 2012, else (from
+  // 2013) the parent's id the link carries.
+  static const char* const kKeys[] = {"nivel1|idNatureza", "nivel2|idNatureza", "nivel3|idNatureza",
+                                      "nivel4|idNatureza", "nivel5|idNatureza", "nivel6|idNatureza",
+                                      "nivel7|idNatureza"};
+  static const char* const kLevels[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+  static const char* const kOwn[] = {"", "Nivel2", "Nivel3", "Nivel4", "Nivel5", "Nivel6", "Nivel7", "Nivel8"};
+  static const char* const kOwnKey[] = {"", "idNaturezaNivel2", "idNaturezaNivel3", "idNaturezaNivel4",
+                                        "idNaturezaNivel5", "idNaturezaNivel6", "idNaturezaNivel7",
+                                        "idNaturezaNivel8"};
+  std::vector<Arg> args{kAno, kMesInicial, kMesFinal, kUnidade, kFonte};
+  for (int k = 0; k + 1 < n; ++k) args.push_back({kKeys[k], "0"});
+  args.push_back({"nivel", kLevels[n - 1]});
+  args.push_back({"idNatureza", "0"});
+  if (n > 1) {
+    args.push_back({kOwn[n - 1], "0"});
+    args.push_back({kOwnKey[n - 1], "0"});
+  }
+  return args;
 }
 
 }  // namespace
@@ -101,6 +129,40 @@ const std::vector<Report>& reports() {
                    {"datainicial", "-1"}, {"datafinal", "-1"}, {"numpag", "1"}, {"codigohistorico", ""},
                    {"idNatureza", "-1"}, {"NivelEmp", "0"}, {"idNaturezaNivelEmp", "0"}, kNota, kTipoArquivo}})},
        }},
+      {"/receita-natureza", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro", "Receita por Natureza",
+       {
+           {1, "MontaReceitaCategoriaNivel1", revenue_level_args(1)},
+           {2, "MontaReceitaCategoriaNivel2", revenue_level_args(2)},
+           {3, "MontaReceitaCategoriaNivel3", revenue_level_args(3)},
+           {4, "MontaReceitaCategoriaNivel4", revenue_level_args(4)},
+           {5, "MontaReceitaCategoriaNivel5", revenue_level_args(5)},
+           {6, "MontaReceitaCategoriaNivel6", revenue_level_args(6)},
+       },
+       3, 0, 5,
+       {"nivel", "idNatureza", "Nivel2", "idNaturezaNivel2", "Nivel3", "idNaturezaNivel3", "Nivel4", "idNaturezaNivel4",
+        "Nivel5", "idNaturezaNivel5", "Nivel6", "idNaturezaNivel6", "Nivel7", "idNaturezaNivel7"}},
+      {"/receita-niveis", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro",
+       "Receita por Natureza em Níveis",
+       {
+           {0, "MontaReceitaCategoriaMultNiveis",
+            {{"nivel", "1"}, kAno, kMesInicial, kMesFinal, kUnidade, kFonte, {"idNatureza|IdNatureza", "0"},
+             {"historico", "False"}, kTipoArquivo}},
+       },
+       3, 0, 5, {"nivel", "idNatureza", "IdNatureza", "historico"}},
+      {"/receita-fonte", "Lumetra.CPReceitaCategoria", "Tela_ReceitaFonteRecursoFiltro", "Receita por Fonte de Recurso",
+       {
+           {1, "MontaReceitaCategoriaForRecurso", {kAno, kMesInicial, kMesFinal, kUnidade, kTipoArquivo}, {},
+            "/receita-natureza?visao=1"},
+       },
+       3, 0, 5},
+      {"/receita-fonte-detalhe", "Lumetra.CPReceitaCategoria", "Tela_ReceitaFonteRecursoFiltro",
+       "Receita por Fonte de Recurso: Detalhamento",
+       {
+           {1, "MontaReceitaCategoriaForRecursoDEtalhamento",
+            {kAno, kMesInicial, kMesFinal, kUnidade, kTipoArquivo, {"fonterecurso", "01"}}, {},
+            "/receita-niveis?visao=1"},
+       },
+       3, 0, 5},
   };
   return table;
 }
@@ -265,7 +327,9 @@ std::string trail_for(const std::string& history, const Site& site, const Report
     bool leads_here = value_of(pairs, "visao", "") == std::to_string(depth) &&
                       value_of(pairs, "banco", site.databases.front()) == database;
     for (const auto& [key, value] : pairs) {
-      if (key != "visao" && key != "banco" && value_of(query, key, "\x01") != value) leads_here = false;
+      bool changes = std::find_if(report.changing_keys.begin(), report.changing_keys.end(),
+                                  [&](const char* k) { return key == k; }) != report.changing_keys.end();
+      if (key != "visao" && key != "banco" && !changes && value_of(query, key, "\x01") != value) leads_here = false;
     }
     if (!leads_here) break;
     if (!out.empty()) out += sep;
@@ -291,11 +355,11 @@ std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao
 }
 
 // The navigation history beside the report, as the component renders it.
-std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano) {
+std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano, int product) {
   if (history.find_first_not_of(' ') == std::string::npos) return "";
   std::string html;
   try {
-    std::vector<Variant> args{Variant(int16_t{3}), Variant(history), Variant(int16_t{0}), Variant(ano)};
+    std::vector<Variant> args{Variant(static_cast<int16_t>(product)), Variant(history), Variant(int16_t{0}), Variant(ano)};
     html = lumetra::to_text(hosting::call(funcoes, "MontaHistoricoNavegacao", args));
   } catch (const lumetra::Error& e) {
     html = error_box("Histórico de navegação", e);
@@ -377,7 +441,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   std::string visao_text = value_of(query, "visao", "1");
   const Level* level = nullptr;
   for (const Level& l : report.levels) {
-    if (std::to_string(l.visao) == visao_text) level = &l;
+    if (l.visao == 0 || std::to_string(l.visao) == visao_text) level = &l;
   }
   if (!level) return error_page(site, 404, report.heading, "Nível de detalhamento desconhecido.");
   // Only the warehouses the site serves can be named.
@@ -386,7 +450,9 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     return error_page(site, 404, report.heading, "Entidade desconhecida.");
   }
   int kind = export_kind(query);
-  std::string trail = trail_for(history, site, report, database, level->visao, query);
+  // A level that serves any "visao" stands at the one the query names.
+  const int visao = level->visao ? level->visao : std::max(1, std::atoi(visao_text.c_str()));
+  std::string trail = trail_for(history, site, report, database, visao, query);
   std::string title = report.heading;
   std::string body;
   lumetra::ObjectRef funcoes;
@@ -395,8 +461,8 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     if (!kind) {
       title = heading(*funcoes, report);
       body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database) +
-             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback)) +
-             update_bar(*funcoes, report, level->visao);
+             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product) +
+             update_bar(*funcoes, report, visao);
     }
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
@@ -404,7 +470,8 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   }
   try {
     lumetra::ObjectRef obj = hosting::create(report.progid);
-    std::string link = std::string(report.path) + "?visao=" + std::to_string(level->visao + 1);
+    std::string link = level->next ? std::string(level->next)
+                                   : std::string(report.path) + "?visao=" + std::to_string(visao + 1);
     if (database != site.databases.front()) link += "&banco=" + lumetra::url_value(database);
     for (const char* key : level->carry) {
       auto it = query.find(key);

@@ -26,7 +26,8 @@ struct Arg {
   const char* fallback;
 };
 
-// One level of a drill-down: served when the query's "visao" equals `visao`.
+// One level of a drill-down: served when the query's "visao" equals `visao`
+// (0: any).
 // The query's values of the `carry` keys go into the base link as pairs, for
 // a level whose own links do not write them.
 struct Level {
@@ -34,6 +35,9 @@ struct Level {
   const char* method;
   std::vector<Arg> args;
   std::vector<const char*> carry = {};
+  // The page the rows open ("/receita-natureza?visao=1"); nullptr: this
+  // report's next level.
+  const char* next = nullptr;
 };
 
 struct Report {
@@ -47,6 +51,10 @@ struct Report {
   // for 1, the item.
   int produto = 3;
   int item = 0;
+  int history_product = 3;  // the navigation history's product number
+  // Query keys each level's links rewrite (the level and node of the
+  // revenue pages): the trail does not ask them to stay.
+  std::vector<const char*> changing_keys = {};
 };
 
 // Every report page the stand-in serves, in menu order.
