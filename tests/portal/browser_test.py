@@ -7,7 +7,9 @@ download the report as XLSX and CSV, read back here. Back and a new click
 give a trail of the right depth; a page opened directly shows no trail of
 another report. Then the commitment drill-down: a creditor's commitments
 with their subtotals, page 2 and back. The open-data page hands over an
-extract's archive, opened here. A screenshot of each page is kept as a test
+extract's archive, opened here. The revenue road: revenue by nature from
+level 1 to level 3 with the history trail, and the list by source of funds
+into level 1 of a source. A screenshot of each page is kept as a test
 artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
@@ -176,6 +178,50 @@ def check_open_data(driver, wait, base, artifacts):
     assert "<Mes>4</Mes>" not in text, "the extract left its period"
 
 
+def legend_table(wait, legend):
+    return wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='%s']" % legend)))
+
+
+def first_row_link(table):
+    link = table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a")
+    text = link.text.strip()
+    assert text, "the first row has no text"
+    return link, text
+
+
+def revenue_road(driver, wait, base, artifacts):
+    """Revenue by nature, 2014: level 1 to 2 to 3 with the history; then the
+    sources of funds into level 1 of the first source."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href='/receita-natureza?visao=1']").click()
+    link, category = first_row_link(legend_table(wait, "Categoria Econômica "))
+    driver.save_screenshot(os.path.join(artifacts, "8-receita-nivel1.png"))
+    link.click()
+    wait.until(EC.url_contains("visao=2"))
+    assert "idNatureza=" in driver.current_url, driver.current_url
+    link, origin = first_row_link(legend_table(wait, "SubCategoria Econômica "))
+    history = driver.find_element(By.ID, "historico").text
+    assert category.split(" - ", 1)[-1] in history, "history %r lacks %r" % (history, category)
+    link.click()
+    wait.until(EC.url_contains("visao=3"))
+    species = legend_table(wait, "Espécie: ")
+    assert species.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']"), "level 3 shows no rows"
+    trail = driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
+    assert len(trail) == 2, "history rows: %d" % len(trail)
+    assert origin.split(" - ", 1)[-1] in trail[1].text, trail[1].text
+    driver.save_screenshot(os.path.join(artifacts, "9-receita-nivel3.png"))
+
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href='/receita-fonte?visao=1']").click()
+    link, source = first_row_link(legend_table(wait, "Fonte Recurso: "))
+    link.click()
+    wait.until(EC.url_contains("/receita-natureza?visao=1"))
+    assert "fonterecurso=01" in driver.current_url, driver.current_url
+    legend_table(wait, "Categoria Econômica ")
+    driver.save_screenshot(os.path.join(artifacts, "10-receita-fonte-nivel1.png"))
+    print("ok: revenue %s -> %s -> species; source %s -> level 1" % (category, origin, source))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -219,6 +265,7 @@ def main():
             check_open_data(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
+            revenue_road(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:
