@@ -263,5 +263,58 @@ TEST(Extract, PortalContentJoinsTheRowsIntoTheModuleFolder) {
   EXPECT_TRUE(testing::read_file(f.w.bin() + "/Perguntas Frequentes.zip").empty());
 }
 
+TEST(Extract, TaxAssessmentsAreRetaggedAndCollectionsDecide) {
+  Fixture f;
+  f.w.exec("DW_LC131",
+           "CREATE TABLE lanc(d TEXT, x TEXT); CREATE TABLE arrec(d TEXT, x TEXT);"
+           "INSERT INTO lanc VALUES ('2013-02-01', '<Exercicio>2013</Exercicio><Valor>1</Valor>"
+           "<ValorLancadoCobracaJudicial>0</ValorLancadoCobracaJudicial>'),"
+           " ('2013-03-01', '<Exercicio>2013</Exercicio><ValorLancadoCobracaJudicial>5</ValorLancadoCobracaJudicial>"
+           "<Exercicio>2013</Exercicio><ValorLancadoCobracaJudicial>6</ValorLancadoCobracaJudicial>'),"
+           " ('2013-04-01', NULL);"
+           "INSERT INTO arrec VALUES ('2013-05-01', '<Mes>5</Mes><ValorDeducoesCobracaJudicial>2</ValorDeducoesCobracaJudicial>'),"
+           " ('2014-05-01', '<Mes>5</Mes><ValorDeducoesCobracaJudicial>9'), ('2015-01-01', '   ');");
+  f.w.add_procedure("DW_LC131", "up_AR_Lancamentos", "@Ini, @Fim", "SELECT x FROM lanc WHERE d BETWEEN @Ini AND @Fim ORDER BY d");
+  f.w.add_procedure("DW_LC131", "up_AR_Lancamento_Arrecadacao", "@Ini, @Fim",
+                    "SELECT x FROM arrec WHERE d BETWEEN @Ini AND @Fim ORDER BY d");
+  ObjectRef o = hosting::create("Lumetra.ARReceitas");
+  hosting::set_property(*o, "strData", Variant(std::string("DW_LC131")));
+  hosting::set_property(*o, "strSQL", Variant(std::string("antes")));
+  auto extract = [&](int32_t tipo, const char* ini, const char* fim) {
+    std::vector<Variant> args{Variant(tipo), Variant(std::string(ini)), Variant(std::string(fim)), Variant(std::string("1")),
+                              Variant(f.folder)};
+    return to_text(hosting::call(*o, "RetornaDadosExportacaoBD", args));
+  };
+  // Simples: every occurrence re-tagged (two records from one row); a Null row adds nothing.
+  EXPECT_EQ(extract(1, "2013-01-01", "2013-12-31"), "Lancamento.zip");
+  EXPECT_EQ(testing::zip_entry(f.folder + "/Lancamento.zip", "Lancamento.xml"),
+            std::string(kDecl) +
+                "<Lancamentos>\n"
+                "\t<Lancamento>\n\t\t<Exercicio>2013</Exercicio>\n\t\t<Valor>1</Valor>\n"
+                "\t\t<ValorLancadoCobracaJudicial>0</ValorLancadoCobracaJudicial>\n\t</Lancamento>\n"
+                "\t<Lancamento>\n\t\t<Exercicio>2013</Exercicio>\n\t\t<ValorLancadoCobracaJudicial>5</ValorLancadoCobracaJudicial>\n\t</Lancamento>\n"
+                "\t<Lancamento>\n\t\t<Exercicio>2013</Exercicio>\n\t\t<ValorLancadoCobracaJudicial>6</ValorLancadoCobracaJudicial>\n\t</Lancamento>\n"
+                "</Lancamentos>\n");
+  EXPECT_EQ(to_text(hosting::get_property(*o, "strSQL")), "antes");
+  // Composto: collections without assessments still hold an empty assessments element.
+  EXPECT_EQ(extract(2, "2013-05-01", "2013-05-31"), "Arrecadacao.zip");
+  EXPECT_EQ(testing::zip_entry(f.folder + "/Arrecadacao.zip", "Arrecadacao.xml"),
+            std::string(kDecl) +
+                "<Principal>\n\t<Lancamentos />\n\t<Arrecadacoes>\n\t\t<Arrecadacao>\n\t\t\t<Mes>5</Mes>\n"
+                "\t\t\t<ValorDeducoesCobracaJudicial>2</ValorDeducoesCobracaJudicial>\n\t\t</Arrecadacao>\n"
+                "\t</Arrecadacoes>\n</Principal>\n");
+  // Assessments without collections, or collections of blanks: nothing written.
+  std::remove((f.folder + "/Arrecadacao.zip").c_str());
+  EXPECT_EQ(extract(2, "2013-01-01", "2013-04-30"), "");
+  EXPECT_EQ(extract(3, "2015-01-01", "2015-01-31"), "");
+  EXPECT_EQ(f.files(), std::set<std::string>{"Lancamento.zip"});
+  // Any kind but 1 is Composto; a record left open keeps the body as it came.
+  EXPECT_EQ(extract(3, "2014-01-01", "2014-12-31"), "Arrecadacao.zip");
+  EXPECT_EQ(testing::zip_entry(f.folder + "/Arrecadacao.zip", "Arrecadacao.xml"),
+            std::string(kDecl) +
+                "<Principal><Lancamentos></Lancamentos><Arrecadacoes><Arrecadacao><Mes>5</Mes>"
+                "<ValorDeducoesCobracaJudicial>9</Arrecadacoes></Principal>");
+}
+
 }  // namespace
 }  // namespace lumetra

@@ -28,6 +28,49 @@ SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio FROM demo_planejamento WHER
 CREATE VIEW GeraXML_Planejamento_Execucao_Atual AS
 SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio FROM demo_planejamento WHERE Exercicio <= 2012;
 
+-- Commitments: one fragment per commitment and creditor, with the two-digit
+-- nature group (category and group of the nature code) the extracts filter on.
+CREATE VIEW demo_empenho_xml AS
+SELECT e.dt_AnoEmissao AS Exercicio, u.cd_UnidadeGestora AS CodigoUnidadeGestora, e.dt_EmissaoEmpenho AS Uuid,
+       fo.nm_Fornecedor AS Credor, fo.nr_CGCCPF AS CPFCNPJ,
+       COALESCE(c.cd_CategoriaNivel1 * 10 + c.cd_CategoriaNivel2,
+                CAST(substr(n.cd_NaturezaDespesa, 1, 1) || substr(n.cd_NaturezaDespesa, 3, 1) AS int)) AS CD_NATUREZADespesa,
+       (f.vl_Empenhado - f.vl_Anulado - f.vl_Pago) AS saldo,
+       '<Empenho><Numero>' || e.nr_Empenho || '/' || e.dt_AnoEmissao || '</Numero><DataEmissao>' || e.dt_EmissaoEmpenho
+       || '</DataEmissao><UnidadeGestora>' || replace(u.ds_UnidadeGestora, '&', '&amp;')
+       || '</UnidadeGestora><Credor>' || replace(replace(fo.nm_Fornecedor, '&', '&amp;'), '<', '&lt;')
+       || '</Credor><CPFCNPJ>' || fo.nr_CGCCPF || '</CPFCNPJ><Natureza>'
+       || COALESCE(n.cd_NaturezaDespesa, c.cd_CategoriaNivel1 || '.' || c.cd_CategoriaNivel2 || '.' || c.cd_CategoriaNivel3)
+       || '</Natureza><ValorEmpenhado>' || printf('%.2f', f.vl_Empenhado / 100.0) || '</ValorEmpenhado><ValorLiquidado>'
+       || printf('%.2f', f.vl_Liquidado / 100.0) || '</ValorLiquidado><ValorPago>' || printf('%.2f', f.vl_Pago / 100.0)
+       || '</ValorPago></Empenho>' AS DS_XML
+FROM CP_Dim_Empenho e
+JOIN cp_Fato_EmpenhoDespesa f ON f.id_Empenho = e.id_Empenho
+JOIN CP_Dim_Fornecedor fo ON fo.id_Fornecedor = f.id_Fornecedor
+JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = e.id_UnidadeGestora
+LEFT JOIN CP_Dim_CategoriaEconomica c ON c.id_CategoriaEconomica = e.id_CategoriaEconomica
+LEFT JOIN CP_Dim_NaturezaDespesa n ON n.id_NaturezaDespesa = e.id_NaturezaDespesa;
+
+CREATE VIEW GeraXML_Despesas_Empenhos AS
+SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio, Credor, CPFCNPJ, CD_NATUREZADespesa
+FROM demo_empenho_xml WHERE Exercicio >= 2013;
+CREATE VIEW GeraXML_Despesas_Empenhos_Atual AS
+SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio, Credor, CPFCNPJ, CD_NATUREZADespesa
+FROM demo_empenho_xml WHERE Exercicio <= 2012;
+-- Remains to pay: what was committed and not yet paid.
+CREATE VIEW GeraXML_Despesas_Restos_A_Pagar AS
+SELECT DS_XML, Uuid, CodigoUnidadeGestora, Exercicio, Credor, CPFCNPJ, CD_NATUREZADespesa
+FROM demo_empenho_xml WHERE saldo > 0;
+-- Extra-budgetary documents: the service tax withheld on each payment.
+CREATE VIEW GeraXML_Despesas_Extra_Orcamentario AS
+SELECT '<Documento><Tipo>Retenção de ISS</Tipo><Empenho>' || e.nr_Empenho || '/' || e.dt_AnoEmissao
+       || '</Empenho><Valor>' || printf('%.2f', f.vl_Pago * 0.02 / 100.0) || '</Valor></Documento>' AS DS_XML,
+       e.dt_EmissaoEmpenho AS Uuid, u.cd_UnidadeGestora AS CodigoUnidadeGestora, e.dt_AnoEmissao AS Exercicio
+FROM CP_Dim_Empenho e
+JOIN cp_Fato_EmpenhoDespesa f ON f.id_Empenho = e.id_Empenho
+JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = e.id_UnidadeGestora
+WHERE f.vl_Pago > 0;
+
 -- The portal's organisation structure and questions, as their procedures
 -- return them: one document in several rows.
 INSERT INTO lumetra_procedures(name, params, body) VALUES

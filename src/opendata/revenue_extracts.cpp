@@ -1,0 +1,69 @@
+// The tax extract of Lumetra.ARReceitas (position 12): the assessments of a
+// period, or ("Composto", any kind but 1) the assessments with the
+// collections, each row's fragment marked as a record by re-tagging. With
+// collections, the extract is empty when the collections are, whatever the
+// assessments hold.
+#include "opendata/extract.h"
+#include "platform/hosting/bind.h"
+#include "revenue/ar_receitas.h"
+
+namespace lumetra {
+
+namespace {
+
+constexpr ExtractPart kAssessments{.rule = RowRule::Retag, .record = "Lancamento", .open_tag = "<Exercicio>",
+                                   .close_tag = "</ValorLancadoCobracaJudicial>"};
+
+const ExtractSpec kSimples{{kAssessments}, "Lancamentos", true, EmptyWhen::NoRow};
+
+const ExtractSpec kComposto{{{.open = "<Lancamentos>",
+                              .close = "</Lancamentos>",
+                              .rule = RowRule::Retag,
+                              .record = "Lancamento",
+                              .open_tag = "<Exercicio>",
+                              .close_tag = "</ValorLancadoCobracaJudicial>",
+                              .decides = false},
+                             {.open = "<Arrecadacoes>",
+                              .close = "</Arrecadacoes>",
+                              .rule = RowRule::Retag,
+                              .record = "Arrecadacao",
+                              .open_tag = "<Mes>",
+                              .close_tag = "</ValorDeducoesCobracaJudicial>"}},
+                            "Principal",
+                            true,
+                            EmptyWhen::BlankBody};
+
+// The unit is accepted and not used.
+std::string RetornaDadosExportacaoBD(ARReceitas& self, int32_t tipo, std::string dtInicial, std::string dtFinal,
+                                     std::string UnidadeGestora, std::string stCaminhoArquivo) {
+  (void)UnidadeGestora;
+  try {
+    std::vector<Variant> range{Variant(dtInicial), Variant(dtFinal)};
+    ExtractStatement assessments{"exec up_AR_Lancamentos ?, ?", range};
+    if (tipo == 1) {
+      ExtractCall call{{assessments}, "Lancamento.xml", "Lancamento.zip", extract_folder(stCaminhoArquivo)};
+      return run_extract(self.conexao(), self.strConn, self.strData, kSimples, call);
+    }
+    ExtractCall call{{assessments, {"exec up_AR_Lancamento_Arrecadacao ?, ?", range}},
+                     "Arrecadacao.xml",
+                     "Arrecadacao.zip",
+                     extract_folder(stCaminhoArquivo)};
+    return run_extract(self.conexao(), self.strConn, self.strData, kComposto, call);
+  } catch (...) {
+    return extract_error_text();
+  }
+}
+
+}  // namespace
+
+LUMETRA_REGISTER(ARReceitas, 16102) {
+  using hosting::arg;
+  using hosting::opt;
+  hosting::ClassBuilder<ARReceitas>(info)
+      .method("RetornaDadosExportacaoBD", &RetornaDadosExportacaoBD,
+              {arg("tipo"), arg("dtInicial"), arg("dtFinal"), opt("UnidadeGestora", Variant(std::string())),
+               opt("stCaminhoArquivo", Variant(std::string()))})
+      .at(12);
+}
+
+}  // namespace lumetra
