@@ -296,6 +296,7 @@ TEST_F(ExportFiles, AWriteCutShortIsAnErrorAndKeepsTheEarlierFile) {
         ADD_FAILURE() << "no error";
       } catch (const Error& e) {
         EXPECT_EQ(e.number(), kErrPathFileAccess) << e.description();
+        EXPECT_NE(e.description().find(path), std::string::npos) << "names the file: " << e.description();
       }
     }
     EXPECT_TRUE(testing::read_file(path) == earlier) << "the earlier file changed";

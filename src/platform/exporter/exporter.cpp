@@ -81,6 +81,14 @@ void write_into_place(const std::string& folder, const std::string& target, cons
     if (rename(temp.c_str(), target.c_str()) != 0) {
       throw Error(kErrPathFileAccess, "Não foi possível gravar " + target + ": " + std::strerror(errno));
     }
+  } catch (const Error& e) {
+    unlink(temp.c_str());
+    // The writers name the file they were given; the caller knows the target.
+    std::string description = e.description();
+    for (size_t at = description.find(temp); at != std::string::npos; at = description.find(temp, at + target.size())) {
+      description.replace(at, temp.size(), target);
+    }
+    throw Error(e.number(), description);
   } catch (...) {
     unlink(temp.c_str());
     throw;
