@@ -28,6 +28,11 @@ set -e
 [ $rc -eq 1 ] || fail "'..' exit status $rc"
 case "$err" in "Erro 52: "*) ;; *) fail "'..' error: $err" ;; esac
 
+# A PDF through the sanitized host ends cleanly without a suppressions file:
+# fontconfig's cache is known to the host itself.
+out=$(env -u LSAN_OPTIONS "$lumetra" --config "$tmp/lumetra.conf" Lumetra.Funcoes Exportar "$table" int:2 relatorio)
+[ "$out" = '<div id="file">files/relatorio.pdf</div>' ] || fail "pdf div: $out"
+
 out=$("$lumetra" --config "$tmp/lumetra.conf" Lumetra.Funcoes Exportar "$table" int:0 nada)
 [ "$out" = '<div id="file">files/</div>' ] || fail "kind 0: $out"
 echo ok

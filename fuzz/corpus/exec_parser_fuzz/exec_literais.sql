@@ -1,0 +1,1 @@
+EXECUTE dbo.up_CP_Total 2024, 'O''Brien', NULL, -1.5

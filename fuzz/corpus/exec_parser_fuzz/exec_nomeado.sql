@@ -1,0 +1,1 @@
+exec up_CP_Despesa_Programa_Programa @Ano = ?, @MesInicial = ?, @MesFinal = ?, @UnidadeGestora = ?, @UsaDepartamento = ?

@@ -1,0 +1,1 @@
+SELECT TOP 10 CONVERT(varchar(10), dt_Emissao, 103) AS data, ISNULL(vl, 0), LEN(nm), YEAR(GETDATE()) FROM [DW_LC131].dbo.t_empenho WHERE LEFT(cd, 2) = ? AND CHARINDEX('x', nm) > 0 AND nm LIKE '%' + ? + '%' COLLATE Latin1_General_CI_AI ORDER BY 1
