@@ -97,6 +97,34 @@ const std::vector<Report>& reports() {
              {"categoria", "-1"}, {"dest", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""},
              {"idNatureza", "-1"}, kTipoArquivo}},
        }},
+      // The tax revenue: month, accounting type (paged), load type, and the
+      // tax level whose method the load type names.
+      {"/receitas-tributos", "Lumetra.ARReceitas", "Tela_ReceitasFiltro", "Receitas Tributárias",
+       {
+           {1, "MontaReceitasPeriodo", {kAno}},
+           {2, "MontaReceitasTipoContabil", {kAno, {"mes", "1"}, {"numpag", "1"}, {"codigohistorico", ""}}},
+           {3, "MontaReceitasSituacao", {kAno, {"mes", "1"}, {"tpmov", ""}}},
+           {4, nullptr, {kAno, {"mes", "1"}, {"tpmov", ""}}, {}, nullptr, "tpcarga",
+            {{"1", "MontaReceitasArrecadadasTributos"}, {"2", "MontaReceitasLancadasTributos"},
+             {"3", "MontaReceitasDeduzidasTributos"}}},
+       },
+       2, 0, 2},
+      {"/receita-lancada", "Lumetra.ARLancado", "Tela_ReceitaLancadaFiltro", "Receita Lançada",
+       {
+           {1, "MontaLancado_DetalhamentoMes", {kAno, kTipoArquivo}},
+           {2, "MontaLancado_TipoContabil", {kAno, kMesInicial, kTipoArquivo}},
+           {3, "MontaLancado_Tributo", {kAno, kMesInicial, {"tipocontab", ""}, kTipoArquivo}},
+       },
+       2, 0, 2},
+      // One method at every level: the level is the query's "nivel".
+      {"/receita-lancada-natureza", "Lumetra.ARLancado", "Tela_LancReceitaInfConsol", "Receita Lançada por Natureza",
+       {
+           {0, "MontaReceitaLancadasNaturezaMultNiveis",
+            {{"nivel", "1"}, kAno, {"dtDataInicial", "", true}, {"dtDataFinal", "", true},
+             {"codigoReceita|NumNaturezaReceitas", ""}, {"historico", "False"}, kTipoArquivo,
+             {"unidadegestora", "999"}}},
+       },
+       2, 0, 2},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        {
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
@@ -185,6 +213,13 @@ std::string value_of(const Query& q, const Arg& a) {
     if (bar == std::string::npos) return a.fallback;
     start = bar + 1;
   }
+}
+
+// The value a level passes for `a`; a link's YYYY-MM-DD date as DD/MM/YYYY.
+std::string arg_value(const Query& q, const Arg& a) {
+  std::string v = value_of(q, a);
+  if (a.iso_date && v.size() == 10 && v[4] == '-' && v[7] == '-') v = v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
+  return v;
 }
 
 // The page around a body. `historico` is the navigation history the page
@@ -440,18 +475,27 @@ Response export_download(const Site& site, lumetra::Object& funcoes, const std::
 Response report_page(const Site& site, const Report& report, const Query& query, const std::string& history) {
   std::string visao_text = value_of(query, "visao", "1");
   const Level* level = nullptr;
+  const char* method = nullptr;
   for (const Level& l : report.levels) {
-    if (l.visao == 0 || std::to_string(l.visao) == visao_text) level = &l;
+    if (l.visao != 0 && std::to_string(l.visao) != visao_text) continue;
+    level = &l;
+    method = l.method;
+    if (l.method_key) {
+      method = nullptr;
+      std::string key = value_of(query, l.method_key, "");
+      for (const auto& [value, m] : l.methods) {
+        if (key == value) method = m;
+      }
+    }
   }
-  if (!level) return error_page(site, 404, report.heading, "Nível de detalhamento desconhecido.");
+  int visao = level && level->visao == 0 ? std::atoi(visao_text.c_str()) : level ? level->visao : 0;
+  if (!level || !method || visao < 1) return error_page(site, 404, report.heading, "Nível de detalhamento desconhecido.");
   // Only the warehouses the site serves can be named.
   std::string database = value_of(query, "banco", site.databases.front());
   if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end()) {
     return error_page(site, 404, report.heading, "Entidade desconhecida.");
   }
   int kind = export_kind(query);
-  // A level that serves any "visao" stands at the one the query names.
-  const int visao = level->visao ? level->visao : std::max(1, std::atoi(visao_text.c_str()));
   std::string trail = trail_for(history, site, report, database, visao, query);
   std::string title = report.heading;
   std::string body;
@@ -482,14 +526,14 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     hosting::set_property(*obj, "strData", Variant(database));
     hosting::set_property(*obj, "caminhoAplicacao", Variant(site.application_folder));
     std::vector<Variant> args;
-    for (const Arg& a : level->args) args.emplace_back(value_of(query, a));
-    std::string result = lumetra::to_text(hosting::call(*obj, level->method, args));
+    for (const Arg& a : level->args) args.emplace_back(arg_value(query, a));
+    std::string result = lumetra::to_text(hosting::call(*obj, method, args));
     if (kind) return export_download(site, *funcoes, result, kind);
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;
     body += exporting ? export_link(result) : "<div id=\"relatorio\">" + result + "</div>\n";
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
-    body += "<div id=\"relatorio\">" + error_box(level->method, e) + "</div>\n";
+    body += "<div id=\"relatorio\">" + error_box(method, e) + "</div>\n";
   }
   Response r;
   r.body = page(site, title, body, &trail);

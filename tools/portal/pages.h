@@ -24,12 +24,13 @@ namespace portal {
 struct Arg {
   const char* key;
   const char* fallback;
+  // A link's YYYY-MM-DD date passed back as DD/MM/YYYY.
+  bool iso_date = false;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`
-// (0: any).
-// The query's values of the `carry` keys go into the base link as pairs, for
-// a level whose own links do not write them.
+// (0: any visao). The query's values of the `carry` keys go into the base
+// link as pairs, for a level whose own links do not write them.
 struct Level {
   int visao;
   const char* method;
@@ -38,6 +39,10 @@ struct Level {
   // The page the rows open ("/receita-natureza?visao=1"); nullptr: this
   // report's next level.
   const char* next = nullptr;
+  // When set, the value of this query key names the method: `methods` pairs
+  // each value with its method, and another value finds no level.
+  const char* method_key = nullptr;
+  std::vector<std::pair<const char*, const char*>> methods = {};
 };
 
 struct Report {
