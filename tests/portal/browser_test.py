@@ -9,8 +9,10 @@ another report. Then the commitment drill-down: a creditor's commitments
 with their subtotals, page 2 and back. The open-data page hands over an
 extract's archive, opened here. The revenue road: revenue by nature from
 level 1 to level 3 with the history trail, and the list by source of funds
-into level 1 of a source. A screenshot of each page is kept as a test
-artifact.
+into level 1 of a source. The tax revenue drills from a month to its
+accounting types, their second page, a type's load types and a load type's
+taxes; the assessed revenue by nature goes down three levels. A screenshot
+of each page is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -222,6 +224,62 @@ def revenue_road(driver, wait, base, artifacts):
     print("ok: revenue %s -> %s -> species; source %s -> level 1" % (category, origin, source))
 
 
+def row_links(driver):
+    return driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr[id^='tbTabela_parLinha'] td:first-child a")
+
+
+def check_tax_road(driver, wait, base, artifacts):
+    driver.get(base + "/receitas-tributos?visao=1&ano=2014")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    march = [a for a in row_links(driver) if a.text.strip() == "Março"]
+    assert march, "no March row"
+    march[0].click()
+    wait.until(EC.url_contains("visao=2"))
+    bar = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbPageBottom")))
+    assert row_links(driver)[0].text.strip() == "Lançamento Ordinário"
+    bar.find_element(By.LINK_TEXT, "2").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbPageBottom")))
+    assert "visao=2" in driver.current_url, driver.current_url
+    first = row_links(driver)[0]
+    assert first.text.strip() == "Lote de Lançamento 101", first.text
+    driver.save_screenshot(os.path.join(artifacts, "11-tipos-pagina-2.png"))
+    first.click()
+    wait.until(EC.url_contains("visao=3"))
+    assert "numpaghist=2" in driver.current_url, driver.current_url
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela[novocab]")))
+    loads = row_links(driver)
+    assert [a.text.strip() for a in loads] == ["Arrecadado"], [a.text for a in loads]
+    loads[0].click()
+    wait.until(EC.url_contains("visao=4"))
+    assert "tpcarga=1" in driver.current_url, driver.current_url
+    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "Contribuição de Melhoria" in table.text, table.text
+    assert not row_links(driver), "the tax level has no links"
+    assert len(trail_rows(driver)) == 3, "tax trail rows: %d" % len(trail_rows(driver))
+    driver.save_screenshot(os.path.join(artifacts, "12-tributos.png"))
+
+
+def check_assessed_by_nature(driver, wait, base, artifacts):
+    driver.get(base + "/receita-lancada-natureza?visao=1&ano=2014")
+    legend = "table#tbTabela[legenda*='%s']"
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, legend % "Categoria Econômmica")))
+    row_links(driver)[0].click()
+    wait.until(EC.url_contains("nivel=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, legend % "Origem")))
+    origins = row_links(driver)
+    assert origins, "no origin rows"
+    origin = origins[0].text.strip()
+    origins[0].click()
+    wait.until(EC.url_contains("nivel=3"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, legend % "Espécie")))
+    assert "codigoReceita=11" in driver.current_url, driver.current_url
+    trail = trail_rows(driver)
+    assert len(trail) == 2, "nature trail rows: %d" % len(trail)
+    assert origin in trail[1].text, "%r not in %r" % (origin, trail[1].text)
+    driver.save_screenshot(os.path.join(artifacts, "13-especies.png"))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -263,6 +321,8 @@ def main():
             check_update_bar_and_downloads(driver, wait, programme, artifacts)
             check_trail_after_back(driver, wait, base)
             check_open_data(driver, wait, base, artifacts)
+            check_tax_road(driver, wait, base, artifacts)
+            check_assessed_by_nature(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
             revenue_road(driver, wait, base, artifacts)

@@ -42,13 +42,15 @@ function lerHistorico() {
   var pares = document.cookie.split('; ');
   for (var i = 0; i < pares.length; i++) {
     if (pares[i].indexOf(historicoCookie + '=') === 0) {
-      return decodeURIComponent(pares[i].substring(historicoCookie.length + 1));
+      return decodeURIComponent(decodeURIComponent(pares[i].substring(historicoCookie.length + 1)));
     }
   }
   return '';
 }
+// Encoded twice: the server's HTTP library decodes header values once before
+// the page splits the cookies, so a ';' or '%' in a history label survives.
 function gravarHistorico(texto) {
-  document.cookie = historicoCookie + '=' + encodeURIComponent(texto) + '; path=/; SameSite=Lax';
+  document.cookie = historicoCookie + '=' + encodeURIComponent(encodeURIComponent(texto)) + '; path=/; SameSite=Lax';
 }
 function LimparHistorico() { gravarHistorico(''); }
 function niveisHistorico() {

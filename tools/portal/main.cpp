@@ -27,7 +27,9 @@ const char* kUsage =
     "warehouse the pages' \"banco\" key may name; the first serves by default\n"
     "(DW_LC131, then DW_CAMARA, when none is given).\n";
 
-// The cookie value the page scripts keep the navigation history in.
+// The cookie value the page scripts keep the navigation history in. The
+// scripts encode it twice and the HTTP library has decoded the header once,
+// so the cookies split at ";" and the value is decoded once more here.
 std::string history_cookie(const std::string& cookies) {
   const std::string key = "lumetra_historico=";
   size_t at = 0;

@@ -124,7 +124,7 @@ const std::vector<Report>& reports() {
              {"codigoReceita|NumNaturezaReceitas", ""}, {"historico", "False"}, kTipoArquivo,
              {"unidadegestora", "999"}}},
        },
-       2, 0, 2},
+       2, 0, 2, {"nivel", "codigoReceita"}},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        {
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
@@ -362,9 +362,14 @@ std::string trail_for(const std::string& history, const Site& site, const Report
     bool leads_here = value_of(pairs, "visao", "") == std::to_string(depth) &&
                       value_of(pairs, "banco", site.databases.front()) == database;
     for (const auto& [key, value] : pairs) {
-      bool changes = std::find_if(report.changing_keys.begin(), report.changing_keys.end(),
+      // A page position ("numpag", "numpaghist") is not a filter the
+      // levels below carry either.
+      bool changes = key == "numpag" || key == "numpaghist" ||
+                     std::find_if(report.changing_keys.begin(), report.changing_keys.end(),
                                   [&](const char* k) { return key == k; }) != report.changing_keys.end();
-      if (key != "visao" && key != "banco" && !changes && value_of(query, key, "\x01") != value) leads_here = false;
+      // A key without a value may come without its pair.
+      if (key != "visao" && key != "banco" && !changes && value_of(query, key, value.empty() ? "" : "\x01") != value)
+        leads_here = false;
     }
     if (!leads_here) break;
     if (!out.empty()) out += sep;
