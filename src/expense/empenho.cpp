@@ -16,6 +16,8 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
+#include "expense/commitment_header.h"
+#include "expense/commitment_page.h"
 #include "expense/level_page.h"
 #include "expense/paged_list.h"
 #include "expense/subtotals.h"
@@ -57,16 +59,6 @@ std::string money_cell(const Variant& v, std::string_view rest) {
   append_formata_moeda(cell, v, 2);
   cell += rest;
   return cell;
-}
-
-// "DD/MM/YYYY" of a date; "" for Null.
-std::string date_cell_text(const Variant& v) {
-  if (v.is_null()) return "";
-  int y, m, d, hh, mm, ss;
-  to_date(v).parts(y, m, d, hh, mm, ss);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-  return buf;
 }
 
 // The link value of a field: its text, percent-encoded.
@@ -337,7 +329,7 @@ std::string Empenho::MontaFornecedorUGEmpenho(
     auto row = [&](const db::Recordset& r) {
       auto it = std::make_shared<item>();
       it->Dados.reserve(4 + amounts.size());
-      it->Dados.push_back(date_cell_text(r.field(date)) + "||center||exibir=\"0\"");
+      it->Dados.push_back(dmy_date(r.field(date)) + "||center||exibir=\"0\"");
       Variant nr = r.field(number_field);
       it->Dados.push_back(text_cell(nr, "||center"sv));
       if (all_units) {
@@ -384,6 +376,23 @@ std::string Empenho::MontaFornecedorUGEmpenho(
   });
 }
 
+std::string Empenho::MontaFornecedorUGItemEmpenho(int16_t layoutCPF, int16_t layoutCNPJ, const std::string& pTelaItem,
+                                                  const std::string& pTelaDetalhes, const std::string& Ano,
+                                                  const std::string& mesInicial, const std::string& mesFinal,
+                                                  const std::string& UnGestora, const std::string& Empenho,
+                                                  const std::string& AnoEmissao, const std::string& DataInicial,
+                                                  const std::string& DataFinal, std::string& strMensagemExplicativa,
+                                                  int16_t tipoArquivo, int16_t TipoDespesa) {
+  (void)strMensagemExplicativa;
+  CommitmentCall call{layoutCPF, layoutCNPJ, pTelaItem, pTelaDetalhes, Ano,         mesInicial, mesFinal,   UnGestora,
+                      Empenho,   AnoEmissao, DataInicial, DataFinal,   tipoArquivo, TipoDespesa};
+  return render_commitment_page(*this, call);
+}
+
+std::string Empenho::BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrNivel) {
+  return nature_description(*this, parDespesa, nrNivel);
+}
+
 LUMETRA_REGISTER(Empenho, 0) {
   using hosting::arg;
   using hosting::opt;
@@ -409,6 +418,13 @@ LUMETRA_REGISTER(Empenho, 0) {
             arg("NivelEmp"), arg("idNaturezaNivelEmp"), opt("strMensagemExplicativa", Variant("")),
             opt("tipoArquivo", Variant(int16_t{0}))})
       .at(7);
+  b.method("MontaFornecedorUGItemEmpenho", &Empenho::MontaFornecedorUGItemEmpenho,
+           {arg("layoutCPF"), arg("layoutCNPJ"), arg("pTelaItem"), arg("pTelaDetalhes"), arg("Ano"), arg("mesInicial"),
+            arg("mesFinal"), arg("UnGestora"), arg("Empenho"), arg("AnoEmissao"), arg("DataInicial"),
+            arg("DataFinal"), opt("strMensagemExplicativa", Variant("")), opt("tipoArquivo", Variant(int16_t{0})),
+            opt("TipoDespesa", Variant(int16_t{0}))})
+      .at(8);
+  b.method("BuscaDescricaoDespesa", &Empenho::BuscaDescricaoDespesa, {arg("parDespesa"), arg("nrNivel")}).at(9);
 }
 
 }  // namespace lumetra

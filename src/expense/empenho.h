@@ -1,9 +1,9 @@
 // Empenho: the commitment drill-down the expense views share. An expense
 // view (or the creditors view) makes one for a call, copies its connection
 // properties into it and asks for one screen: the creditors of a managing
-// unit within the view's filters (100 a page), or one creditor's commitments
-// with day, month and period subtotals (100 a page). Both are paged lists
-// (paged_list.h). Every method returns its text; a failure comes back as
+// unit within the view's filters (100 a page), one creditor's commitments
+// with day, month and period subtotals (100 a page), both paged lists
+// (paged_list.h), or the page of one commitment (commitment_page.h). Every method returns its text; a failure comes back as
 // "Um Erro Ocorreu: Credor - ", the number, " - " and the description, and
 // the connection is closed on every exit.
 //
@@ -55,6 +55,22 @@ class Empenho : public ExpenseReport {
       const std::string& DataInicial, const std::string& DataFinal, int16_t numeroPaginaAtual,
       const std::string& codigoHistorico, const std::string& idNatureza, int16_t NivelEmp,
       int16_t idNaturezaNivelEmp, std::string& strMensagemExplicativa, int16_t tipoArquivo);
+
+  // The commitment page of `Empenho` (issued in `AnoEmissao`) of unit
+  // `UnGestora`: header table and section tables (commitment_page.h).
+  // `strMensagemExplicativa` is part of the callers' contract and not read.
+  std::string MontaFornecedorUGItemEmpenho(int16_t layoutCPF, int16_t layoutCNPJ, const std::string& pTelaItem,
+                                           const std::string& pTelaDetalhes, const std::string& Ano,
+                                           const std::string& mesInicial, const std::string& mesFinal,
+                                           const std::string& UnGestora, const std::string& Empenho,
+                                           const std::string& AnoEmissao, const std::string& DataInicial,
+                                           const std::string& DataFinal, std::string& strMensagemExplicativa,
+                                           int16_t tipoArquivo, int16_t TipoDespesa);
+
+  // The description of the first nature of expense in force at level
+  // `nrNivel` whose code begins with `parDespesa`; "" when none or on any
+  // failure. Leaves the connection it opened as the object's current one.
+  std::string BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrNivel);
 };
 
 }  // namespace lumetra
