@@ -152,7 +152,15 @@ def commitments(driver, wait, base, artifacts):
     wait.until(EC.url_contains("numpag=1"))
     back = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
     assert back.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text == first, "page 1 differs on return"
-    print("ok: creditor -> commitments with subtotals -> page 2 -> page 1")
+    # A commitment row opens its page: the header table and the items.
+    back.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
+    wait.until(EC.url_contains("visao=3"))
+    header = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
+    assert "Número Empenho:" in header.text and "Serra Azul" in header.text, header.text[:300]
+    items = driver.find_element(By.XPATH, "//table[@id='tbTabela'][.//th[normalize-space(.)='Valor Unitário']]")
+    assert items.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']"), "the items table has no rows"
+    driver.save_screenshot(os.path.join(artifacts, "8-empenho.png"))
+    print("ok: creditor -> commitments with subtotals -> page 2 -> page 1 -> commitment page")
 
 
 def check_open_data(driver, wait, base, artifacts):

@@ -156,6 +156,11 @@ const std::vector<Report>& reports() {
                   {{"fornecedor|forug", "-1"}, {"empftr", "-1"}, {"forcpjcnpj", "-1"}, {"fornome", "-1"},
                    {"datainicial", "-1"}, {"datafinal", "-1"}, {"numpag", "1"}, {"codigohistorico", ""},
                    {"idNatureza", "-1"}, {"NivelEmp", "0"}, {"idNaturezaNivelEmp", "0"}, kNota, kTipoArquivo}})},
+           {3, "MontaFornecedorUGItemEmpenho",
+            {kLayoutCPF, kLayoutCNPJ, {nullptr, "Tela_DespesaProgramaItensEmpenho"},
+             {nullptr, "Tela_DespesaProgramaDetalhesEmpenho"}, kAno, kMesInicial, kMesFinal, kUnidade,
+             {"empenho", ""}, {"anoemissao", ""}, {"datainicial", "-1"}, {"datafinal", "-1"}, kNota, kTipoArquivo,
+             {nullptr, "0"}}},
        }},
       {"/receita-natureza", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro", "Receita por Natureza",
        {
