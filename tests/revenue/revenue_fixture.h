@@ -1,8 +1,8 @@
 // The test warehouse of the revenue pages: a small DW_LC131 with the version
 // row, a screen-configuration document, the entity's state, and one table of
 // result rows that every revenue procedure selects from by its own name, the
-// year and the level asked (tests add the rows a case needs). Amounts default
-// to 0, every other column to Null.
+// year and the level asked (tests add the rows a case needs), and one table
+// of daily revenue rows. Amounts default to 0, every other column to Null.
 #pragma once
 
 #include <map>
@@ -80,6 +80,20 @@ class RevenueWarehouse {
     procedure("up_CP_ReceitaCategoriaFoRecurso_NBCASP", source, "1 = 1" + source_reads);
     procedure("up_CP_ReceitaCategoriaFoRecurso_NBCASP_Detalhamento", source + ", @cdFonteRecurso",
               "@cdFonteRecurso IS NOT NULL" + source_reads);
+    // The daily revenue procedures return the rows of t_daily of their name.
+    w_.exec("DW_LC131",
+            "CREATE TABLE t_daily(proc TEXT, ord INTEGER PRIMARY KEY, dt_DiaMesAno datetime,"
+            " cd_CategoriaNivel1 int, cd_CategoriaNivel2 int, cd_CategoriaNivel3 int, cd_CategoriaNivel4 int,"
+            " cd_CategoriaNivel5 int, cd_CategoriaNivel6 int, cd_CategoriaNivel7 int, cd_CategoriaNivel8 int,"
+            " cd_NaturezaReceita varchar(30), ds_CatEconomica varchar(100), ds_UnidadeGestora varchar(100),"
+            " ds_FonteRecurso varchar(100), vaiMostrarColuna int, nm_Aplicacao varchar(100),"
+            " vlReceitaArrecadadaBruta money, vlDedTotal money, vlReceitaArrecadadaLiquida money);");
+    for (const char* p : {"up_CP_ReceitaDiaria", "up_CP_ReceitaDiaria_NBCASP"}) {
+      w_.add_procedure("DW_LC131", p, "@DataInicial, @DataFinal, @UnidadeGestora, @IdSituacaoEmergencia",
+                       std::string("SELECT * FROM t_daily WHERE proc = '") + p +
+                           "' AND COALESCE(@DataInicial, @DataFinal, @UnidadeGestora, @IdSituacaoEmergencia, 0)"
+                           " IS NOT NULL ORDER BY ord");
+    }
   }
 
   // Adds one result row of procedure `proc` for year `ano` and level (or
