@@ -9,7 +9,8 @@ another report. Then the commitment drill-down: a creditor's commitments
 with their subtotals, page 2 and back. The open-data page hands over an
 extract's archive, opened here. The revenue road: revenue by nature from
 level 1 to level 3 with the history trail, and the list by source of funds
-into level 1 of a source. The tax revenue drills from a month to its
+into level 1 of a source; revenue of 2012 down to levels 7 and 8 with the
+whole trail; daily revenue to its second page. The tax revenue drills from a month to its
 accounting types, their second page, a type's load types and a load type's
 taxes; the assessed revenue by nature goes down three levels. A screenshot
 of each page is kept as a test artifact.
@@ -288,6 +289,53 @@ def check_assessed_by_nature(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "13-especies.png"))
 
 
+def click_row(wait, text):
+    """Clicks the link of the body row whose text holds `text`."""
+    link = wait.until(EC.element_to_be_clickable((By.XPATH, "//table[@id='tbTabela']//tr[starts-with(@id, "
+                                                  "'tbTabela_parLinha')][contains(., '%s')]//td/a" % text)))
+    link.click()
+
+
+def deepest_levels(driver, wait, base, artifacts):
+    """Revenue of 2012 from level 1 down to the IRRF on salaries (level 6),
+    its level 7 and its level 8, every level in the trail."""
+    driver.get(base + "/")
+    driver.execute_script("LimparHistorico();")
+    driver.get(base + "/receita-natureza?visao=1&ano=2012")
+    path = ["RECEITAS CORRENTES", "RECEITA TRIBUTÁRIA", "IMPOSTOS", "Patrimônio e a Renda", "Renda Retido",
+            "Rendimentos do Trabalho", "Servidores Ativos"]
+    for level, text in enumerate(path, start=1):
+        wait.until(EC.url_contains("visao=%d" % level))
+        click_row(wait, text)
+    wait.until(EC.url_contains("visao=8"))
+    table = legend_table(wait, "Detalhamento: ")
+    rows = table.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']")
+    assert "Servidores Ativos - Principal" in rows[0].text, rows[0].text
+    assert not table.find_elements(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a"), "level 8 rows link"
+    trail = trail_rows(driver)
+    assert len(trail) == 7, "history rows at level 8: %d" % len(trail)
+    assert "Rendimentos do Trabalho" in trail[5].text and "Servidores Ativos" in trail[6].text, trail[6].text
+    driver.save_screenshot(os.path.join(artifacts, "14-receita-nivel8.png"))
+    print("ok: revenue 2012 down to level 8 with %d history rows" % len(trail))
+
+
+def daily_revenue(driver, wait, base, artifacts):
+    """Daily revenue of January and February 2014, to its second page."""
+    driver.get(base + "/receita-diaria?visao=1&ano=2014&unidadegestora=-1")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 3", position
+    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 2 de 3", position
+    assert "ano=2014" in driver.current_url and "datainicial=" in driver.current_url, driver.current_url
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total do dia']"), "no day total on page 2"
+    driver.save_screenshot(os.path.join(artifacts, "15-receita-diaria-2.png"))
+    print("ok: daily revenue page 2 of 3")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -334,6 +382,8 @@ def main():
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
             revenue_road(driver, wait, base, artifacts)
+            deepest_levels(driver, wait, base, artifacts)
+            daily_revenue(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:
