@@ -120,11 +120,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   // keys), never off the visitor's values written between them.
   std::string base = report.URLLink;
   std::string own = report.URLLink;
-  for (const Pair& p : call.link_base) {
-    base += p.name;
-    base += url_value(p.value);
-    own += p.name;
-  }
+  append_link_pairs(base, own, call.link_base);
   for (const RowKey& k : level.row_keys) own += k.key;
   const item::LinkForm form = item::link_form(own);
   // Fields are found by name once; every row reads them by position.

@@ -158,18 +158,10 @@ std::string render_rows(ReportObject& report, const DrillPage& page, const Drill
   // keys), never off the visitor's values written between them.
   std::string base = report.URLLink;
   std::string own = report.URLLink;
-  for (const Pair& p : call.link_base) {
-    base += p.name;
-    base += url_value(p.value);
-    own += p.name;
-  }
-  std::string tail;
+  append_link_pairs(base, own, call.link_base);
   for (const DrillKey& k : page.row_keys) own += k.key;
-  for (const Pair& p : call.row_tail) {
-    tail += p.name;
-    tail += url_value(p.value);
-    own += p.name;
-  }
+  std::string tail;
+  append_link_pairs(tail, own, call.row_tail);
   const item::LinkForm form = item::link_form(own);
 
   Fields f;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/encoders.h"
 #include "core/mod_basico.h"
 #include "services/query_runner.h"
 
@@ -48,6 +49,14 @@ db::RecordsetRef run_procedure(ReportObject& report, std::string_view procedure,
   values.reserve(parameters.size());
   for (const Pair& p : parameters) values.emplace_back(p.value);
   return executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, report.conexao(), values);
+}
+
+void append_link_pairs(std::string& link, std::string& own, const std::vector<Pair>& pairs) {
+  for (const Pair& p : pairs) {
+    link += p.name;
+    link += url_value(p.value);
+    own += p.name;
+  }
 }
 
 size_t field_position(const db::Recordset& rs, std::string_view name) {

@@ -35,6 +35,11 @@ struct Parameter {
 std::string statement_text(std::string_view procedure, const std::vector<Pair>& parameters);
 std::string statement_text(std::string_view procedure, const std::vector<Parameter>& parameters);
 
+// Appends each pair to a row link: the key and the percent-encoded value to
+// `link`, the key alone to `own`, the link's own text, from which its form
+// is read (never from the visitor's values written between the keys).
+void append_link_pairs(std::string& link, std::string& own, const std::vector<Pair>& pairs);
+
 // Keeps the call in report.strSQL and runs it through the query runner on
 // the report's connection, `parameters` bound in order.
 db::RecordsetRef run_procedure(ReportObject& report, std::string_view procedure,
