@@ -13,6 +13,7 @@
 #include "core/aplicacao_padrao_catalogo.h"
 #include "core/aplicacao_xml.h"
 #include "core/encoders.h"
+#include "core/textos_verbas.h"
 #include "platform/variant/text_functions.h"
 #include "services/funcoes.h"
 #include "services/option_lists.h"
@@ -171,11 +172,6 @@ struct PayrollItem {
   const char* titulo;  // nullptr: as Descricao
   const char* conteudo;
 };
-
-constexpr const char* kTextoDescontos =
-    "É composto pela soma dos descontos de encargos (exemplo: Imposto de Renda Retido na Fonte e Contribuição "
-    "Previdenciária), os convênios de empréstimos, plano de saúde e outros.";
-constexpr const char* kTextoLiquido = "É o resultado da subtração dos vencimentos totais com os descontos totais.";
 
 constexpr PayrollItem kPayrollItems[] = {
     {"VerbaDescontosCd", "Tela_VerbaDescontos - Folha Mensal - Código", "1156", "1156"},

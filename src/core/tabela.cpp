@@ -76,10 +76,10 @@ const item* first_counted(const std::vector<std::shared_ptr<item>>& rows) {
   return nullptr;
 }
 
-// Adds one row's values to the running totals of columns 1..n.
+// Adds one row's values to the running totals of columns 1..n. A row with
+// fewer cells adds nothing past its last one, as RetornaValor reads them.
 void accumulate(std::vector<ColumnTotal>& totals, const item& row) {
   if (row.excluded_from_totals) return;
-  if (row.Dados.size() < totals.size()) throw Error(kErrSubscript);
   for (size_t c = 0; c < totals.size(); ++c) add_value(totals[c], row, c);
 }
 

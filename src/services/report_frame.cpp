@@ -18,8 +18,11 @@ template <class P> std::string call_text(std::string_view procedure, const std::
   sql += procedure;
   for (size_t i = 0; i < parameters.size(); ++i) {
     sql += i == 0 ? " " : ", ";
-    sql += parameters[i].name;
-    sql += " = ?";
+    if (parameters[i].name && *parameters[i].name) {
+      sql += parameters[i].name;
+      sql += " = ";
+    }
+    sql += '?';
   }
   return sql;
 }

@@ -31,7 +31,8 @@ struct Parameter {
   Variant value;
 };
 
-// "exec NAME @A = ?, @B = ?": the call as strSQL keeps it.
+// "exec NAME @A = ?, @B = ?": the call as strSQL keeps it; a parameter with
+// an empty name is positional ("exec NAME ?, ?").
 std::string statement_text(std::string_view procedure, const std::vector<Pair>& parameters);
 std::string statement_text(std::string_view procedure, const std::vector<Parameter>& parameters);
 

@@ -160,8 +160,20 @@ TEST(Tabela, TableErrors) {
             "Variável de objeto ou variável de bloco With não definida");
   t.CabecalhoTabela = header({"A", "B"});
   t.Items[0]->Dados.push_back("R$ 2,00");
-  t.Items.push_back(row({"R$ 1,00"}));  // fewer cells than the first row
-  EXPECT_EQ(t.MontaTabela(true, false, false, false).rfind("Ocorreu o seguinte erro ao montar a Tabela tbLista: 9 - ", 0), 0u);
+  // A row with fewer cells than the first adds nothing past its last one
+  // (a department without pay keeps its page).
+  t.Items.push_back(row({"R$ 1,00"}));
+  std::string shorter = t.MontaTabela(true, false, false, false);
+  EXPECT_EQ(shorter.find("Ocorreu"), std::string::npos) << shorter;
+  ASSERT_EQ(t.Items.size(), 3u);
+  EXPECT_EQ(t.Items.back()->Dados, (std::vector<std::string>{"Totais", "R$ 2,00||right"}));
+  tabela w;  // a short row between full ones
+  w.CabecalhoTabela = header({"A", "B", "C"});
+  w.Items.push_back(row({"x", "R$ 1,00", "R$ 5,00"}));
+  w.Items.push_back(row({"y", "R$ 2,00"}));
+  w.Items.push_back(row({"z", "R$ 4,00", "R$ 0,50"}));
+  w.MontaTabela(true, false, false, false);
+  EXPECT_EQ(w.Items.back()->Dados, (std::vector<std::string>{"Totais", "R$ 7,00||right", "R$ 5,50||right"}));
   // A failing row stands in its own place and the table goes on.
   tabela u;
   u.CabecalhoTabela = header({"A"});

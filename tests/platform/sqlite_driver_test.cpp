@@ -127,6 +127,32 @@ TEST_F(SqliteDriver, ExecResolvesPositionalNamedLiteralAndDefaultArguments) {
   EXPECT_EQ(total->field("n"), Variant(int32_t{2}));
 }
 
+TEST_F(SqliteDriver, AProcedureRedefinedWhileConnectedRunsItsNewDefinition) {
+  auto ids = [&](const char* sql, std::vector<Variant> params) {
+    std::vector<int> out;
+    for (RecordsetRef rs = c->execute(sql, params); !rs->eof(); rs->MoveNext()) out.push_back(to_int32(rs->field("id")));
+    return out;
+  };
+  EXPECT_EQ(ids("exec up_CP_Despesa ?", {Variant("2024")}), (std::vector<int>{1, 2}));
+  // Redefined by another connection while this one stays open.
+  w.exec("DW_LC131", "UPDATE lumetra_procedures SET body = 'SELECT id FROM Despesa WHERE ano = @Ano ORDER BY id DESC' "
+                     "WHERE name = 'up_CP_Despesa';");
+  EXPECT_EQ(ids("exec up_CP_Despesa ?", {Variant("2024")}), (std::vector<int>{2, 1}));
+  w.exec("DW_LC131", "UPDATE lumetra_procedures SET params = '@Ano, @Id' WHERE name = 'up_CP_Despesa';");
+  EXPECT_NE(error_of([&] { c->execute("exec up_CP_Despesa ?", {Variant("2024")}); }).find("@Id"), std::string::npos);
+  w.exec("DW_LC131", "UPDATE lumetra_procedures SET body = 'SELECT id FROM Despesa WHERE ano = @Ano AND id = @Id' "
+                     "WHERE name = 'up_CP_Despesa';");
+  EXPECT_EQ(ids("exec up_CP_Despesa ?, ?", {Variant("2024"), Variant(int32_t{2})}), (std::vector<int>{2}));
+  // A call that fails while binding leaves the statement ready for the next.
+  EXPECT_NE(error_of([&] { c->execute("exec up_CP_Despesa ?, ?", {Variant("2024"), Variant(ObjectRef())}); }),
+            "no error");
+  EXPECT_EQ(ids("exec up_CP_Despesa ?, ?", {Variant("2024"), Variant(int32_t{1})}), (std::vector<int>{1}));
+  w.exec("DW_LC131", "DELETE FROM lumetra_procedures WHERE name = 'up_CP_Despesa';");
+  EXPECT_NE(error_of([&] { c->execute("exec up_CP_Despesa ?, ?", {Variant("2024"), Variant(int32_t{1})}); })
+                .find("Não foi possível localizar o procedimento"),
+            std::string::npos);
+}
+
 TEST_F(SqliteDriver, BadProcedureCallsGiveClearErrors) {
   struct Case {
     const char* sql;

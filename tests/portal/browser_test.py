@@ -12,8 +12,10 @@ level 1 to level 3 with the history trail, and the list by source of funds
 into level 1 of a source; revenue of 2012 down to levels 7 and 8 with the
 whole trail; daily revenue to its second page. The tax revenue drills from a month to its
 accounting types, their second page, a type's load types and a load type's
-taxes; the assessed revenue by nature goes down three levels. A screenshot
-of each page is kept as a test artifact.
+taxes; the assessed revenue by nature goes down three levels. The personnel
+totals drill from the entity through the department levels and the posts
+of a division to its staff. A screenshot of each page is kept as a test
+artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -336,6 +338,28 @@ def daily_revenue(driver, wait, base, artifacts):
     print("ok: daily revenue page 2 of 3")
 
 
+def personnel_road(driver, wait, base, artifacts):
+    """The entity, each department level, the posts of a division, its staff."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/pessoal']").click()
+    steps = ["Lotação - Empresa", "Lotação - Secretaria", "Lotação - Departamento", "Lotação - Divisão", "Cargo"]
+    chosen = []
+    for number, heading in enumerate(steps, 1):
+        header = "//table[@id='tbTabela']//th[normalize-space(.)='%s']" % heading
+        wait.until(EC.presence_of_element_located((By.XPATH, header)))
+        driver.save_screenshot(os.path.join(artifacts, "pessoal-%d.png" % number))
+        assert driver.find_elements(By.CSS_SELECTOR, "table#tbEmpenho"), "no pay-term notes under %s" % heading
+        link = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a")
+        chosen.append(link.text.strip())
+        link.click()
+    wait.until(EC.presence_of_element_located((By.XPATH, "//table[@id='tbTabela']//th[normalize-space(.)='Matrícula']")))
+    driver.save_screenshot(os.path.join(artifacts, "pessoal-servidores.png"))
+    assert "visao=4" in driver.current_url and "cdcargo=" in driver.current_url, driver.current_url
+    staff = driver.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']")
+    assert len(staff) >= 2, "staff rows: %d" % len(staff)  # at least one person and the totals
+    return chosen, len(staff) - 1
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -384,6 +408,10 @@ def main():
             revenue_road(driver, wait, base, artifacts)
             deepest_levels(driver, wait, base, artifacts)
             daily_revenue(driver, wait, base, artifacts)
+
+
+            chosen, staff = personnel_road(driver, wait, base, artifacts)
+            print("ok: %s -> %d staff" % (" -> ".join(chosen), staff))
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -79,6 +79,10 @@ std::vector<Arg> revenue_level_args(int n) {
   }
   return args;
 }
+// The personnel pages: the competence (the demo's newest by default) and the
+// rows per page, which their tables only store.
+const Arg kCompetencia{"dtini", "20151231"};
+const Arg kItensPorPagina{"itensporpagina", "0"};
 
 }  // namespace
 
@@ -213,6 +217,14 @@ const std::vector<Report>& reports() {
             "/receita-niveis?visao=1"},
        },
        3, 0, 5},
+      {"/pessoal", "Lumetra.GPClasse", "Tela_LotacaoFiltro", "Salários por Lotação/Cargo",
+       {
+           {1, "GeraPeriodo", {kCompetencia, kItensPorPagina, kTipoArquivo}},
+           {2, "GeraLotacao", {kCompetencia, {"nivel", "1"}, kItensPorPagina, kTipoArquivo, {"cdlot", ""}}},
+           {3, "GeraCargo", {kCompetencia, {"cdlot", ""}, kItensPorPagina, kTipoArquivo}},
+           {4, "GeraServidor", {kCompetencia, {"cdlot", ""}, {"cdcargo", ""}, kItensPorPagina, kTipoArquivo}},
+       },
+       4},
   };
   return table;
 }
@@ -323,7 +335,15 @@ std::vector<std::pair<std::string, std::string>> units_of(lumetra::Object& funco
 
 // The visitor's filters above the report, as the portal's summary shows
 // them: the entity and the unit by name.
-std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::string& database) {
+std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::string& database, const Level& level) {
+  auto reads = [&](const char* key) {
+    return std::any_of(level.args.begin(), level.args.end(), [&](const Arg& a) { return a.key && std::string(a.key) == key; });
+  };
+  if (!reads(kAno.key)) {  // the personnel pages: the entity and the competence
+    std::string competencia = value_of(q, kCompetencia.key, kCompetencia.fallback);
+    return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, competencia.substr(0, 4))) +
+           "</b> &nbsp; Competência: <b>" + html_escape(competencia) + "</b></div>\n";
+  }
   std::string ano = value_of(q, kAno.key, kAno.fallback);
   std::string unidade = value_of(q, kUnidade.key, kUnidade.fallback);
   std::string unidade_name = unidade == "-1" ? "Todas" : unidade;
@@ -531,7 +551,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     funcoes = site_funcoes(site, database);
     if (!kind) {
       title = heading(*funcoes, report);
-      body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database) +
+      body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database, *level) +
              history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product) +
              update_bar(*funcoes, report, visao);
     }

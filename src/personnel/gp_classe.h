@@ -1,0 +1,99 @@
+// GPClasse: the public personnel class. The host creates one object, sets its
+// public variables and calls one method per page: headcount and pay totals by
+// company, department and post, the staff of a department and post, and the
+// look-ups of the personnel parameters (bond codes, legal-act codes). Every
+// page runs in the personnel frame (personnel_frame.h); each page family
+// lives in a file of its own and registers its members at their interface
+// positions.
+//
+// The object holds, each made on first use, three connections (the
+// warehouse on strConn and strData; the parameter database MASTER_DW; the
+// look-up of the parameter row, also on MASTER_DW) and one Funcoes into
+// which nothing is copied.
+//
+// Thread safety: an object is used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/conexao.h"
+#include "platform/db/recordset.h"
+#include "services/report_object.h"
+
+namespace lumetra {
+
+class GPClasse : public ReportObject {
+ public:
+  // The public variables beside ReportObject's; the host alone reads them.
+  int16_t qtNivel = 0;
+  std::string AnoPeriodo;
+
+  // --- department and post totals (totals_pages.cpp) ---
+
+  // The company level: one row per company-level unit, linking into the
+  // departments with "&dtini=".
+  std::string GeraPeriodo(const std::string& DataInicial, int32_t itensPorPagina, int16_t tipoArquivo);
+  // Level `Nivel` of the department tree under `codLotacao`, each row linking
+  // one level down or, past the deepest level, to the posts.
+  std::string GeraLotacao(const std::string& DataInicial, int16_t Nivel, int32_t itensPorPagina, int16_t tipoArquivo,
+                          const std::string& codLotacao);
+  // The posts of one department, each linking to its staff.
+  std::string GeraCargo(const std::string& DataInicial, const std::string& cdLotacao, int32_t itensPorPagina,
+                        int16_t tipoArquivo);
+  // The staff of one department and post with their pay.
+  std::string GeraServidor(const std::string& DataInicial, const std::string& cdLotacao, const std::string& cdCargo,
+                           int32_t itensPorPagina, int16_t tipoArquivo);
+  // Every post, each linking to the department levels of that post.
+  std::string GeraGestaoPessoas_Cargos(const std::string& DataInicial, int32_t itensPorPagina, int16_t tipoArquivo);
+  // Level `Nivel` of the department tree for the post `Cargo`.
+  std::string GeraGestaoPessoas_Lotacoes(const std::string& Cargo, const std::string& DataInicial, int16_t Nivel,
+                                         int32_t itensPorPagina, int16_t tipoArquivo, const std::string& codLotacao);
+
+  // The pay-term notes box behind the totals tables (pay_terms_box.h).
+  std::string MontaTextosExplicativos();
+
+  // --- small services (gp_classe.cpp) ---
+
+  // The competences of the warehouse, newest first, each followed by "|";
+  // "" on any failure.
+  std::string PesData();
+  // The last day of month `pmesFinal` as two digits ("28" for February);
+  // "" for anything that is not a month 1 to 12.
+  std::string RetornaDiaFinal(Variant& pmesFinal);
+  // `text` filled on the left with the first character of `padCharacter` to
+  // `totalLength` characters. Error 5 when `text` is longer or the pad is "".
+  std::string PadLeft(Variant& text, int16_t& totalLength, std::string& padCharacter);
+
+  // --- personnel parameters (personnel_parameters.cpp) ---
+
+  // The parameter row of warehouse database `base` in MASTER_DW (18
+  // columns), detached from its connection; at EOF when there is none.
+  db::RecordsetRef buscaVinculo_AtosLegais(const std::string& base);
+  // The act type code of act kind `cdVinculo` (1 to 5) in the row of
+  // strData (`base` is not read): its text, "0" for Null, "" without a row
+  // or for another kind.
+  std::string CarregaCdAtosLegais(const std::string& base, int16_t cdVinculo);
+  // The bond code of a bond name, exactly as written; 0 for any other text.
+  int16_t MontaCdVinculo(const std::string& dsVinculo);
+
+  // The parameter connection (MASTER_DW) and the look-up connection.
+  Conexao& conexao_parametros();
+  Conexao& conexao_consulta();
+
+  // The level warning GeraLotacao keeps when a level has no departments; no
+  // page shows it.
+  std::string aviso_nivel;
+
+ private:
+  std::shared_ptr<Conexao> conexao_parametros_;
+  std::shared_ptr<Conexao> conexao_consulta_;
+};
+
+// The registration text of the staff pages: the last 8 characters of
+// "00000000" and the registration number, " / ", the contract sequence
+// (Null gives the empty text on either side).
+std::string registration_text(const Variant& matricula, const Variant& contrato);
+
+}  // namespace lumetra
