@@ -173,6 +173,9 @@ TEST_F(RevenueDetailTest, FormataData) {
       {"5/3/2012", "05/03/2012"}, {"31/12/2012", "31/12/2012"}, {"2014-02-07", "07/02/2014"},
       {"01/01/1900", "01/01/1900"}, {"9/11/2014 10:30:00", "09/11/2014"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(d.FormataData(in), out) << in;
+  // Day first whatever the locale setting.
+  wh.warehouse().set("locale", "en_US");
+  EXPECT_EQ(d.FormataData("5/3/2012"), "05/03/2012");
   for (const char* bad : {"abc", "31/02/2014", ""}) {
     try {
       d.FormataData(bad);
