@@ -1,7 +1,9 @@
-// The programme level page over a generated warehouse of 10,000 programme
-// rows, against the same rows fetched with a bare sqlite3_step loop: what
-// the whole page (screen look-ups, statement, cells, links, table HTML, note)
-// costs over reading the data at all. Goal: the page within 3x the fetch.
+// The programme level page over generated warehouses of 10,000 and 100,000
+// programme rows, against the same rows fetched with a bare sqlite3_step
+// loop: what the whole page (screen look-ups, statement, cells, links, table
+// HTML, note) costs over reading the data at all. Goals: the page at most 4x
+// the fetch at both sizes, and the time per row at 100,000 rows within 1.2x
+// of that at 10,000 (the counter ns_per_row).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -16,7 +18,10 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kSizes[] = {10000, 100000};
+
+// The database of the warehouse that holds `rows` programmes.
+std::string database_of(int64_t rows) { return "DW_P" + std::to_string(rows); }
 
 const char* kBody =
     "SELECT cd_Programa, ds_Programa, dotacaoInicial, creditoAdicional, dotacaoAtualizada, vl_Empenhado, "
@@ -32,19 +37,26 @@ void run(sqlite3* db, const std::string& sql) {
   }
 }
 
-// A temporary installation whose DW_LC131 holds 10,000 programmes of 2013.
+// A temporary installation with one database per size, each holding that
+// many programmes of 2013.
 struct Warehouse {
   std::string root;
-  std::string db_path;
+  std::string path_of(int64_t rows) const { return root + "/warehouse/" + database_of(rows) + ".db"; }
   Warehouse() {
     std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
     root = tmpl;
     std::filesystem::create_directories(root + "/warehouse");
     std::filesystem::create_directories(root + "/bin");
-    db_path = root + "/warehouse/DW_LC131.db";
+    for (int rows : kSizes) create(rows);
+    lumetra::Settings s;
+    s.set("warehouse", root + "/warehouse");
+    s.set("component.folder", root + "/bin");
+    lumetra::install_settings(s);
+  }
+  void create(int rows) {
     sqlite3* db = nullptr;
-    sqlite3_open(db_path.c_str(), &db);
+    sqlite3_open(path_of(rows).c_str(), &db);
     run(db,
         "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
         "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
@@ -54,7 +66,7 @@ struct Warehouse {
         "CREATE TABLE t_programa(ano int, cd_Programa int, ds_Programa varchar(100), dotacaoInicial money,"
         " creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money, vl_EmLiquidacao money,"
         " vl_Liquidado money, vl_Pago money);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ")"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ")"
         " INSERT INTO t_programa SELECT 2013, i, 'Programa de governo número ' || i, i * 1000.5, i * 10.25,"
         " i * 1010.75, i * 900.1, i * 20.2, i * 850.35, i * 800.99 FROM n;");
     sqlite3_stmt* st = nullptr;
@@ -65,10 +77,6 @@ struct Warehouse {
     sqlite3_step(st);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
   }
   ~Warehouse() {
     std::error_code ec;
@@ -105,13 +113,20 @@ void store_screens(const std::string& db_path, bool next_shown) {
   sqlite3_close(db);
 }
 
-// range(0): 1 with the row links the next screen gives, 0 without.
+// Seconds per row, as a counter.
+benchmark::Counter per_row(int64_t rows) {
+  return benchmark::Counter(static_cast<double>(rows),
+                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// range(0): the rows; range(1): 1 with the row links the next screen gives,
+// 0 without.
 void BM_MontaDespesaPrograma(benchmark::State& state) {
-  warehouse();
-  store_screens(warehouse().db_path, state.range(0) == 1);
+  const int64_t rows = state.range(0);
+  store_screens(warehouse().path_of(rows), state.range(1) == 1);
   lumetra::CPDespesaPrograma page;
   page.URLLink = "DespesaPrograma.aspx?visao=2";
-  page.strData = "DW_LC131";
+  page.strData = database_of(rows);
   size_t bytes = 0;
   for (auto _ : state) {
     std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
@@ -119,15 +134,16 @@ void BM_MontaDespesaPrograma(benchmark::State& state) {
     if (html.rfind("<table", 0) != 0) state.SkipWithError(html.substr(0, 200).c_str());
     benchmark::DoNotOptimize(html);
   }
-  state.counters["rows"] = kRows;
   state.counters["html_bytes"] = static_cast<double>(bytes);
+  state.counters["ns_per_row"] = per_row(rows);
 }
-BENCHMARK(BM_MontaDespesaPrograma)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MontaDespesaPrograma)->ArgsProduct({{10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
+  const int64_t expected = state.range(0);
   sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(warehouse().path_of(expected).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kBody, -1, &st, nullptr);
@@ -145,11 +161,12 @@ void BM_BareFetch(benchmark::State& state) {
     }
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
-    if (rows != kRows) state.SkipWithError("wrong row count");
+    if (rows != expected) state.SkipWithError("wrong row count");
   }
   sqlite3_close(db);
+  state.counters["ns_per_row"] = per_row(expected);
 }
-BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFetch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "core/cell_string.h"
 #include "core/encoders.h"
 #include "core/error_text.h"
@@ -151,6 +153,25 @@ class ExportFile {
   bool done_ = false;
 };
 
+// A page text past the allocator's largest reusable block (32 MB) is a fresh
+// mapping on every render, and faulting it in 4 KB at a time, page by page
+// while the rows are written, costs more than writing the rows. The reserved
+// buffer is backed at once instead: huge pages where the system grants them
+// for the asking, every page of it populated in one call. Both are advice;
+// a system that refuses them renders the same text.
+void back_page_text(std::string& text) {
+  constexpr size_t kLarge = size_t{32} << 20;
+  constexpr uintptr_t kPage = 4096;
+  if (text.capacity() < kLarge) return;
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
+  if (end <= begin) return;
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 void tabela::add_totals_rows(Totals kind) {
@@ -245,7 +266,10 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       Items[i]->append_html(*sink, id, static_cast<int32_t>(i + 1), false);
       if (file) file->write_line(line);
       // The first row tells about how long the page text will be.
-      if (i == 0 && !file) out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
+      if (i == 0 && !file) {
+        out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
+        back_page_text(out);
+      }
     };
     for (size_t i = 0, body = Items.size(); i < body; ++i) {
       if (!Items[i]) throw Error(kErrObjectNotSet);

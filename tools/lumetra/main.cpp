@@ -93,10 +93,15 @@ struct OpenFailureReport {
   }
 };
 
+// A text, however long, goes to standard output as it is, not copied.
 void print_result(const Variant& v) {
-  std::string out = lumetra::cli::format_result(v);
-  out.push_back('\n');
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (v.is_string()) {
+    std::fwrite(v.str().data(), 1, v.str().size(), stdout);
+  } else {
+    std::string out = lumetra::cli::format_result(v);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 

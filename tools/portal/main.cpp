@@ -3,6 +3,7 @@
 // the portal loads it, listens on 127.0.0.1 alone, and serves a page per
 // report (see pages.h). With --once it renders one page to a file and exits.
 #include <httplib.h>
+#include <netinet/tcp.h>
 
 #include <cerrno>
 #include <csignal>
@@ -126,13 +127,24 @@ int main(int argc, char** argv) {
     portal::Response r = portal::handle(site, req.path, req.params, history_cookie(req.get_header_value("Cookie")));
     res.status = r.status;
     for (const auto& [name, value] : r.headers) res.set_header(name, value);
-    res.set_content(r.body, r.content_type.c_str());
+    // The page moves into the response; set_content would copy it.
+    res.body = std::move(r.body);
+    res.set_header("Content-Type", r.content_type);
   });
   // The library's default also sets SO_REUSEPORT, which lets a second server
   // share a port already taken; SO_REUSEADDR alone refuses it.
+  // A worker per open connection for a few dozen visitors' keep-alive
+  // connections (the library's pool has one per core), each connection
+  // kept for many requests rather than closed after five.
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_keep_alive_max_count(1000);
+  // TCP_NODELAY, which accepted connections inherit: a keep-alive response
+  // goes out at once instead of waiting for the client's delayed
+  // acknowledgement of the one before.
   server.set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   });
   errno = 0;
   int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -259,9 +260,12 @@ std::string arg_value(const Query& q, const Arg& a) {
 // The page around a body. `historico` is the navigation history the page
 // shows (report pages only): the page script hands it back to the cookie
 // whenever the page is shown, so Back or a reload continue from this page.
-std::string page(const Site& site, const std::string& title, const std::string& body,
+std::string page(const Site& site, const std::string& title, std::initializer_list<std::string_view> body,
                  const std::string* historico = nullptr) {
   std::string out;
+  size_t length = 1024;
+  for (std::string_view piece : body) length += piece.size();
+  out.reserve(length);
   out += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>";
   out += html_escape(title);
   out += "</title>";
@@ -276,7 +280,7 @@ std::string page(const Site& site, const std::string& title, const std::string& 
   out += ">";
   out += "<div id=\"topo\"><a href=\"/\" onclick=\"LimparHistorico();\">Portal da Transparência</a>"
          "<span> &mdash; demonstração local</span></div>\n";
-  out += body;
+  for (std::string_view piece : body) out += piece;
   out += "<div id=\"aguarde\" style=\"display:none;\">Aguarde...</div></body></html>\n";
   return out;
 }
@@ -485,7 +489,7 @@ int export_kind(const Query& query) {
 Response error_page(const Site& site, int status, const std::string& title, const std::string& message) {
   Response r;
   r.status = status;
-  r.body = page(site, title, "<div class=\"erro\">" + html_escape(message) + "</div>");
+  r.body = page(site, title, {"<div class=\"erro\">" + html_escape(message) + "</div>"});
   return r;
 }
 
@@ -574,16 +578,24 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     hosting::set_property(*obj, "caminhoAplicacao", Variant(site.application_folder));
     std::vector<Variant> args;
     for (const Arg& a : level->args) args.emplace_back(arg_value(query, a));
-    std::string result = lumetra::to_text(hosting::call(*obj, method, args));
+    Variant value = hosting::call(*obj, method, args);
+    // A long page is kept as the component returned it and copied once,
+    // into the page around it.
+    std::string result = value.is_string() ? value.release_str() : lumetra::to_text(value);
     if (kind) return export_download(site, *funcoes, result, kind);
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;
-    body += exporting ? export_link(result) : "<div id=\"relatorio\">" + result + "</div>\n";
+    if (!exporting) {
+      Response r;
+      r.body = page(site, title, {body, "<div id=\"relatorio\">", result, "</div>\n"}, &trail);
+      return r;
+    }
+    body += export_link(result);
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
     body += "<div id=\"relatorio\">" + error_box(method, e) + "</div>\n";
   }
   Response r;
-  r.body = page(site, title, body, &trail);
+  r.body = page(site, title, {body}, &trail);
   return r;
 }
 
@@ -638,7 +650,7 @@ Response index_page(const Site& site, const Query& query) {
   body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
           "\">Dados abertos</a></p>\n";
   Response r;
-  r.body = page(site, "Portal da Transparência", body);
+  r.body = page(site, "Portal da Transparência", {body});
   return r;
 }
 

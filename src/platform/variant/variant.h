@@ -108,6 +108,9 @@ class Variant {
 
   // Direct access; the caller has checked type().
   const std::string& str() const { return std::get<std::string>(v_); }
+  // Moves the text out, leaving an empty text; the caller has checked
+  // is_string(). For hosts that keep a long result without a copy.
+  std::string release_str() { return std::move(std::get<std::string>(v_)); }
   const ObjectRef& obj() const { return std::get<ObjectRef>(v_); }
   template <class T> const T& get() const { return std::get<T>(v_); }
 

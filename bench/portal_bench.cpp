@@ -1,0 +1,160 @@
+// Pages per second through the portal stand-in: the small programme page of
+// the demo warehouse (its first level, a handful of rows) fetched over HTTP
+// with keep-alive, by 1 and by 16 clients at once, beside the stand-in's
+// stylesheet (what serving anything over HTTP costs, the floor) and the bare
+// fetch of the page's rows. Goals, read side by side in one run: the page at
+// one client at most 3x the stylesheet plus the bare fetch; at 16 clients at
+// least 8x the pages per second of one client (items_per_second).
+//
+// The program builds the demo warehouse (with the default screen document
+// stored) in a temporary folder and starts the stand-in from its own folder.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const char* kPage = "/despesa-programa?visao=1&ano=2014";
+
+std::string own_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+// The demo warehouse and a stand-in serving it on a free port.
+struct Portal {
+  std::string root;
+  pid_t pid = -1;
+  int port = 0;
+  Portal() {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-portal-bench-XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    root = tmpl;
+    std::string build = std::string(LUMETRA_SOURCE_DIR) + "/warehouse/build '" + root + "/warehouse' '" +
+                        own_folder() + "/lumetra' >/dev/null";
+    std::ofstream(root + "/lumetra.conf") << "warehouse = " << root << "/warehouse\n";
+    setenv("LUMETRA_CONFIG", (root + "/lumetra.conf").c_str(), 1);
+    if (std::system(build.c_str()) != 0) throw std::runtime_error("warehouse/build failed");
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    pid = fork();
+    if (pid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      std::string exe = own_folder() + "/lumetra-portal";
+      std::string config = root + "/lumetra.conf";
+      execl(exe.c_str(), exe.c_str(), "--config", config.c_str(), "--port", "0", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    // "Portal em http://127.0.0.1:PORT/"
+    FILE* f = fdopen(out[0], "r");
+    char line[256] = {};
+    if (!f || !std::fgets(line, sizeof line, f)) throw std::runtime_error("the stand-in did not start");
+    std::string text = line;
+    size_t colon = text.rfind(':');
+    port = std::atoi(text.c_str() + colon + 1);
+    if (port <= 0) throw std::runtime_error("no port in: " + text);
+  }
+  ~Portal() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+Portal& portal() {
+  static Portal p;
+  return p;
+}
+
+// Fetches `path` over one keep-alive connection per benchmark thread.
+void fetch(benchmark::State& state, const char* path, size_t min_bytes) {
+  httplib::Client client("127.0.0.1", portal().port);
+  client.set_keep_alive(true);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto res = client.Get(path);
+    if (!res || res->status != 200 || res->body.size() < min_bytes) {
+      std::string why = !res ? "no response: " + httplib::to_string(res.error())
+                             : "status " + std::to_string(res->status) + ": " + res->body.substr(0, 200);
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    bytes = res->body.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_Stylesheet(benchmark::State& state) { fetch(state, "/portal.css", 100); }
+BENCHMARK(BM_Stylesheet)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ProgrammePage(benchmark::State& state) { fetch(state, kPage, 10000); }
+BENCHMARK(BM_ProgrammePage)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The page's rows read straight from the warehouse with its procedure's
+// statement, nothing else.
+void BM_BareFetchOfThePageRows(benchmark::State& state) {
+  std::string file = portal().root + "/warehouse/DW_LC131.db";
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string body;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT body FROM lumetra_procedures WHERE name = 'up_CP_Despesa_Programa_Programa'", -1,
+                       &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) body = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, body.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+    auto bind = [&](const char* name, const char* value) {
+      if (int i = sqlite3_bind_parameter_index(st, name)) sqlite3_bind_text(st, i, value, -1, SQLITE_STATIC);
+    };
+    bind("@Ano", "2014");
+    bind("@MesInicial", "1");
+    bind("@MesFinal", "12");
+    bind("@UnidadeGestora", "-1");
+    bind("@UsaDepartamento", "N");
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    }
+    sqlite3_finalize(st);
+    state.counters["rows"] = rows;
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_BareFetchOfThePageRows)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  try {
+    portal();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "portal_bench: %s\n", e.what());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
