@@ -285,6 +285,11 @@ std::string page(const Site& site, const std::string& title, std::initializer_li
   return out;
 }
 
+std::string page(const Site& site, const std::string& title, const std::string& body,
+                 const std::string* historico = nullptr) {
+  return page(site, title, {std::string_view(body)}, historico);
+}
+
 std::string error_box(const std::string& what, const lumetra::Error& e) {
   return "<div class=\"erro\">" + html_escape(what) + ": Erro " + std::to_string(e.number()) + ": " +
          html_escape(e.description()) + "</div>";
@@ -489,7 +494,7 @@ int export_kind(const Query& query) {
 Response error_page(const Site& site, int status, const std::string& title, const std::string& message) {
   Response r;
   r.status = status;
-  r.body = page(site, title, {"<div class=\"erro\">" + html_escape(message) + "</div>"});
+  r.body = page(site, title, "<div class=\"erro\">" + html_escape(message) + "</div>");
   return r;
 }
 
@@ -595,7 +600,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     body += "<div id=\"relatorio\">" + error_box(method, e) + "</div>\n";
   }
   Response r;
-  r.body = page(site, title, {body}, &trail);
+  r.body = page(site, title, body, &trail);
   return r;
 }
 
@@ -650,7 +655,7 @@ Response index_page(const Site& site, const Query& query) {
   body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
           "\">Dados abertos</a></p>\n";
   Response r;
-  r.body = page(site, "Portal da Transparência", {body});
+  r.body = page(site, "Portal da Transparência", body);
   return r;
 }
 
