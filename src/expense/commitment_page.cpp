@@ -16,6 +16,8 @@
 #include "core/mod_basico.h"
 #include "core/tabela_sem_registros.h"
 #include "expense/commitment_header.h"
+#include "expense/commitment_sections.h"
+#include "expense/commitment_travel.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/text_functions.h"
 #include "services/portal_parameters.h"
@@ -105,14 +107,7 @@ void details_section(ReportObject& report, Page& p) {
   if (c.Ano == "-1") c.Ano = current_year();
   report.strSQL.clear();
   const bool daily = c.pTelaDetalhes == "Tela_MovimentacaoDiariaDetalhesEmpenho" && !c.DataInicial.empty();
-  const bool nbcasp = to_double(Variant(c.AnoEmissao)) > 2012;
-  db::RecordsetRef rs = section_rows(
-      report, false, nbcasp ? "up_CP_Despesa_Detalhes_Empenho_NBCASP" : "up_CP_Despesa_Detalhes_Empenho",
-      {{"@MesInicial", daily ? c.DataInicial : c.mesInicial},
-       {"@MesFinal", daily ? c.DataFinal : c.mesFinal},
-       {"@UnGestora", c.UnGestora},
-       {"@Empenho", c.Empenho},
-       {"@AnoEmissao", c.AnoEmissao}});
+  db::RecordsetRef rs = details_rows(report, c, daily);
   if (!rs->eof()) {
     // A Null discount gives no row; the row stays out of the totals, which
     // already hold the items it discounts.
@@ -155,11 +150,19 @@ void details_section(ReportObject& report, Page& p) {
 }
 
 // The section tables in the page's order, each when shown and built.
-std::string assemble(Page& p) {
+std::string assemble(ReportObject& report, Page& p) {
   if (!p.item_screen.Exibir) return "";
   const int16_t kind = p.call.tipoArquivo;
   std::string out = p.items.render(true, kind);
-  if (p.documents.Exibir && p.document_rows.built) out += p.document_rows.render(false, kind);
+  if (p.documents.Exibir) {
+    const CommitmentCall& c = p.call;
+    // A Null type code of the details row is bound as no type, as without a row.
+    DocumentsCall d{p.documents.Titulo, c.UnGestora, c.Empenho, c.AnoEmissao,
+                    document_month(c.mesInicial, c.mesInicial), document_month(c.mesFinal, c.mesInicial),
+                    p.tipo_empenho.empty() ? "0" : p.tipo_empenho};
+    documents_section(report, documents_profile(), d, p.document_rows);
+    if (p.document_rows.built) out += p.document_rows.render(false, kind);
+  }
   struct Shown {
     const Tela& entry;
     PageSection& section;
@@ -193,12 +196,22 @@ std::string page_steps(ReportObject& report, const CommitmentCall& call) {
   const bool by_month = p.call.mesInicial != "-1";
   p.period_start = period_text(by_month ? p.call.mesInicial : p.call.DataInicial);
   p.period_end = period_text(by_month ? p.call.mesFinal : p.call.DataFinal);
-  // Travel and beneficiaries go here, from 2016 or for "PR".
+  const CommitmentCall& c = p.call;
+  TravelCall travel{c.Empenho,     c.UnGestora, c.AnoEmissao,    c.mesInicial, c.mesFinal,
+                    c.DataInicial, c.DataFinal, c.pTelaDetalhes, c.TipoDespesa, p.state};
+  travel_section(report, travel, p.travel_rows);
+  beneficiaries_section(report, travel, p.beneficiaries.Titulo, p.beneficiary_rows);
   details_section(report, p);
-  // Liquidations, payments, withholdings and the location of expenses go
-  // here, each on a fresh connection; the documents inside the assembly.
+  // The period texts as the details step left them ("-1" on a direct purchase).
+  MovementCall movements{p.call.Empenho, p.call.UnGestora, p.period_start, p.period_end, p.creditor};
+  movement_section(report, liquidations_profile(), movements, p.liquidation_rows);
+  movement_section(report, payments_profile(), movements, p.payment_rows);
+  movement_section(report, withholdings_profile(), movements, p.withholding_rows);
+  location_section(report, location_profile(), p.call.Empenho, p.call.UnGestora, p.call.AnoEmissao,
+                   p.location_rows);
 
-  std::string sections = assemble(p);
+  // The documents run inside the assembly, on the location's connection.
+  std::string sections = assemble(report, p);
   if (!p.details_screen.Exibir) return sections;
   std::string page = p.header_text + sections;
   if (call.tipoArquivo <= 0) return page;
@@ -218,6 +231,17 @@ std::string PageSection::render(bool totals, int16_t tipoArquivo) {
   table->CabecalhoTabela = header;
   table->Items = rows;
   return table->MontaTabela(totals, tipoArquivo > 0, false, false);
+}
+
+db::RecordsetRef details_rows(ReportObject& report, const CommitmentCall& c, bool dates) {
+  const bool nbcasp = to_double(Variant(c.AnoEmissao)) > 2012;
+  return section_rows(report, false,
+                      nbcasp ? "up_CP_Despesa_Detalhes_Empenho_NBCASP" : "up_CP_Despesa_Detalhes_Empenho",
+                      {{"@MesInicial", dates ? c.DataInicial : c.mesInicial},
+                       {"@MesFinal", dates ? c.DataFinal : c.mesFinal},
+                       {"@UnGestora", c.UnGestora},
+                       {"@Empenho", c.Empenho},
+                       {"@AnoEmissao", c.AnoEmissao}});
 }
 
 db::RecordsetRef section_rows(ReportObject& report, bool fresh, const char* procedure,

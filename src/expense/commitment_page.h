@@ -69,6 +69,11 @@ struct PageSection {
 db::RecordsetRef section_rows(ReportObject& report, bool fresh, const char* procedure,
                               const std::vector<Pair>& parameters);
 
+// The details procedure of the year of issue (up to 2012, or from 2013) on
+// the current connection: the months, or the dates when `dates`, then the
+// unit, the commitment and its year.
+db::RecordsetRef details_rows(ReportObject& report, const CommitmentCall& call, bool dates);
+
 // "YYYY/MM/DD" of an eight-character YYYYMMDD text; missing characters give
 // empty pieces ("3" gives "3//", "" gives "//").
 std::string period_text(const std::string& yyyymmdd);

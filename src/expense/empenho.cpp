@@ -18,6 +18,7 @@
 #include "core/tabela_sem_registros.h"
 #include "expense/commitment_header.h"
 #include "expense/commitment_page.h"
+#include "expense/commitment_travel.h"
 #include "expense/level_page.h"
 #include "expense/paged_list.h"
 #include "expense/subtotals.h"
@@ -393,6 +394,10 @@ std::string Empenho::BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrN
   return nature_description(*this, parDespesa, nrNivel);
 }
 
+std::string Empenho::DespesaDetalhesEmpenhoGeral(double nrEmpenho) {
+  return run_list(*this, [&] { return travel_detail_rows(*this, nrEmpenho); });
+}
+
 LUMETRA_REGISTER(Empenho, 0) {
   using hosting::arg;
   using hosting::opt;
@@ -425,6 +430,7 @@ LUMETRA_REGISTER(Empenho, 0) {
             opt("TipoDespesa", Variant(int16_t{0}))})
       .at(8);
   b.method("BuscaDescricaoDespesa", &Empenho::BuscaDescricaoDespesa, {arg("parDespesa"), arg("nrNivel")}).at(9);
+  b.method("DespesaDetalhesEmpenhoGeral", &Empenho::DespesaDetalhesEmpenhoGeral, {arg("nrEmpenho")}).at(10);
 }
 
 }  // namespace lumetra

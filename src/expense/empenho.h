@@ -71,6 +71,10 @@ class Empenho : public ExpenseReport {
   // `nrNivel` whose code begins with `parDespesa`; "" when none or on any
   // failure. Leaves the connection it opened as the object's current one.
   std::string BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrNivel);
+
+  // The travel details of commitment `nrEmpenho` (its first travel row) as
+  // nine label/value table rows; "" without a travel row.
+  std::string DespesaDetalhesEmpenhoGeral(double nrEmpenho);
 };
 
 }  // namespace lumetra

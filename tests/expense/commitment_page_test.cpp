@@ -79,7 +79,8 @@ TEST_F(CommitmentPageTest, WholePagesOfTheTwoLayouts) {
     std::string html;
     auto sent = calls(PageArgs(), &html);
     testing::expect_golden("empenho_pagina_2012", masked(html));
-    ASSERT_EQ(sent.size(), 2u);
+    // Items, details, the three movements and the documents.
+    ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[0].sql, kItems);
     EXPECT_EQ(sent[0].values, (std::vector<std::string>{"3", "000123", "2012"}));
     EXPECT_EQ(sent[1].sql, std::string("exec up_CP_Despesa_Detalhes_Empenho") + kDetails);
@@ -92,7 +93,7 @@ TEST_F(CommitmentPageTest, WholePagesOfTheTwoLayouts) {
     a.mesFinal = "20140630";
     auto sent = calls(a, &html);
     testing::expect_golden("empenho_pagina_2014", masked(html));
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 6u);
     EXPECT_EQ(sent[1].sql, std::string("exec up_CP_Despesa_Detalhes_Empenho_NBCASP") + kDetails);
     EXPECT_EQ(sent[1].values, (std::vector<std::string>{"20140301", "20140630", "1", "77", "2014"}));
     EXPECT_NE(html.find("Período:&nbsp;</td><td width=\"25%\">Março a Junho</td>"), std::string::npos);
@@ -118,7 +119,7 @@ TEST_F(CommitmentPageTest, DirectPurchaseAndDailyMovement) {
   auto sent = calls(a, &html);
   testing::expect_golden("empenho_pagina_compra_direta", masked(html));
   EXPECT_EQ(html.find("Licitação:"), std::string::npos);
-  ASSERT_EQ(sent.size(), 3u);
+  ASSERT_EQ(sent.size(), 7u);
   EXPECT_EQ(sent[2].sql,
             "exec up_CP_Credores_Empenhos_Diarias_NBCASP @UnidadeGestora = ?, @Empenho = ?, @NomeFornecedor = ?,"
             " @Ano = ?, @MesInicial = ?, @MesFinal = ?, @TipoEmpenho = ?, @DataInicial = ?, @DataFinal = ?,"
@@ -173,7 +174,9 @@ TEST_F(CommitmentPageTest, OutputByScreensAndExport) {
     }
     EXPECT_EQ(text.find(header) != std::string::npos, c.has_header);
     EXPECT_EQ(text.find(items) != std::string::npos, c.has_items);
-    if (!c.has_header && !c.has_items) EXPECT_EQ(out, "");
+    if (!c.has_header && !c.has_items) {
+      EXPECT_EQ(out, "");
+    }
   }
   // No items: the empty table alone, for an export too, and no other statement.
   wh.hide({});

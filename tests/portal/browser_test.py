@@ -164,6 +164,19 @@ def commitments(driver, wait, base, artifacts):
     assert items.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']"), "the items table has no rows"
     driver.save_screenshot(os.path.join(artifacts, "8-empenho.png"))
     print("ok: creditor -> commitments with subtotals -> page 2 -> page 1 -> commitment page")
+    # A commitment of 2016 shows every section; a service invoice's key opens its notice.
+    driver.get(base + "/empenho?visao=3&ano=2016&mesinicial=-1&mesfinal=-1&unidadegestora=1&empenho=1&anoemissao=2016")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
+    titles = [t.text.strip() for t in driver.find_elements(By.CSS_SELECTOR, "table#tbTabela th div:first-child")]
+    for wanted in ("Documentos Comprobatórios", "Liquidações", "Localização dos Gastos", "Pagamentos", "Retenções",
+                   "Informações dos Beneficiários"):
+        assert wanted in titles, "no %s table: %r" % (wanted, titles)
+    assert any(t.startswith("Informações") for t in titles), titles
+    driver.find_element(By.XPATH, "//a[contains(@href, 'jAlert') and normalize-space(.)='VRF005001']").click()
+    notice = wait.until(EC.visibility_of_element_located((By.ID, "jalert")))
+    assert "nota fiscal pesquisada é de serviços" in notice.text, notice.text
+    driver.save_screenshot(os.path.join(artifacts, "9-empenho-2016.png"))
+    print("ok: a 2016 commitment page with every section and its notice")
 
 
 def check_open_data(driver, wait, base, artifacts):
