@@ -680,6 +680,11 @@ const std::vector<Extract>& extracts() {
        {kAno, kIni, kFim, kUnidade, kVazio, kVazio, kVazio, kPasta}},
       {"extras", "Documentos extraorçamentários", "Lumetra.CPDespesaAcao", "RetornaDadosExportacaoBDDocumentosExtras",
        {kAno, kIni, kFim, kUnidade, kPasta}},
+      // The kind of the tax extract is the button's own, never the query's.
+      {"lancamentos", "Lançamentos tributários", "Lumetra.ARReceitas", "RetornaDadosExportacaoBD",
+       {{"", "1"}, kIni, kFim, kUnidade, kPasta}},
+      {"arrecadacao", "Lançamentos e arrecadação", "Lumetra.ARReceitas", "RetornaDadosExportacaoBD",
+       {{"", "2"}, kIni, kFim, kUnidade, kPasta}},
   };
   return table;
 }
@@ -723,7 +728,9 @@ Response open_data_page(const Site& site, const Query& query) {
       hosting::set_property(*obj, "strData", Variant(database));
       std::vector<Variant> args;
       for (const Arg& a : e.args)
-        args.emplace_back(std::string_view(a.key) == "pasta" ? folder : value_of(query, a.key, a.fallback));
+        args.emplace_back(std::string_view(a.key) == "pasta" ? folder
+                          : *a.key == '\0'                  ? std::string(a.fallback)
+                                                             : value_of(query, a.key, a.fallback));
       result = lumetra::to_text(hosting::call(*obj, e.method, args));
     } catch (const lumetra::Error& err) {
       body += error_box(e.method, err);

@@ -87,3 +87,28 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    || ' (3, ''<Pergunta><Texto>Como faço um pedido de informação?</Texto><Resposta>Pelo Serviço de Informação'
    || ' ao Cidadão.</Resposta></Pergunta>''),'
    || ' (4, ''</PerguntasFrequentes>'')) SELECT x FROM linhas ORDER BY n');
+
+-- Tax assessments and collections of a period, one fragment per month and
+-- tax (cents in the facts; collections are load 1, deductions load 3).
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+  ('up_AR_Lancamentos', '@dtInicial, @dtFinal',
+   'SELECT ''<Exercicio>'' || f.nr_Ano || ''</Exercicio><Mes>'' || f.nr_Mes || ''</Mes><Tributo>''
+      || replace(t.ds_Tributo, ''&'', ''&amp;'') || ''</Tributo><ValorLancadoExercicio>''
+      || printf(''%.2f'', SUM(IFNULL(f.vl_Exercicio, 0)) / 100.0) || ''</ValorLancadoExercicio><ValorLancadoDividaAtiva>''
+      || printf(''%.2f'', SUM(IFNULL(f.vl_DividaAtiva, 0)) / 100.0) || ''</ValorLancadoDividaAtiva><ValorLancadoCobracaJudicial>''
+      || printf(''%.2f'', SUM(IFNULL(f.vl_Ajuizado, 0)) / 100.0) || ''</ValorLancadoCobracaJudicial>''
+    FROM AR_Fato_Receita f JOIN AR_Dim_Tributo t ON t.id_Tributo = f.id_Tributo
+    WHERE f.id_TipoCarga = 2 AND printf(''%04d-%02d-01'', f.nr_Ano, f.nr_Mes) BETWEEN @dtInicial AND @dtFinal
+    GROUP BY f.nr_Ano, f.nr_Mes, f.id_Tributo ORDER BY f.nr_Ano, f.nr_Mes, f.id_Tributo'),
+  ('up_AR_Lancamento_Arrecadacao', '@dtInicial, @dtFinal',
+   'SELECT ''<Mes>'' || f.nr_Mes || ''</Mes><Tributo>'' || replace(t.ds_Tributo, ''&'', ''&amp;'')
+      || ''</Tributo><ValorArrecadado>''
+      || printf(''%.2f'', SUM(CASE WHEN f.id_TipoCarga = 1 THEN IFNULL(f.vl_Exercicio, 0) + IFNULL(f.vl_DividaAtiva, 0) ELSE 0 END) / 100.0)
+      || ''</ValorArrecadado><ValorDeducoes>''
+      || printf(''%.2f'', SUM(CASE WHEN f.id_TipoCarga = 3 THEN IFNULL(f.vl_Exercicio, 0) ELSE 0 END) / 100.0)
+      || ''</ValorDeducoes><ValorDeducoesCobracaJudicial>''
+      || printf(''%.2f'', SUM(CASE WHEN f.id_TipoCarga = 3 THEN IFNULL(f.vl_Ajuizado, 0) ELSE 0 END) / 100.0)
+      || ''</ValorDeducoesCobracaJudicial>''
+    FROM AR_Fato_Receita f JOIN AR_Dim_Tributo t ON t.id_Tributo = f.id_Tributo
+    WHERE f.id_TipoCarga IN (1, 3) AND printf(''%04d-%02d-01'', f.nr_Ano, f.nr_Mes) BETWEEN @dtInicial AND @dtFinal
+    GROUP BY f.nr_Ano, f.nr_Mes, f.id_Tributo ORDER BY f.nr_Ano, f.nr_Mes, f.id_Tributo');
