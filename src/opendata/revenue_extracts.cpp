@@ -1,11 +1,14 @@
-// The tax extract of Lumetra.ARReceitas (position 12): the assessments of a
-// period, or ("Composto", any kind but 1) the assessments with the
-// collections, each row's fragment marked as a record by re-tagging. With
+// The revenue extracts. Lumetra.ARReceitas (position 12): the assessments of
+// a period, or ("Composto", any kind but 1) the assessments with the
+// collections, each row's fragment marked as a record by re-tagging; with
 // collections, the extract is empty when the collections are, whatever the
-// assessments hold.
+// assessments hold. Lumetra.CPReceitaDiaria (position 8): the daily
+// collection.
 #include "opendata/extract.h"
+#include "opendata/extract_members.h"
 #include "platform/hosting/bind.h"
 #include "revenue/ar_receitas.h"
+#include "revenue/cp_receita_diaria.h"
 
 namespace lumetra {
 
@@ -54,7 +57,22 @@ std::string RetornaDadosExportacaoBD(ARReceitas& self, int32_t tipo, std::string
   }
 }
 
+std::string daily_revenue(CPReceitaDiaria& self, std::string dtInicial, std::string dtFinal, std::string UnidadeGestora,
+                          std::string stCaminhoArquivo) {
+  return extract_daily_revenue(self, dtInicial, dtFinal, UnidadeGestora, stCaminhoArquivo);
+}
+
 }  // namespace
+
+LUMETRA_REGISTER(CPReceitaDiaria, 16102) {
+  using hosting::arg;
+  using hosting::opt;
+  hosting::ClassBuilder<CPReceitaDiaria>(info)
+      .method("RetornaDadosExportacaoBD", &daily_revenue,
+              {arg("dtInicial"), arg("dtFinal"), opt("UnidadeGestora", Variant(std::string("0"))),
+               opt("stCaminhoArquivo", Variant(std::string()))})
+      .at(8);
+}
 
 LUMETRA_REGISTER(ARReceitas, 16102) {
   using hosting::arg;

@@ -94,15 +94,6 @@ std::string registration_text(const Variant& matricula, const Variant& contrato)
   return last_characters("00000000" + TrataNulo(matricula), 8) + " / " + TrataNulo(contrato);
 }
 
-namespace {
-
-// The open-data extract keeps its place until it is built.
-std::string extract_not_built(GPClasse&, int16_t, const std::string&, const std::string&, const std::string&) {
-  throw Error(kErrNoSuchMember, std::string(error_description(kErrNoSuchMember)) + ": GPClasse.RetornaDadosExportacaoBD");
-}
-
-}  // namespace
-
 LUMETRA_REGISTER(GPClasse, 0) {
   using hosting::arg;
   using hosting::opt;
@@ -118,9 +109,7 @@ LUMETRA_REGISTER(GPClasse, 0) {
   b.property("caminhoAplicacao", static_cast<Field>(&GPClasse::caminhoAplicacao)).at(7);
   b.method("RetornaDiaFinal", &GPClasse::RetornaDiaFinal, {arg("pmesFinal")}).at(13);
   b.method("PesData", &GPClasse::PesData).at(28);
-  b.method("RetornaDadosExportacaoBD", &extract_not_built,
-           {arg("tipo"), arg("dtInicial"), arg("dtFinal"), opt("stCaminhoArquivo", Variant(std::string()))})
-      .at(29);
+  // Row 29, the open-data extract, registers from src/opendata/.
   b.method("PadLeft", &GPClasse::PadLeft, {arg("text"), arg("totalLength"), arg("padCharacter")}).at(44);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
+#include "platform/hosting/registry.h"
 #include "support/exported_files.h"
 #include "support/test_warehouse.h"
 
@@ -130,6 +131,50 @@ TEST(ExtractMembers, DailyRevenueAndTransfers) {
                 .find("<TransferenciaVoluntariaRecebida>\n\t<TransferenciaVoluntariaRecebida>\n"),
             std::string::npos);
   EXPECT_EQ(extract_voluntary_transfers(f.self, "2014-01-01", "2014-12-31", "x", f.folder), "ERRO#Tipos incompatíveis");
+}
+
+TEST(ExtractMembers, PersonnelByKind) {
+  Fixture f;
+  f.w.create("MASTER_DW",
+             "CREATE TABLE PAR_FOL_PAG_GES_PES(ID_PAR_FOL_PAG_GES_PES int, ID_PAR_FOL_PAG_GES_PES_BAN int,"
+             " DSC_NOM_BAN TEXT, COD_VER_DSC_FOL_MEN TEXT, COD_VER_DSC_FOL_DEC_TER_SAL TEXT, DSC_VER_DESCONT TEXT,"
+             " DSC_VER_SAL_LIQ TEXT, COD_VIN_EFETIVOS TEXT, COD_VIN_COMISSIONADOS TEXT, COD_VIN_ESTAGIARIOS TEXT,"
+             " COD_VIN_TEMPORARIOS TEXT, COD_ATO_ADMISSAO TEXT, COD_ATO_NOMEACAO TEXT, COD_ATO_EXONERACAO TEXT,"
+             " COD_ATO_CESSAO TEXT, COD_ATO_DETAL_CARGOS TEXT, COD_VIN_AG_POLITICOS TEXT, COD_VIN_MENOR_APRENDIZ TEXT);"
+             "INSERT INTO PAR_FOL_PAG_GES_PES(DSC_NOM_BAN, COD_VIN_EFETIVOS, COD_VIN_COMISSIONADOS, COD_VIN_ESTAGIARIOS,"
+             " COD_VIN_TEMPORARIOS) VALUES ('DW_LC131', '1,2', NULL, '6', '7');");
+  f.w.exec("DW_LC131", "CREATE TABLE servidor(x TEXT); INSERT INTO servidor VALUES ('<Nome>Ana</Nome>'), (NULL);"
+                       "CREATE TABLE folha(n int, x TEXT);"
+                       "INSERT INTO folha VALUES (1, '<Competencia>01/2015</Competencia><Liquido>10</Liquido>');");
+  f.w.add_procedure("DW_LC131", "up_GP_LC131_GestaoPessoas_RelacaoServidores", "@Ini, @Fim, @Ef, @Co, @Te, @Es",
+                    "SELECT x FROM servidor WHERE @Ef = '1,2' AND @Co = '0' AND @Te = '7' AND @Es = '6'");
+  f.w.add_procedure("DW_LC131", "up_GP_LC131_GestaoPessoas_QuadroPessoal", "@Ini, @Fim", "SELECT '' AS x");
+  f.w.add_procedure("DW_LC131", "up_GP_LC131_GestaoPessoas_FolhaPagamento", "@Nivel, @Ini, @Fim",
+                    "SELECT x FROM folha WHERE n = @Nivel");
+  ObjectRef o = hosting::create("Lumetra.GPClasse");
+  hosting::set_property(*o, "strData", Variant(std::string("DW_LC131")));
+  auto extract = [&](int32_t tipo) {
+    std::vector<Variant> args{Variant(tipo), Variant(std::string("20150101")), Variant(std::string("20151231")),
+                              Variant(f.folder)};
+    return to_text(hosting::call(*o, "RetornaDadosExportacaoBD", args));
+  };
+  // The staff list: the bond codes of the parameter row (Null as "0"), a
+  // Null fragment kept as an empty record; strSQL is the look-up's.
+  EXPECT_EQ(extract(9), "RelacaoServidores.zip");
+  EXPECT_EQ(f.entry("RelacaoServidores.zip", "RelacaoServidores.xml"),
+            std::string(kDecl) + "<Servidores>\n\t<Servidor>\n\t\t<Nome>Ana</Nome>\n\t</Servidor>\n\t<Servidor />\n</Servidores>\n");
+  EXPECT_NE(to_text(hosting::get_property(*o, "strSQL")).find("FROM PAR_FOL_PAG_GES_PES"), std::string::npos);
+  // A blank staffing table writes nothing; the payroll level is 1 without the screen entry.
+  EXPECT_EQ(extract(10), "");
+  EXPECT_EQ(extract(81), "FolhaPagamento.zip");
+  EXPECT_NE(f.entry("FolhaPagamento.zip", "FolhaPagamento.xml").find("<FolhasPagamento>\n\t<FolhaPagamento>\n\t\t<Competencia>"),
+            std::string::npos);
+  EXPECT_EQ(extract(11), "");
+  // No parameter row: every list is "0", and this fixture then has no rows.
+  f.w.exec("MASTER_DW", "DELETE FROM PAR_FOL_PAG_GES_PES;");
+  db::TraceScope trace;
+  EXPECT_EQ(extract(9), "");
+  EXPECT_EQ(to_text(trace.entries().back().params.at(2)), "0");
 }
 
 }  // namespace

@@ -268,14 +268,9 @@ TEST(PersonnelHosting, HostCallsByName) {
   std::vector<Variant> pad{Variant(int32_t{42}), Variant("5"), Variant("0")};
   EXPECT_EQ(to_text(hosting::call(*obj, "PadLeft", pad)), "00042");
   EXPECT_EQ(pad[1], Variant(int16_t{5}));
-  // The extract keeps its row and is not there yet.
-  std::vector<Variant> extract{Variant(int16_t{9}), Variant("20150101"), Variant("20151231")};
-  try {
-    hosting::call(*obj, "RetornaDadosExportacaoBD", extract);
-    ADD_FAILURE() << "no error";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 438);
-  }
+  // The extract at its row: a kind it does not know writes nothing.
+  std::vector<Variant> extract{Variant(int16_t{11}), Variant("20150101"), Variant("20151231")};
+  EXPECT_EQ(to_text(hosting::call(*obj, "RetornaDadosExportacaoBD", extract)), "");
   hosting::set_property(*obj, "qtNivel", Variant("3"));
   EXPECT_EQ(hosting::get_property(*obj, "qtNivel"), Variant(int16_t{3}));
 }

@@ -331,14 +331,9 @@ TEST_F(RevenueDetailTest, DailyCallsAndErrors) {
   EXPECT_EQ(d.MontaReceitaDiaria("-1", "-1", "-1", 1, "", "2012", 0, 1, "-1"), "fimarquivo");
   EXPECT_EQ(d.MontaReceitaDiaria("-1", "-1", "-1", 1, "", "2012", 0, -1, "-1"), "fimarquivo");
   EXPECT_FALSE(d.conexao().connBanco);
-  // The open-data extract is not there.
-  try {
-    std::vector<Variant> extract{Variant("01/01/2014"), Variant("31/01/2014")};
-    hosting::call(*obj, "RetornaDadosExportacaoBD", extract);
-    ADD_FAILURE() << "RetornaDadosExportacaoBD answered";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), kErrNoSuchMember);
-  }
+  // The open-data extract answers at its place (the fixture has no procedure for it).
+  std::vector<Variant> extract{Variant("01/01/2014"), Variant("31/01/2014")};
+  EXPECT_EQ(to_text(hosting::call(*obj, "RetornaDadosExportacaoBD", extract)).rfind("ERRO#", 0), 0u);
 
   daily("up_CP_ReceitaDiaria_NBCASP", "2014-01-05",
         {{"cd_NaturezaReceita", "'1.1'"}, {"ds_CatEconomica", "'N'"}, {"ds_UnidadeGestora", "'<script>x</script>'"},
