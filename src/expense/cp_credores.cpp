@@ -14,6 +14,8 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
+#include "expense/commitment_header.h"
+#include "expense/empenho.h"
 #include "expense/level_page.h"
 #include "expense/paged_list.h"
 #include "expense/subtotals.h"
@@ -487,17 +489,21 @@ Variant CPCredores::MontaDetalhesCredoresEmpenhosMontaFornecedorUGItemEmpenho(
     const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
     const std::string& UnGestora, const std::string& Empenho, const std::string& AnoEmissao,
     const std::string& DataInicial, const std::string& DataFinal, int16_t tipoArquivo, int16_t TipoDespesa) {
-  ObjectRef page = hosting::create("Lumetra.Empenho");
-  hosting::set_property(*page, "URLLink", Variant(URLLink));
-  hosting::set_property(*page, "strConn", Variant(strConn));
-  hosting::set_property(*page, "strData", Variant(strData));
-  hosting::set_property(*page, "caminhoAplicacao", Variant(caminhoAplicacao));
-  std::vector<Variant> args = {Variant(layoutCPF),  Variant(layoutCNPJ), Variant(to_text(pTelaItem)),
-                               Variant(to_text(pTelaDescricao)), Variant(Ano), Variant(mesInicial),
-                               Variant(mesFinal),   Variant(UnGestora),  Variant(Empenho),
-                               Variant(AnoEmissao), Variant(DataInicial), Variant(DataFinal),
-                               Variant(std::string(kNoteColumns)), Variant(tipoArquivo), Variant(TipoDespesa)};
-  return hosting::call(*page, "MontaFornecedorUGItemEmpenho", args);
+  const std::string item_screen = to_text(pTelaItem);
+  const std::string details_screen = to_text(pTelaDescricao);
+  auto page = std::make_shared<lumetra::Empenho>();
+  page->URLLink = URLLink;
+  page->strConn = strConn;
+  page->strData = strData;
+  page->caminhoAplicacao = caminhoAplicacao;
+  std::string note = kNoteColumns;
+  return Variant(page->MontaFornecedorUGItemEmpenho(layoutCPF, layoutCNPJ, item_screen, details_screen, Ano,
+                                                    mesInicial, mesFinal, UnGestora, Empenho, AnoEmissao,
+                                                    DataInicial, DataFinal, note, tipoArquivo, TipoDespesa));
+}
+
+std::string CPCredores::BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrNivel) {
+  return nature_description(*this, parDespesa, nrNivel);
 }
 
 LUMETRA_REGISTER(CPCredores, 0) {
@@ -531,6 +537,7 @@ LUMETRA_REGISTER(CPCredores, 0) {
             arg("mesInicial"), arg("mesFinal"), arg("UnGestora"), arg("Empenho"), arg("AnoEmissao"),
             arg("DataInicial"), arg("DataFinal"), arg("tipoArquivo"), opt("TipoDespesa", Variant(int16_t{0}))})
       .at(11);
+  b.method("BuscaDescricaoDespesa", &CPCredores::BuscaDescricaoDespesa, {arg("parDespesa"), arg("nrNivel")}).at(12);
 }
 
 }  // namespace lumetra

@@ -68,6 +68,10 @@ class CPCredores : public ExpenseReport {
       const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
       const std::string& UnGestora, const std::string& Empenho, const std::string& AnoEmissao,
       const std::string& DataInicial, const std::string& DataFinal, int16_t tipoArquivo, int16_t TipoDespesa);
+
+  // The description of the first nature of expense in force at level
+  // `nrNivel` whose code begins with `parDespesa` (a LIKE pattern), or "".
+  std::string BuscaDescricaoDespesa(std::string& parDespesa, int16_t& nrNivel);
 };
 
 }  // namespace lumetra

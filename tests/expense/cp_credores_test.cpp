@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "expense/commitment_page_fixture.h"
 #include "expense/credores_fixture.h"
+#include "expense/empenho.h"
 #include "expense/page_checks.h"
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
@@ -486,11 +488,13 @@ TEST_F(CPCredoresTest, DetailDoorByType) {
         << tipo;
     EXPECT_TRUE(trace.entries().empty());
   }
-  try {
-    r->MontaDetalhesCredores(0, 0, "2012", "1", "12", "3", "11", "2012", "2", "-1", "-1", 0, 0, 0);
-    if (!hosting::find_class("Lumetra.CPCredores")->find("MontaDetalhesCredoresEmpenhosRestos")) ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), kErrNoSuchMember);
+  for (const char* tipo : {"2", "3", "4"}) {
+    try {
+      r->MontaDetalhesCredores(0, 0, "2012", "1", "12", "3", "11", "2012", tipo, "-1", "-1", 0, 0, 0);
+      ADD_FAILURE() << "no such page yet";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), kErrNoSuchMember);
+    }
   }
   try {
     r->MontaDetalhesCredoresEmpenhosMontaFornecedorUGItemEmpenho(0, 0, Variant::null(), Variant("x"), "2012", "1",
@@ -517,6 +521,80 @@ TEST_F(CPCredoresTest, RegisteredAtItsPositions) {
                                Variant(""),     Variant("0")};
   std::string html = to_text(hosting::call(*obj, "MontaCredoresFornecedorUGEmpenho", args));
   EXPECT_NE(html.find("2012NE00011"), std::string::npos) << html;
+}
+
+// The door's type "1" is Empenho's commitment page with the view's screen
+// pair, and the nature look-up is the one Empenho uses.
+class CPCredoresPageTest : public ::testing::Test {
+ protected:
+  testing::PageWarehouse wh;
+  template <class R> std::shared_ptr<R> make() {
+    auto r = std::make_shared<R>();
+    r->URLLink = kLink;
+    r->strConn = "SRV";
+    r->strData = "DW_LC131";
+    r->caminhoAplicacao = "/srv/portal/Quarvela";
+    return r;
+  }
+};
+
+std::string without_time(const std::string& html) {
+  return std::regex_replace(html, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}"), "DD/MM/YYYY HH:mm");
+}
+
+TEST_F(CPCredoresPageTest, BudgetCommitmentOpensEmpenhosPageWithTheViewsScreens) {
+  struct Case {
+    int16_t tipo, carCD;
+    const char* data;
+    const char* items;
+    const char* details;
+  };
+  const Case cases[] = {
+      {0, 0, "-1", "Tela_CredoresItensEmpenho", "Tela_CredoresDetalhesEmpenho"},
+      {41, 0, "-1", "Tela_ConveniosConcedidosItens", "Tela_ConveniosConcedidosDetalhes"},
+      {4, 1, "-1", "Tela_ConveniosConcedidosItens", "Tela_ConveniosConcedidosDetalhes"},
+      {0, 1, "-1", "Tela_Compras_Diretas", "Detalhes de Compras Diretas"},
+      {0, 1, "05/03/2012", "Tela_Compras_Diretas", "Detalhes de Compras Diretas"},
+      {0, 0, "", "Tela_MovimentacaoDiariaItensEmpenho", "Tela_MovimentacaoDiariaDetalhesEmpenho"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.items) + " " + c.data);
+    auto door = make<CPCredores>();
+    std::string got = door->MontaDetalhesCredores(0, 0, "2012", "-1", "-1", "3", "000123", "2012", "1", c.data, "-1",
+                                                  0, c.carCD, c.tipo);
+    auto page = make<lumetra::Empenho>();
+    std::string note = "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\"";
+    std::string expected = page->MontaFornecedorUGItemEmpenho(0, 0, c.items, c.details, "2012", "-1", "-1", "3",
+                                                              "000123", "2012", c.data, "-1", note, 0, c.tipo);
+    EXPECT_EQ(got.find("Um Erro"), std::string::npos) << got;
+    EXPECT_EQ(without_time(got), without_time(expected));
+    EXPECT_TRUE(door->strSQL.empty()) << "the door leaves its own strSQL alone";
+  }
+}
+
+TEST_F(CPCredoresPageTest, NatureDescription) {
+  wh.warehouse().exec("DW_LC131",
+                      "INSERT INTO CP_Dim_NaturezaDespesa VALUES (6, '9', 11);"
+                      "INSERT INTO CP_Dim_NaturezaDespesaOcorrencia VALUES (6, NULL);");
+  struct Case {
+    const char* prefix;
+    int16_t level;
+    const char* text;
+  };
+  const Case cases[] = {{"3", 1, "Despesas Correntes"}, {"3.3", 3, "Aplicações Diretas"}, {"_._", 2, "Outras Despesas Correntes"},
+                        {"7", 1, ""},                   {"9", 1, ""},   {"4'--", 1, ""}};
+  for (const Case& c : cases) {
+    auto r = make<CPCredores>();
+    std::string p = c.prefix;
+    int16_t n = c.level;
+    EXPECT_EQ(r->BuscaDescricaoDespesa(p, n), c.text) << c.prefix;
+    EXPECT_EQ(p, c.prefix);
+    EXPECT_EQ(n, c.level);
+  }
+  auto r = make<CPCredores>();
+  std::string empty;
+  int16_t one = 1;
+  EXPECT_NE(r->BuscaDescricaoDespesa(empty, one), "");  // every code of the level
 }
 
 }  // namespace
