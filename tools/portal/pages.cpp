@@ -680,6 +680,8 @@ const std::vector<Extract>& extracts() {
        {kAno, kIni, kFim, kUnidade, kVazio, kVazio, kVazio, kPasta}},
       {"extras", "Documentos extraorçamentários", "Lumetra.CPDespesaAcao", "RetornaDadosExportacaoBDDocumentosExtras",
        {kAno, kIni, kFim, kUnidade, kPasta}},
+      {"arrecadacao-diaria", "Arrecadação diária", "Lumetra.CPReceitaDiaria", "RetornaDadosExportacaoBD",
+       {kIni, kFim, kUnidade, kPasta}},
       // The kind of the tax extract is the button's own, never the query's.
       {"lancamentos", "Lançamentos tributários", "Lumetra.ARReceitas", "RetornaDadosExportacaoBD",
        {{"", "1"}, kIni, kFim, kUnidade, kPasta}},

@@ -112,3 +112,19 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
     FROM AR_Fato_Receita f JOIN AR_Dim_Tributo t ON t.id_Tributo = f.id_Tributo
     WHERE f.id_TipoCarga IN (1, 3) AND printf(''%04d-%02d-01'', f.nr_Ano, f.nr_Mes) BETWEEN @dtInicial AND @dtFinal
     GROUP BY f.nr_Ano, f.nr_Mes, f.id_Tributo ORDER BY f.nr_Ano, f.nr_Mes, f.id_Tributo');
+
+-- Daily revenue collection of a period: one fragment per day and nature;
+-- unit 0 is every unit.
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+  ('up_CP_ReceitaArrecadacao', '@UnidadeGestora, @dtInicial, @dtFinal',
+   'SELECT ''<Exercicio>'' || strftime(''%Y'', r.dt_Arrecadacao) || ''</Exercicio><Data>'' || r.dt_Arrecadacao
+      || ''</Data><UnidadeGestora>'' || u.cd_UnidadeGestora || ''</UnidadeGestora><Natureza>''
+      || replace(replace(n.ds_NaturezaReceita, ''&'', ''&amp;''), ''<'', ''&lt;'') || ''</Natureza><ValorArrecadadoBruto>''
+      || printf(''%.2f'', r.vl_Bruto / 100.0) || ''</ValorArrecadadoBruto><ValorDeducoes>''
+      || printf(''%.2f'', r.vl_Deducao / 100.0) || ''</ValorDeducoes><ValorArrecadadoLiquido>''
+      || printf(''%.2f'', (r.vl_Bruto - r.vl_Deducao) / 100.0) || ''</ValorArrecadadoLiquido>''
+    FROM CP_Fato_ReceitaDiaria r
+    JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = r.ID_UnidadeGestora
+    JOIN CP_Dim_NaturezaReceita n ON n.id_NaturezaReceita = r.id_NaturezaReceita
+    WHERE r.dt_Arrecadacao BETWEEN @dtInicial AND @dtFinal AND (@UnidadeGestora IN (0, -1) OR u.cd_UnidadeGestora = @UnidadeGestora)
+    ORDER BY r.dt_Arrecadacao, n.id_NaturezaReceita');
