@@ -373,6 +373,40 @@ def personnel_road(driver, wait, base, artifacts):
     return chosen, len(staff) - 1
 
 
+def creditors_road(driver, wait, base, artifacts):
+    """The creditors view, 2014: the index's creditors page, a creditor with
+    commitments of all three types, its tables (one per type, each paged on
+    its own), then a budget commitment's page."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href='/credores?visao=1']").click()
+    creditors = legend_table(wait, "Credor: ")
+    driver.save_screenshot(os.path.join(artifacts, "credores-1-lista.png"))
+    creditor = creditors.find_element(By.XPATH, ".//tr[starts-with(@id, 'tbTabela_parLinha')]"
+                                                "[td[contains(., 'Serra Azul')]]//td/a")
+    creditor.click()
+    wait.until(EC.url_contains("visao=2"))
+    assert "forug=1503" in driver.current_url and "IdFornecedor=3" in driver.current_url, driver.current_url
+    tables = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "table[id^='tbTabela'][legenda='Nr. Empenho: ']"))
+    kinds = [cells[0].text for t in tables if (cells := t.find_elements(By.CSS_SELECTOR, "th.Class_TDSilver"))]
+    assert kinds[:2] == ["Empenho Orçamentário", "Restos a Pagar"], kinds
+    driver.save_screenshot(os.path.join(artifacts, "credores-2-empenhos.png"))
+    # The remains to pay page on their own: the budget table keeps its page.
+    driver.find_element(By.XPATH, "//a[contains(@href, '&numpag2=2') and contains(., 'Próxima')]").click()
+    wait.until(EC.url_contains("numpag2=2"))
+    assert "numpag=1" in driver.current_url, driver.current_url
+    second = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela2")))
+    assert second.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela2_parLinha']"), "page 2 of the remains shows no rows"
+    driver.save_screenshot(os.path.join(artifacts, "credores-3-restos-pagina-2.png"))
+    first = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela1")))
+    first.find_element(By.CSS_SELECTOR, "tr#tbTabela1_parLinha1 td a").click()
+    wait.until(EC.url_contains("visao=3"))
+    assert "tipoempenho=1" in driver.current_url, driver.current_url
+    header = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
+    assert "Número Empenho:" in header.text and "Serra Azul" in header.text, header.text[:300]
+    driver.save_screenshot(os.path.join(artifacts, "credores-4-empenho.png"))
+    print("ok: creditors -> Serra Azul -> %s -> a budget commitment" % ", ".join(kinds))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -418,6 +452,7 @@ def main():
             check_assessed_by_nature(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
+            creditors_road(driver, wait, base, artifacts)
             revenue_road(driver, wait, base, artifacts)
             deepest_levels(driver, wait, base, artifacts)
             daily_revenue(driver, wait, base, artifacts)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,25 @@ const std::vector<Report>& reports() {
              {"empenho", ""}, {"anoemissao", ""}, {"datainicial", "-1"}, {"datafinal", "-1"}, kNota, kTipoArquivo,
              {nullptr, "0"}}},
        }},
+      // The creditors view: a unit's creditors, a creditor's commitments in a
+      // table per commitment type, then a commitment's page by its type.
+      {"/credores", "Lumetra.CPCredores", "Tela_CredoresFiltro", "Credores",
+       {
+           {1, "MontaCredoresFornecedorUG",
+            {kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, kUnidade, {"empenho", "-1"},
+             {"forcpjcnpj", "-1"}, {"fornome", "-1"}, {"datainicial", "-1"}, {"datafinal", "-1"},
+             {nullptr, "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, {"tipodespesa", "0"},
+             {nullptr, "0"}, kTipoArquivo, {nullptr, ""}, {nullptr, "Tela_CredoresFiltro"}}},
+           {2, "MontaCredoresFornecedorUGEmpenho",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"fornecedor|forug", "-1"}, {"datainicial", "-1"},
+             {"datafinal", "-1"}, {"tipoempenho", "-1"}, {"fornome", "-1"}, {"forcpjcnpj", "-1"}, {"empenho", "-1"},
+             kUsaDepartamento, {"numpag", "1"}, {"numpag2", "1"}, {"numpag3", "1"}, {"codigohistorico", ""},
+             kTipoArquivo, {"IdFornecedor|idFornecedor", "0"}, {"tipodespesa", "0"}}},
+           {3, "MontaDetalhesCredores",
+            {kLayoutCPF, kLayoutCNPJ, kAno, {"mesinicial", "-1", false, 1}, {"mesfinal", "-1", false, 2}, kUnidade,
+             {"empenho", ""}, {"anoemissao", ""}, {"tipoempenho", ""}, {"datainicial", "-1"}, {"datafinal", "-1"},
+             kTipoArquivo, {nullptr, "0"}, {"tipodespesa", "0"}}},
+       }},
       {"/receita-natureza", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro", "Receita por Natureza",
        {
            {1, "MontaReceitaCategoriaNivel1", revenue_level_args(1)},
@@ -250,10 +270,29 @@ std::string value_of(const Query& q, const Arg& a) {
   }
 }
 
+// The first or last day of month `month` ("-1": January or December) of
+// `year` as YYYYMMDD; a month that is not 1 to 12 passes as it is.
+std::string month_bound(const std::string& year, const std::string& month, bool last) {
+  int m = 0;
+  if (month == "-1") {
+    m = last ? 12 : 1;
+  } else if (month.size() <= 2 && !month.empty() && std::all_of(month.begin(), month.end(), ::isdigit)) {
+    m = std::stoi(month);
+  }
+  if (m < 1 || m > 12 || year.size() != 4) return month;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int y = std::atoi(year.c_str());
+  int day = last ? kDays[m - 1] + (m == 2 && y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) : 1;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, day);
+  return buf;
+}
+
 // The value a level passes for `a`; a link's YYYY-MM-DD date as DD/MM/YYYY.
 std::string arg_value(const Query& q, const Arg& a) {
   std::string v = value_of(q, a);
   if (a.iso_date && v.size() == 10 && v[4] == '-' && v[7] == '-') v = v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
+  if (a.month_bound) v = month_bound(value_of(q, kAno.key, kAno.fallback), v, a.month_bound == 2);
   return v;
 }
 

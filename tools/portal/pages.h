@@ -26,6 +26,9 @@ struct Arg {
   const char* fallback;
   // A link's YYYY-MM-DD date passed back as DD/MM/YYYY.
   bool iso_date = false;
+  // A month (1 to 12, "-1" for the whole year) passed as the eight-digit
+  // first day (1) or last day (2) of that month of the query's year.
+  int month_bound = 0;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`
