@@ -5,8 +5,11 @@
 // never becomes part of an XPath expression or a statement.
 #include "core/aplicacao_xml.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "core/error_text.h"
 #include "platform/files/file_stamp.h"
@@ -52,6 +55,14 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (next_folded(a, i) != next_folded(b, j)) return false;
   }
   return i == a.size() && j == b.size();
+}
+
+// `s` folded as equal_ignoring_case compares it: equal keys, equal codes.
+std::u32string folded(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) out.push_back(static_cast<char32_t>(next_folded(s, i)));
+  return out;
 }
 
 // Byte length of the first `n` characters of UTF-8 text (all of it when
@@ -124,26 +135,20 @@ template <class Parse> bool read_source(std::optional<Error>* failure, Parse&& p
     if (!conn.connBanco) return false;
     bool parsed = false;
     if (ValidaModules(module_funcoes(), module_conexao())) {
-      db::RecordsetRef rs = conn.connBanco->execute(kSelectDocument, {});
-      // The document is read where the result holds it: it is large, and
-      // every look-up reads it.
-      Variant value;
-      std::string converted;
-      std::string_view stored;
-      if (rs && rs->is_open() && !rs->eof()) value = rs->field("ds_aplicacaoXML");
-      if (value.is_string()) {
-        stored = value.str();
-      } else if (!value.is_null() && !value.is_empty()) {
-        converted = to_text(value);
-        stored = converted;
-      }
-      if (stored.find_first_not_of(' ') != std::string_view::npos) {
+      // The document is read where the engine holds it, from the first row
+      // only: it is large, every look-up reads it, and most of the time it
+      // is the text this thread parsed already.
+      bool stored_used = false, first = true;
+      conn.connBanco->read_forward(kSelectDocument, {}, [&](const db::RowView& row) {
+        if (!first) return;
+        first = false;
+        std::string_view stored = row.is_null(0) ? std::string_view() : row.text(0);
+        if (stored.find_first_not_of(' ') == std::string_view::npos) return;
         // A stored text is used alone, even when it does not parse.
+        stored_used = true;
         parsed = parse(stored, false);
-      } else if (xml::file_exists(path)) {
-        parsed = parse(path, true);
-      }
-      if (rs) rs->Close();
+      });
+      if (!stored_used && xml::file_exists(path)) parsed = parse(path, true);
     }
     conn.FechaBanco();
     return parsed;
@@ -157,11 +162,21 @@ template <class Parse> bool read_source(std::optional<Error>* failure, Parse&& p
 
 // The document this thread parsed last and what it was parsed from: the
 // stored text itself, or the file's path and stamp (trusted once settled).
+// The entries of one kind of a parsed document, in document order, with the
+// first entry of each code: a look-up finds its entry without walking, and
+// meets an entry lacking Codigo where the walk would have met it.
+struct EntryIndex {
+  std::vector<xml::Node> entries;
+  std::unordered_map<std::u32string, size_t> first;  // folded code -> entry
+  size_t first_without_code = SIZE_MAX;
+};
+
 struct ParsedDocument {
   bool from_file = false;
   std::string source;  // the stored text, or the file's path
   std::optional<FileStamp> stamp;
   std::shared_ptr<const xml::Document> doc;  // nullptr: did not parse
+  std::optional<EntryIndex> index[2];        // Comando, Tela; made on first use
 };
 
 thread_local ParsedDocument t_parsed;
@@ -189,6 +204,8 @@ std::shared_ptr<const xml::Document> loaded_aplicacao(std::optional<Error>* fail
       last.source = std::string(source);
       last.stamp = stamp;
       last.doc = ok ? std::move(doc) : nullptr;
+      last.index[0].reset();
+      last.index[1].reset();
     }
     result = last.doc;
     return result != nullptr;
@@ -205,9 +222,41 @@ std::string CarregaAplicacaoXML() {
 
 // --- look-ups over a parsed document ---
 
-Tela tela_from(const xml::Document& doc, bool tela, std::string_view codigo) {
-  Tela t;
-  t.Titulo = std::string(codigo);
+namespace {
+
+// This thread's index of the entries of a kind, when `doc` is the document it
+// keeps; nullptr for any other document.
+const EntryIndex* index_of(const xml::Document& doc, bool tela) {
+  ParsedDocument& last = t_parsed;
+  if (last.doc.get() != &doc) return nullptr;
+  std::optional<EntryIndex>& index = last.index[tela ? 1 : 0];
+  if (!index) {
+    index.emplace();
+    std::string buffer;
+    xml::for_each_element(doc.document(), entry_tag(tela), [&](xml::Node n) {
+      const size_t at = index->entries.size();
+      index->entries.push_back(n);
+      if (xml::Node c = xml::child(n, "Codigo")) {
+        index->first.try_emplace(folded(xml::text_view(c, buffer)), at);
+      } else if (index->first_without_code == SIZE_MAX) {
+        index->first_without_code = at;
+      }
+      return true;
+    });
+  }
+  return &*index;
+}
+
+// The entry the walk of tela_from finds: the first of its kind whose code
+// matches; Error 91 when an entry before it (or any, when none matches)
+// lacks Codigo.
+xml::Node find_entry(const xml::Document& doc, bool tela, std::string_view codigo) {
+  if (const EntryIndex* index = index_of(doc, tela)) {
+    auto it = index->first.find(folded(codigo));
+    const size_t match = it == index->first.end() ? SIZE_MAX : it->second;
+    if (index->first_without_code < match) xml::required_child(index->entries[index->first_without_code], "Codigo");
+    return match == SIZE_MAX ? xml::Node() : index->entries[match];
+  }
   xml::Node entry;
   std::string buffer;
   xml::for_each_element(doc.document(), entry_tag(tela), [&](xml::Node n) {
@@ -215,7 +264,17 @@ Tela tela_from(const xml::Document& doc, bool tela, std::string_view codigo) {
     entry = n;
     return false;
   });
+  return entry;
+}
+
+}  // namespace
+
+Tela tela_from(const xml::Document& doc, bool tela, std::string_view codigo) {
+  Tela t;
+  t.Titulo = std::string(codigo);
+  xml::Node entry = find_entry(doc, tela, codigo);
   if (!entry) return t;
+  std::string buffer;
   t.Titulo = xml::text(xml::required_child(entry, tela ? "Titulo" : "Descricao"));
   if (tela) {
     if (xml::Node r = xml::child(entry, "Repeticoes")) {

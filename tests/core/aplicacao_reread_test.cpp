@@ -141,5 +141,38 @@ TEST(ScreenLookups, TwoDatabasesAlternatingEachSeeTheirOwnDocument) {
   }
 }
 
+// A kept document answers each look-up as a walk in document order would,
+// the first time and every time after: the first entry of a code, codes
+// compared without regard to case (Latin-1 letters too), and an entry
+// without Codigo met before the match (or with none) raising.
+TEST(ScreenLookups, AKeptDocumentAnswersAsTheWalkInDocumentOrder) {
+  DocumentWarehouse d;
+  d.make(50,
+         "<Aplicacao><Tela><Codigo>Tela_Ação</Codigo><Titulo>primeira</Titulo><Exibir>true</Exibir></Tela>"
+         "<Tela><Codigo>TELA_AÇÃO</Codigo><Titulo>segunda</Titulo><Exibir>false</Exibir></Tela>"
+         "<Comando><Codigo>Tela_B</Codigo><Descricao>comando</Descricao><Exibir>true</Exibir></Comando>"
+         "<Tela><Titulo>sem codigo</Titulo></Tela>"
+         "<Tela><Codigo>Tela_B</Codigo><Titulo>depois</Titulo><Exibir>true</Exibir></Tela></Aplicacao>");
+  struct Case {
+    bool tela;
+    const char* code;
+    const char* expected;  // Titulo, or "raises"
+  } cases[] = {
+      {true, "tela_ação", "primeira"}, {true, "TELA_AÇÃO", "primeira"}, {false, "tela_b", "comando"},
+      {true, "Tela_B", "raises"},      {true, "Tela_Nada", "raises"},   {false, "Tela_Nada", "Tela_Nada"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      std::string got;
+      try {
+        got = CarregaTela(c.tela, c.code).Titulo;
+      } catch (const Error& e) {
+        got = e.number() == kErrObjectNotSet ? "raises" : "error " + std::to_string(e.number());
+      }
+      EXPECT_EQ(got, c.expected) << c.code << " round " << round;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumetra::testing

@@ -3,6 +3,8 @@
 // that would read something other than a fresh open does.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
 #include <thread>
 
 #include "core/conexao.h"
@@ -71,7 +73,9 @@ TEST_F(SqliteHandles, ACloseKeepsTheHandleForTheNextOpenOfThatDatabaseOnly) {
 
 // Whatever changed between two opens, the second reads what a fresh open
 // would: the file replaced, its rows or its schema changed by another
-// connection, an attached database replaced.
+// connection, an attached database replaced. Each change is made on files
+// just written, on files last written an hour ago (the stamp alone then
+// tells), and on WAL databases (whose writes leave the file's stamp alone).
 TEST_F(SqliteHandles, AChangeUnderneathIsReadAnew) {
   struct Case {
     const char* what;
@@ -91,12 +95,27 @@ TEST_F(SqliteHandles, AChangeUnderneathIsReadAnew) {
       {"twin added", [](TestWarehouse& w) { w.add_statement("A", "SELECT v FROM t", "SELECT v * 100 FROM t"); },
        "SELECT v FROM t", "1", "100"},
   };
-  for (const Case& c : cases) {
-    SetUp();
-    EXPECT_EQ(row_of("A", c.sql), c.before) << c.what;
-    EXPECT_EQ(row_of("A", c.sql), c.before) << c.what << " (kept handle)";
-    c.change(w);
-    EXPECT_EQ(row_of("A", c.sql), c.after) << c.what;
+  auto age = [&](const std::string& name) {
+    struct timeval old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimes(w.path_of(name).c_str(), old);
+  };
+  for (const char* files : {"fresh", "settled", "wal"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(files);
+      SetUp();
+      if (std::string(files) == "wal") {
+        w.exec("A", "PRAGMA journal_mode=WAL;");
+        w.exec("B", "PRAGMA journal_mode=WAL;");
+      }
+      if (std::string(files) != "fresh") {
+        age("A");
+        age("B");
+      }
+      EXPECT_EQ(row_of("A", c.sql), c.before) << c.what;
+      EXPECT_EQ(row_of("A", c.sql), c.before) << c.what << " (kept handle)";
+      c.change(w);
+      EXPECT_EQ(row_of("A", c.sql), c.after) << c.what;
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 namespace lumetra::db::sqlite {
 
 namespace {
@@ -46,8 +48,14 @@ Pool::~Pool() {
 
 Handle::Handle(sqlite3* db, std::string file, FileStamp stamp) : db_(db), file_(std::move(file)) {
   (void)kMemoryStatisticsOff;
-  watched_.push_back(Watched{"", file_, stamp});
+  watched_.push_back(Watched{"", file_, stamp, settled(stamp)});
   read_versions(schema_version_, data_version_);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+    const unsigned char* mode = sqlite3_column_text(st, 0);
+    rollback_journal_ = mode && std::string_view(reinterpret_cast<const char*>(mode)) != "wal";
+  }
+  sqlite3_finalize(st);
 }
 
 Handle::~Handle() {
@@ -77,7 +85,7 @@ void Handle::give_back(Kept* k) {
 }
 
 void Handle::watch(const std::string& name, const std::string& path, FileStamp stamp) {
-  watched_.push_back(Watched{name, path, stamp});
+  watched_.push_back(Watched{name, path, stamp, settled(stamp)});
 }
 
 void Handle::unwatch(const std::string& name) {
@@ -114,13 +122,25 @@ bool Handle::read_versions(int64_t& schema, int64_t& data) {
 }
 
 bool Handle::still_valid() {
+  bool stamps_tell = rollback_journal_;
   for (const Watched& w : watched_) {
     std::optional<FileStamp> now = stamp_file(w.path);
     if (!now || *now != w.stamp) return false;
+    stamps_tell = stamps_tell && w.settled;
   }
+  // Files unchanged since a settled stamp: nothing wrote them, so neither
+  // the schema nor the data changed.
+  if (stamps_tell) return true;
   int64_t schema = -1, data = -1;
   if (!read_versions(schema, data) || schema != schema_version_) return false;
-  if (data != data_version_) twins.reset();
+  if (data != data_version_) {
+    twins.reset();
+  } else {
+    // Nothing wrote the database since its stamp was taken; a second on, a
+    // write would change the stamp, so it alone tells from then on. (The
+    // engine's count covers the main database only, not attached ones.)
+    watched_[0].settled = watched_[0].settled || settled(watched_[0].stamp);
+  }
   data_version_ = data;
   return true;
 }

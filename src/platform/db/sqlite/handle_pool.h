@@ -7,7 +7,9 @@
 // statements (no transaction open), and only while nothing it reads changed
 // underneath: its file and every attached file are the same files with the
 // same size and modification time as when they were opened, and the
-// database's schema version is the same. Anything else closes it and the
+// database's schema version is the same (asked of the engine only when a
+// stamp alone cannot tell: taken within a second of a write, or a WAL
+// database, whose writes leave the file's stamp alone). Anything else closes it and the
 // next open starts afresh. The handle also keeps the statements it prepared,
 // reset between uses.
 //
@@ -78,6 +80,7 @@ class Handle {
     std::string name;
     std::string path;
     FileStamp stamp;
+    bool settled;  // the stamp was settled when taken: any later write changes it
   };
   bool read_versions(int64_t& schema, int64_t& data);
 
@@ -85,6 +88,7 @@ class Handle {
   std::string file_;
   std::vector<Watched> watched_;
   std::unordered_map<std::string, Kept> kept_;
+  bool rollback_journal_ = false;  // not WAL: every write touches the file itself
   int64_t schema_version_ = -1;
   int64_t data_version_ = -1;
 };
