@@ -51,7 +51,7 @@ std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList&
     if (!rs.eof()) table.URLDepois = link(static_cast<int32_t>(page) + 1);
   }
 
-  std::string html = table.MontaTabela(list.totals, call.tipoArquivo > 0, true, false);
+  std::string html = table.MontaTabela(list.totals, call.tipoArquivo > 0, true, !list.top_bar);
   if (call.tipoArquivo != 0) return html;
   std::string out;
   if (list.position_text && table.URLQtdPaginas > 1) {

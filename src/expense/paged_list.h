@@ -39,6 +39,7 @@ struct PagedList {
   bool export_shows_every_row = false; // an export renders every row (paging as for the page asked)
   bool position_text = true;           // the hidden "txtPaginacao" division before a page
   bool totals = false;                 // the table's "Totais" row
+  bool top_bar = true;                 // the paging bar above the table
 };
 
 // The values of one call.

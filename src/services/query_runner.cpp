@@ -23,26 +23,9 @@ void read_forward_snapshot(const std::string& sql, Conexao& conn, const std::vec
   conn.connBanco->read_forward("SET TRANSACTION ISOLATION LEVEL SNAPSHOT\r\n" + sql, values, on_row);
 }
 
-namespace {
-
-// The host's form: a statement without markers; the cursor and lock types
-// are kept as given (every result is client-side and read-only here).
-db::RecordsetRef runner_member(Funcoes&, std::string sql, std::shared_ptr<Conexao>& conn, int32_t& CursorType,
-                               int32_t& LockType) {
-  (void)CursorType;
-  (void)LockType;
-  if (!conn) throw Error(kErrObjectNotSet);
-  return executeCommandWithIsolationLevelSNAPSHOT(sql, *conn);
-}
-
-}  // namespace
-
 LUMETRA_REGISTER(Funcoes, 2101) {
-  using hosting::arg;
-  using hosting::opt;
   hosting::ClassBuilder<Funcoes>(info)
-      .method("executeCommandWithIsolationLevelSNAPSHOT", &runner_member,
-              {arg("sql"), arg("conn"), opt("CursorType", Variant(int32_t{0})), opt("LockType", Variant(int32_t{1}))})
+      .method("executeCommandWithIsolationLevelSNAPSHOT", &host_runner_member<Funcoes>, host_runner_params())
       .at(19);
 }
 

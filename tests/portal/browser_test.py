@@ -351,6 +351,32 @@ def daily_revenue(driver, wait, base, artifacts):
     print("ok: daily revenue page 2 of 3")
 
 
+def logistics_road(driver, wait, base, artifacts):
+    """Stock to a material's movements, the asset list and the vehicle list."""
+    driver.get(base + "/")
+    assert driver.find_elements(By.CSS_SELECTOR, "#relatorios a[href^='/estoque']"), "no stock in the menu"
+    driver.get(base + "/estoque?visao=1&ano=2014&itensporpagina=10")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela tr#tbTabela_parLinha1")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position.startswith("Página 1 de "), position
+    driver.save_screenshot(os.path.join(artifacts, "estoque-1.png"))
+    driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEstoque")))
+    assert "cdmaterial=" in driver.current_url and "ano=" in driver.current_url, driver.current_url
+    assert driver.find_elements(By.CSS_SELECTOR, "tr#tbTabela_parLinha1"), "no movements"
+    driver.save_screenshot(os.path.join(artifacts, "estoque-movimentos.png"))
+    print("ok: stock -> movements")
+    for path, heading in (("/patrimonio", "Descrição"), ("/frotas", "Placa")):
+        driver.get(base + "/")
+        driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='%s']" % path).click()
+        header = "//table[@id='tbTabela']//th[normalize-space(.)='%s']" % heading
+        wait.until(EC.presence_of_element_located((By.XPATH, header)))
+        assert driver.find_elements(By.CSS_SELECTOR, "tr#tbTabela_parLinha1"), "no rows at %s" % path
+        driver.save_screenshot(os.path.join(artifacts, path.strip("/") + "-1.png"))
+        print("ok: %s list" % path)
+
+
 def personnel_road(driver, wait, base, artifacts):
     """The entity, each department level, the posts of a division, its staff."""
     driver.get(base + "/")
@@ -456,6 +482,7 @@ def main():
             revenue_road(driver, wait, base, artifacts)
             deepest_levels(driver, wait, base, artifacts)
             daily_revenue(driver, wait, base, artifacts)
+            logistics_road(driver, wait, base, artifacts)
 
 
             chosen, staff = personnel_road(driver, wait, base, artifacts)
