@@ -207,18 +207,21 @@ std::string web_folder(const std::string& path) {
 
 void documents_section(ReportObject& report, const DocumentsProfile& profile, const DocumentsCall& call,
                        PageSection& section) {
-  // The statement binds numbers (a text that is not one is error 13).
+  // The statement binds numbers (a text that is not one is error 13); an
+  // empty month (a period value without one) binds Null.
   for (const std::string* v : {&call.UnGestora, &call.AnoEmissao, &call.mes_inicial, &call.mes_final,
                                &call.tipo_empenho}) {
+    if (v->empty() && v != &call.UnGestora && v != &call.AnoEmissao && v != &call.tipo_empenho) continue;
     to_double(Variant(*v));
   }
-  db::RecordsetRef rs = section_rows(report, false, "up_CP_Documentos_Comprobatorios_Empenho_Itens",
-                                     {{"@UnGestora", call.UnGestora},
-                                      {"@Empenho", call.Empenho},
-                                      {"@AnoEmissao", call.AnoEmissao},
-                                      {"@MesIni", call.mes_inicial},
-                                      {"@MesFinal", call.mes_final},
-                                      {"@TipoEmpenho", call.tipo_empenho}});
+  auto month = [](const std::string& m) { return m.empty() ? Variant::null() : Variant(m); };
+  db::RecordsetRef rs = run_procedure(report, "up_CP_Documentos_Comprobatorios_Empenho_Itens",
+                                      std::vector<Parameter>{{"@UnGestora", Variant(call.UnGestora)},
+                                                             {"@Empenho", Variant(call.Empenho)},
+                                                             {"@AnoEmissao", Variant(call.AnoEmissao)},
+                                                             {"@MesIni", month(call.mes_inicial)},
+                                                             {"@MesFinal", month(call.mes_final)},
+                                                             {"@TipoEmpenho", Variant(call.tipo_empenho)}});
   const std::string folder = web_folder(report.caminhoAplicacao);
   if (rs->eof()) return;
   std::vector<std::string> headers;

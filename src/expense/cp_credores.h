@@ -51,6 +51,27 @@ class CPCredores : public ExpenseReport {
       int16_t numeroPaginaAtual, int16_t numeroPaginaAtual2, int16_t numeroPaginaAtual3,
       const std::string& codigoHistorico, int16_t tipoArquivo, int32_t Id_fornecedor, int16_t TipoDespesa);
 
+  // The page of a remains-to-pay commitment (type "2") and of an
+  // extra-budgetary one ("3", "4"): a header table written as text, then
+  // items, documents, liquidations, location, payments and withholdings.
+  // `mesInicial`, `mesFinal`, `DataInicial` and `DataFinal` are YYYYMMDD
+  // texts or "-1". An export writes the page into a temporary file and
+  // returns its path.
+  std::string MontaDetalhesCredoresEmpenhosRestos(int16_t layoutCPF, int16_t layoutCNPJ, const Variant& pTelaItem,
+                                                  const Variant& pTelaDetalhes, const std::string& Ano,
+                                                  const std::string& mesInicial, const std::string& mesFinal,
+                                                  const std::string& UnGestora, const std::string& Empenho,
+                                                  const std::string& AnoEmissao, const std::string& TipoEmpenho,
+                                                  const std::string& DataInicial, const std::string& DataFinal,
+                                                  int16_t tipoArquivo);
+  std::string MontaDetalhesCredoresEmpenhosExtra(int16_t layoutCPF, int16_t layoutCNPJ, const Variant& pTelaItem,
+                                                 const Variant& pTelaDetalhes, const std::string& Ano,
+                                                 const std::string& mesInicial, const std::string& mesFinal,
+                                                 const std::string& UnGestora, const std::string& Empenho,
+                                                 const std::string& AnoEmissao, const std::string& TipoEmpenho,
+                                                 const std::string& DataInicial, const std::string& DataFinal,
+                                                 int16_t tipoArquivo);
+
   // The detail page of a commitment by its type ("1" budget, "2" remains to
   // pay, "3" and "4" extra-budgetary; anything else gives ""), with the
   // screen pair of the calling view.

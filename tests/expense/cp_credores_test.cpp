@@ -488,13 +488,18 @@ TEST_F(CPCredoresTest, DetailDoorByType) {
         << tipo;
     EXPECT_TRUE(trace.entries().empty());
   }
+  // "2" is the remains-to-pay page, "3" and "4" the extra-budgetary one,
+  // with the view's screens and the type passed on.
+  r->caminhoAplicacao = "C:\\sites\\portal\\";
   for (const char* tipo : {"2", "3", "4"}) {
-    try {
-      r->MontaDetalhesCredores(0, 0, "2012", "1", "12", "3", "11", "2012", tipo, "-1", "-1", 0, 0, 0);
-      ADD_FAILURE() << "no such page yet";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.number(), kErrNoSuchMember);
-    }
+    std::string got = r->MontaDetalhesCredores(0, 0, "2012", "1", "12", "3", "11", "2012", tipo, "-1", "-1", 0, 0, 0);
+    auto page = std::string(tipo) == "2" ? &CPCredores::MontaDetalhesCredoresEmpenhosRestos
+                                         : &CPCredores::MontaDetalhesCredoresEmpenhosExtra;
+    std::string expected = ((*r).*page)(0, 0, Variant("Tela_CredoresItensEmpenho"),
+                                        Variant("Tela_CredoresDetalhesEmpenho"), "2012", "1", "12", "3", "11", "2012",
+                                        tipo, "-1", "-1", 0);
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(got, expected) << tipo;
   }
   try {
     r->MontaDetalhesCredoresEmpenhosMontaFornecedorUGItemEmpenho(0, 0, Variant::null(), Variant("x"), "2012", "1",

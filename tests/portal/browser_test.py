@@ -430,7 +430,28 @@ def creditors_road(driver, wait, base, artifacts):
     header = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
     assert "Número Empenho:" in header.text and "Serra Azul" in header.text, header.text[:300]
     driver.save_screenshot(os.path.join(artifacts, "credores-4-empenho.png"))
-    print("ok: creditors -> Serra Azul -> %s -> a budget commitment" % ", ".join(kinds))
+    driver.back()
+    second = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela2")))
+    second.find_element(By.CSS_SELECTOR, "tr#tbTabela2_parLinha1 td a").click()
+    wait.until(EC.url_contains("tipoempenho=2"))
+    header = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
+    assert "Restos a Pagar" in header.text and "Fonte de Recursos:" in header.text, header.text[:300]
+    driver.save_screenshot(os.path.join(artifacts, "credores-5-restos.png"))
+    # An extra-budgetary commitment of the pension institute.
+    driver.get(base + "/credores?visao=1")
+    creditors = legend_table(wait, "Credor: ")
+    creditors.find_element(By.XPATH, ".//tr[starts-with(@id, 'tbTabela_parLinha')]"
+                                     "[td[contains(., 'Instituto de Previd')]]//td/a").click()
+    wait.until(EC.url_contains("visao=2"))
+    table = wait.until(EC.presence_of_element_located(
+        (By.XPATH, "//table[starts-with(@id, 'tbTabela')][.//th[normalize-space(.)='Despesa Extraorçamentária']]")))
+    table.find_element(By.CSS_SELECTOR, "tr[id$='_parLinha1'] td a").click()
+    wait.until(EC.url_contains("tipoempenho=3"))
+    header = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbEmpenho")))
+    assert "Conta:" in header.text and "Instituto de Previd" in header.text, header.text[:300]
+    driver.save_screenshot(os.path.join(artifacts, "credores-6-extra.png"))
+    print("ok: creditors -> Serra Azul -> %s -> a budget and a remains-to-pay commitment; an extra-budgetary one"
+          % ", ".join(kinds))
 
 
 def main():

@@ -123,6 +123,8 @@ DROP TABLE demo_detalhes;
 -- commitment each copies has them.
 CREATE TEMP TABLE demo_mov AS SELECT m.novo, v.* FROM demo_mapa m JOIN CP_Fato_MovimentoEmpenho v ON v.id_Empenho = m.modelo;
 UPDATE demo_mov SET id_Empenho = novo;
+-- Remains to pay are liquidated and paid in the year they are listed in.
+UPDATE demo_mov SET dt_Movimento = date(dt_Movimento, '+1 year') WHERE novo IN (SELECT novo FROM demo_mapa WHERE tipo = 2);
 ALTER TABLE demo_mov DROP COLUMN novo;
 INSERT INTO CP_Fato_MovimentoEmpenho SELECT * FROM demo_mov;
 DROP TABLE demo_mov;
