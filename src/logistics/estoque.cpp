@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/aplicacao_xml.h"
 #include "core/encoders.h"
 #include "core/error_text.h"
 #include "core/mod_basico.h"
+#include "logistics/card_layout.h"
 #include "logistics/logistics_list.h"
 #include "platform/hosting/bind.h"
 #include "platform/variant/text_functions.h"
@@ -167,6 +169,36 @@ const char* const kMovementStatement =
     "LEFT JOIN CM_DIM_LOCAL_FISICO LOCAL_FISICO ON LOCAL_FISICO.cd_LocalFisicoReduzido = PRODUTO.cd_LocalFisico "
     "WHERE MOVIMENTO.cd_Material = ? AND MONTH(MOVIMENTO.dt_Movimento) BETWEEN ? AND ? "
     "AND YEAR(MOVIMENTO.dt_Movimento) = ?";
+
+// The movement of the card, at the location of the row followed (any of its
+// locations when none was).
+const char* const kMovementCardStatement =
+    "SELECT DISTINCT MOVIMENTO.dt_Movimento, UNIDADE_GESTORA.ds_unidadeGestora, "
+    "CASE WHEN MOVIMENTOLOCALFISICO.qt_deEntrada > 0 THEN MOVIMENTOLOCALFISICO.qt_deEntrada "
+    "WHEN MOVIMENTOLOCALFISICO.qt_desaida > 0 THEN MOVIMENTOLOCALFISICO.qt_desaida END AS quantidade, "
+    "CASE WHEN MOVIMENTO.vl_CustoMedio = 0 THEN MOVIMENTO.vl_CustoMedioContabilizado ELSE MOVIMENTO.vl_CustoMedio "
+    "END AS vl_CustoMedio, LOCAL_FISICO.ds_LocalFisico AS LOCALIZACAO, "
+    "CASE WHEN MOVIMENTOLOCALFISICO.qt_deEntrada > 0 THEN MOVIMENTOLOCALFISICO.qt_deEntrada * MOVIMENTO.vl_CustoItem "
+    "WHEN MOVIMENTOLOCALFISICO.qt_desaida > 0 AND MOVIMENTO.vl_CustoMedio <> 0 "
+    "THEN MOVIMENTOLOCALFISICO.qt_desaida * MOVIMENTO.vl_CustoMedio "
+    "WHEN MOVIMENTOLOCALFISICO.qt_desaida > 0 AND MOVIMENTO.vl_CustoMedioContabilizado <> 0 "
+    "THEN MOVIMENTOLOCALFISICO.qt_desaida * MOVIMENTO.vl_CustoMedioContabilizado END AS valor, "
+    "CLASSIFICACAO.ds_Classificacao "
+    "FROM CM_DIM_MOVIMENTO MOVIMENTO "
+    "LEFT JOIN CM_DIM_MOVIMENTOLOCALFISICO MOVIMENTOLOCALFISICO "
+    "ON MOVIMENTOLOCALFISICO.nr_Lancamento = MOVIMENTO.nr_Lancamento "
+    "AND MOVIMENTOLOCALFISICO.dt_Movimento = MOVIMENTO.dt_Movimento "
+    "AND MOVIMENTOLOCALFISICO.cd_Almoxarifado = MOVIMENTO.cd_Almoxarifado "
+    "AND MOVIMENTOLOCALFISICO.cd_Material = MOVIMENTO.cd_Material "
+    "INNER JOIN CM_DIM_PRODUTO PRODUTO ON PRODUTO.cd_Material = MOVIMENTO.cd_Material "
+    "INNER JOIN CM_DIM_UNIDADEMEDIDA UNIDADEMEDIDA ON UNIDADEMEDIDA.cd_UnidadeMedida = PRODUTO.cd_UnidadeMedida "
+    "INNER JOIN CM_DIM_ALMOXARIFADO ALMOXARIFADO ON ALMOXARIFADO.cd_Almoxarifado = MOVIMENTO.cd_Almoxarifado "
+    "INNER JOIN CM_DIM_UNIDADE_GESTORA UNIDADE_GESTORA "
+    "ON UNIDADE_GESTORA.cd_unidadeGestora = ALMOXARIFADO.cd_UnidadeGestora "
+    "INNER JOIN CM_DIM_CLASSIFICACAO CLASSIFICACAO ON CLASSIFICACAO.cd_ClasseReduzido = PRODUTO.cd_ClasseReduzido "
+    "LEFT JOIN CM_DIM_LOCAL_FISICO LOCAL_FISICO "
+    "ON LOCAL_FISICO.cd_LocalFisicoReduzido = MOVIMENTOLOCALFISICO.cd_LocalFisicoReduzido "
+    "WHERE MOVIMENTO.id_movimento = ?";
 
 // The per-row name of an operation.
 std::string operation_case() {
@@ -359,6 +391,38 @@ std::string Estoque::MontaTextoExplicativoEstoque() {
          "</table>";
 }
 
+std::string Estoque::MontaEstoqueDetalhes(S idMovimento, S idLocalFisico, int16_t tipoArquivo) {
+  return trapped_page(*this, "Monta Detalhes Estoque", [&]() -> std::string {
+    Tela tela = CarregaTela(true, "Tela_EstoqueDetalhes", caminhoAplicacao);
+    conexao().AbreBanco(strConn, strData);
+    std::vector<Variant> values{Variant(idMovimento)};
+    strSQL = kMovementCardStatement;
+    if (!idLocalFisico.empty()) {
+      strSQL += " AND MOVIMENTOLOCALFISICO.cd_LocalFisicoReduzido = ?";
+      values.emplace_back(idLocalFisico);
+    }
+    db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(strSQL, conexao(), values);
+    std::string card;
+    if (!rs->eof()) {
+      auto f = [&](const char* name) { return rs->field(field_position(*rs, name)); };
+      const char* const right120 = "<td align=\"right\" style=\"width:120px;\">";
+      const char* const right140 = "<td align=\"right\" style=\"width:140px;\">";
+      Card c(tela.Titulo, 18);
+      c.row({{right120, "Data do movimento", CardValue::WideBold, TrataNulo(f("dt_Movimento"))}});
+      c.row({{right120, "Unidade Gestora", CardValue::Wide, TrataNulo(f("ds_unidadeGestora"))},
+             {right140, "Saldo (Quantidade)", CardValue::Span3, FormataNumero(f("quantidade"), 4)},
+             {"<td align=\"left\" style=\"width:70px;\">", "Custo Médio", CardValue::Span3,
+              FormataMoeda(f("vl_CustoMedio"), 4)}});
+      c.row({{right120, "Localização", CardValue::Wide, TrataNulo(f("LOCALIZACAO"))},
+             {right140, "Saldo (Valor)", CardValue::Span3, FormataMoeda(f("valor"), 2)}});
+      c.row({{right120, "Classificação", CardValue::Wide, TrataNulo(f("ds_Classificacao"))}});
+      c.blank_rows(3);
+      card = c.close();
+    }
+    return card_result(card, tipoArquivo);
+  });
+}
+
 std::string Estoque::ConsultaAlmoxarifado(S database) {
   std::string result;
   try {
@@ -411,6 +475,8 @@ LUMETRA_REGISTER(Estoque, 0) {
             arg("Almoxarifado"), arg("tipoArquivo"), arg("cdTipoOperacao"), arg("anoExercicio")})
       .at(14);
   b.method("MontaTextoExplicativoEstoque", &C::MontaTextoExplicativoEstoque).at(15);
+  b.method("MontaEstoqueDetalhes", &C::MontaEstoqueDetalhes, {arg("idMovimento"), arg("idLocalFisico"), arg("tipoArquivo")})
+      .at(16);
   b.method("RequisicaoPendente", &C::RequisicaoPendente).at(18);
 }
 

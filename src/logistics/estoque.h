@@ -31,6 +31,9 @@ class Estoque : public ReportObject {
   std::string MontaEstoqueItens(S cd_material, int16_t numeroPaginaAtual, S MesMovimentoInicial,
                                 S MesMovimentoFinal, S Almoxarifado, int16_t tipoArquivo, S cdTipoOperacao,
                                 S anoExercicio);
+  // The card of movement `idMovimento` at location `idLocalFisico` ("" any);
+  // "" when there is none; for `tipoArquivo` above 0 the export file's path.
+  std::string MontaEstoqueDetalhes(S idMovimento, S idLocalFisico, int16_t tipoArquivo);
   // The note under the movements.
   std::string MontaTextoExplicativoEstoque();
   // Whether "inRequisicaoPendente" is set; False on any failure.

@@ -24,6 +24,17 @@ class Frotas : public ReportObject {
                           S DatatAquisicaoFinal, S Localizacao, S Placa, S AnoFabricacao, S Situacao,
                           int16_t numeroPaginaAtual, int32_t itensPorPagina, int16_t tipoArquivo);
 
+  // The card of vehicle `CodigoVeiculo`, followed (when the portal shows
+  // fleet expenses) by the box of its 30 newest expenses; for `tipoArquivo`
+  // above 0 the export file's path.
+  std::string MontaFrotasItens(int32_t CodigoVeiculo, int16_t tipoArquivo);
+  // The vehicle's expenses as JSON: at most `nrMovimento` (0: 30), of the
+  // types chosen (`ckTodas` 1: 1 to 3; none chosen: all), in the period
+  // when both ends are given (DD/MM/YYYY or DDMMYYYY), newest first for
+  // `ordenacao` 1.
+  std::string GridDespesas(int32_t CodigoVeiculo, int16_t nrMovimento, S dtInicio, S dtFim, int16_t ckAbastecimento,
+                           int16_t ckOutrasManutencoes, int16_t ckimpostos, int16_t ckTodas, int16_t ordenacao);
+
   // The second connection, made on first use.
   Conexao& conexao2();
 

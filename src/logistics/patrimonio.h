@@ -18,6 +18,10 @@ class Patrimonio : public ReportObject {
 
   // Page `numeroPaginaAtual` of the assets (`itensPorPagina` rows, 0: 100);
   // dates DD/MM/YYYY or ""; `basePP` the asset system's database.
+  // The card of asset `CodigoItem`, with the real-estate row for an entity
+  // of the state "ES"; "" when there is none; for `tipoArquivo` above 0 the
+  // export file's path.
+  std::string MontaPatrimonioItens(int32_t CodigoItem, int16_t tipoArquivo);
   std::string MontaPatrimonio(S UnidadeGestora, S DescricaoBem, S DataInicial, S DataFinal, S Classificacao,
                               S Localizacao, S SituacaoBem, S Status, int16_t numeroPaginaAtual,
                               int32_t itensPorPagina, int16_t tipoArquivo, S TipoBaixaOuIngresso, S basePP);

@@ -246,6 +246,28 @@ TEST_F(SqliteDriver, ASecondStatementRunsWhileAFirstResultIsWalked) {
   EXPECT_EQ(n, 3);
 }
 
+// A marker as the TOP count moves to LIMIT at the end of its query; every
+// value still meets its own marker.
+TEST_F(SqliteDriver, TopCountBoundAsAValue) {
+  struct Case {
+    const char* sql;
+    std::vector<Variant> values;
+    int rows;
+    const char* first;
+  } cases[] = {
+      {"SELECT TOP (?) id FROM Despesa WHERE id >= ? ORDER BY id", {Variant(int32_t{1}), Variant(int32_t{2})}, 1, "2"},
+      {"SELECT TOP ? id FROM Despesa WHERE id >= ? AND ano > ? ORDER BY id DESC",
+       {Variant(int32_t{2}), Variant(int32_t{1}), Variant(int32_t{0})}, 2, "3"},
+      {"SELECT COUNT(*) AS id FROM (SELECT TOP (?) id FROM Despesa WHERE id > ?) AS s",
+       {Variant(int32_t{5}), Variant(int32_t{1})}, 1, "2"},
+  };
+  for (const Case& k : cases) {
+    RecordsetRef rs = c->execute(k.sql, k.values);
+    EXPECT_EQ(rs->RecordCount(), k.rows) << k.sql;
+    EXPECT_EQ(to_text(rs->field("id")), k.first) << k.sql;
+  }
+}
+
 TEST_F(SqliteDriver, RewritesTheListedTsqlForms) {
   w.create("MASTER_DW", "CREATE TABLE DBDESTINO(NM_DBDESTINO varchar(50), DT_ANOEXERCICIO int);"
                         "INSERT INTO DBDESTINO VALUES('DW_LC131', 2024);");

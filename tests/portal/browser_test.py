@@ -366,15 +366,34 @@ def logistics_road(driver, wait, base, artifacts):
     assert "cdmaterial=" in driver.current_url and "ano=" in driver.current_url, driver.current_url
     assert driver.find_elements(By.CSS_SELECTOR, "tr#tbTabela_parLinha1"), "no movements"
     driver.save_screenshot(os.path.join(artifacts, "estoque-movimentos.png"))
-    print("ok: stock -> movements")
-    for path, heading in (("/patrimonio", "Descrição"), ("/frotas", "Placa")):
+    driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
+    wait.until(EC.url_contains("visao=3"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    assert "idMovimento=" in driver.current_url, driver.current_url
+    assert "Data do movimento" in driver.find_element(By.ID, "tbEmpenho").text
+    driver.save_screenshot(os.path.join(artifacts, "estoque-ficha.png"))
+    print("ok: stock -> movements -> card")
+    for path, heading, field in (("/patrimonio", "Descrição", "Unidade Gestora"), ("/frotas", "Placa", "RENAVAM")):
         driver.get(base + "/")
         driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='%s']" % path).click()
         header = "//table[@id='tbTabela']//th[normalize-space(.)='%s']" % heading
         wait.until(EC.presence_of_element_located((By.XPATH, header)))
-        assert driver.find_elements(By.CSS_SELECTOR, "tr#tbTabela_parLinha1"), "no rows at %s" % path
         driver.save_screenshot(os.path.join(artifacts, path.strip("/") + "-1.png"))
-        print("ok: %s list" % path)
+        driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
+        wait.until(EC.url_contains("visao=2"))
+        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+        assert field in driver.find_element(By.ID, "tbEmpenho").text, field
+        driver.save_screenshot(os.path.join(artifacts, path.strip("/") + "-ficha.png"))
+        print("ok: %s list -> card" % path)
+    # The first vehicle has 45 expenses: 30 in the box; "Gerar" with 15 refills the grid.
+    rows = driver.find_elements(By.CSS_SELECTOR, "#gridHistMovFrotas tr.histMovi")
+    assert len(rows) == 30, "expense rows: %d" % len(rows)
+    driver.find_element(By.CSS_SELECTOR, "input[name='nrMovimentos'][value='15']").click()
+    driver.find_element(By.ID, "gerarDespesas").click()
+    wait.until(lambda d: d.find_element(By.ID, "gridHistMovFrotas").get_attribute("data-linhas") == "15")
+    assert len(driver.find_elements(By.CSS_SELECTOR, "#gridHistMovFrotas tr.histMovi")) == 15
+    driver.save_screenshot(os.path.join(artifacts, "frotas-despesas.png"))
+    print("ok: vehicle card -> Gerar -> 15 expenses")
 
 
 def personnel_road(driver, wait, base, artifacts):

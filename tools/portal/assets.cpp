@@ -63,6 +63,48 @@ document.addEventListener('click', function (e) {
   linhaClicada = tr ? tr.id : null;
 }, true);
 
+// The vehicle card's expense box: digits only, a date typed as DD/MM/AAAA,
+// and "Gerar" filling the grid from /frotas/despesas.
+function ApenasNumeros(campo) {
+  var e = window.event; var k = e ? (e.which || e.keyCode) : 0;
+  return k < 32 || (k >= 48 && k <= 57);
+}
+function formataData(campo) {
+  var v = campo.value.replace(/\D/g, '').slice(0, 8);
+  if (v.length > 4) v = v.slice(0, 2) + '/' + v.slice(2, 4) + '/' + v.slice(4);
+  else if (v.length > 2) v = v.slice(0, 2) + '/' + v.slice(2);
+  campo.value = v;
+}
+function retornaFiltroDespesas() {
+  var q = new URLSearchParams(location.search), p = new URLSearchParams();
+  function marcado(id) { var c = document.getElementById(id); return c && c.checked ? c.value : '0'; }
+  function escolhido(nome, padrao) { var c = document.querySelector("input[name='" + nome + "']:checked"); return c ? c.value : padrao; }
+  p.set('id_Veiculo', q.get('id_Veiculo') || '0');
+  if (q.get('banco')) p.set('banco', q.get('banco'));
+  p.set('nrMovimento', document.getElementById('quantEspecf').value || escolhido('nrMovimentos', '30'));
+  p.set('dtInicio', document.getElementById('txtFrotasDespesasIni').value);
+  p.set('dtFim', document.getElementById('txtFrotasDespesasFim').value);
+  p.set('ckAbastecimento', marcado('ckAbastecimento'));
+  p.set('ckImpostos', marcado('ckImpostos'));
+  p.set('ckOutrasManutencoes', marcado('ckOutrasManutencoes'));
+  p.set('ckTodas', marcado('ckTodasDespesasFrotas'));
+  p.set('ordenacao', escolhido('ordenacao', '1'));
+  fetch('/frotas/despesas?' + p.toString()).then(function (r) { return r.json(); }).then(function (d) {
+    var grade = document.getElementById('gridHistMovFrotas');
+    if (!grade || !d.Dados) return;
+    grade.querySelectorAll('tr.histMovi').forEach(function (tr) { tr.parentNode.removeChild(tr); });
+    var corpo = grade.tBodies[grade.tBodies.length - 1] || grade;
+    d.Dados.forEach(function (e) {
+      var tr = document.createElement('tr'); tr.className = 'histMovi';
+      [[e.dtEvento, 'center'], [e.dsEvento, 'left'], [e.qtLancamento, 'right'], [e.vlLancamento, 'center']].forEach(function (c) {
+        var td = document.createElement('td'); td.style.whiteSpace = 'nowrap'; td.align = c[1]; td.textContent = c[0];
+        tr.appendChild(td);
+      });
+      corpo.appendChild(tr);
+    });
+    grade.setAttribute('data-linhas', String(d.Dados.length));
+  });
+}
 function MinMax(idImagem, idTabela) {
   var tabela = document.getElementById(idTabela);
   var img = document.getElementById(idImagem);

@@ -250,6 +250,7 @@ const std::vector<Report>& reports() {
             {{"cdmaterial", ""}, {"numpag", "1"}, kMesInicial, kMesFinal, {"almoxarifado", ""}, kTipoArquivo,
              {"tipomovimento", ""}, kAno},
             {"ano", "mesinicial", "mesfinal", "almoxarifado", "tipomovimento"}},
+           {3, "MontaEstoqueDetalhes", {{"idMovimento", ""}, {"idLocalFisico", ""}, kTipoArquivo}},
        },
        1, 5, 1},
       {"/patrimonio", "Lumetra.Patrimonio", "Tela_PatrimonioFiltro", "Patrimônio",
@@ -258,6 +259,7 @@ const std::vector<Report>& reports() {
             {{"unidadegestora", ""}, {"descricao", ""}, {"datainicial", ""}, {"datafinal", ""},
              {"classificacao", ""}, {"localizacao", ""}, {"tipobem", ""}, {"situacao", ""}, {"numpag", "1"},
              kItensPorPagina, kTipoArquivo, {"tipobaixaouingresso", ""}, {nullptr, "DW_PP"}}},
+           {2, "MontaPatrimonioItens", {{"cdItem", "0"}, kTipoArquivo}},
        },
        1, 6, 1},
       {"/frotas", "Lumetra.Frotas", "Tela_FrotasFiltro", "Frotas",
@@ -266,6 +268,7 @@ const std::vector<Report>& reports() {
             {{"unidadegestora", ""}, {"tipoveiculo", ""}, {"descricao", ""}, {"datainicial", ""}, {"datafinal", ""},
              {"localizacao", ""}, {"placa", ""}, {"anofabricacao", ""}, {"situacao", ""}, {"numpag", "1"},
              kItensPorPagina, kTipoArquivo}},
+           {2, "MontaFrotasItens", {{"id_Veiculo", "0"}, kTipoArquivo}},
        },
        1, 7, 1},
       {"/pessoal", "Lumetra.GPClasse", "Tela_LotacaoFiltro", "Salários por Lotação/Cargo",
@@ -880,6 +883,33 @@ Response export_file(const Site& site, const std::string& name) {
 
 }  // namespace
 
+// The vehicle card's expense list, as the portal's page script asks for it:
+// Frotas.GridDespesas with the box's choices, as JSON.
+Response fleet_expenses(const Site& site, const Query& query) {
+  std::string database = value_of(query, "banco", site.databases.front());
+  if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end()) {
+    return error_page(site, 404, "Frotas", "Entidade desconhecida.");
+  }
+  Response r;
+  r.content_type = "application/json; charset=utf-8";
+  try {
+    lumetra::ObjectRef obj = hosting::create("Lumetra.Frotas");
+    hosting::set_property(*obj, "strConn", Variant(site.server));
+    hosting::set_property(*obj, "strData", Variant(database));
+    std::vector<Variant> args;
+    for (const char* key : {"id_Veiculo", "nrMovimento", "dtInicio", "dtFim", "ckAbastecimento",
+                            "ckOutrasManutencoes", "ckImpostos", "ckTodas", "ordenacao"}) {
+      std::string fallback = std::string(key).rfind("dt", 0) == 0 ? "" : "0";
+      args.emplace_back(value_of(query, key, fallback));
+    }
+    r.body = lumetra::to_text(hosting::call(*obj, "GridDespesas", args));
+  } catch (const lumetra::Error& e) {
+    r.status = 400;
+    r.body = "{ \"erro\": \"" + lumetra::json_string(e.description()) + "\" }";
+  }
+  return r;
+}
+
 Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history) {
   if (path == "/" || path == "/index.html") return index_page(site, query);
   if (const Asset* a = find_asset(path)) {
@@ -890,6 +920,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   }
   if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
   if (path == "/dados-abertos") return open_data_page(site, query);
+  if (path == "/frotas/despesas") return fleet_expenses(site, query);
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);
   }

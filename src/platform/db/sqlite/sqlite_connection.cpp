@@ -501,7 +501,11 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
   int n = sqlite3_bind_parameter_count(st.p);
   if (static_cast<size_t>(n) != s.markers) fail("A instrução equivalente não tem os mesmos marcadores de parâmetro.");
   for (int i = 0; i < n; ++i) {
-    if (sqlite3_bind_parameter_name(st.p, i + 1)) fail("Deve declarar a variável escalar \"" + std::string(sqlite3_bind_parameter_name(st.p, i + 1)) + "\".");
+    // A numbered marker ("?3", written for a TOP count) stands at its own place.
+    const char* name = sqlite3_bind_parameter_name(st.p, i + 1);
+    if (name && !(name[0] == '?' && std::to_string(i + 1) == name + 1)) {
+      fail("Deve declarar a variável escalar \"" + std::string(name) + "\".");
+    }
     bind(db(), st.p, i + 1, values[i]);
   }
   return consume(st.p);

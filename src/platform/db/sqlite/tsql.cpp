@@ -434,6 +434,27 @@ struct Translator {
   const std::vector<Token>& t;
   const std::function<std::string(const std::string&)>& attach;
   std::string error;
+  // With a marker as a TOP count, whose LIMIT moves to the end of its query,
+  // every marker is written with its number ("?3"), so each keeps its value.
+  std::vector<size_t> marker_number = {};  // per token; 0 when markers stay "?"
+
+  void number_markers() {
+    bool moved = false;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+      if (!is_word(t[i], "TOP")) continue;
+      size_t n = is_punct(t[i + 1], "(") ? i + 2 : i + 1;
+      if (n < t.size() && t[n].kind == Token::Marker) moved = true;
+    }
+    if (!moved) return;
+    marker_number.assign(t.size(), 0);
+    size_t k = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].kind == Token::Marker) marker_number[i] = ++k;
+    }
+  }
+  std::string marker(size_t i) const {
+    return marker_number.empty() ? std::string("?") : "?" + std::to_string(marker_number[i]);
+  }
 
   // The index of the ")" that closes the "(" at `open`, or npos.
   size_t closing(size_t open, size_t end) const {
@@ -641,11 +662,12 @@ struct Translator {
             size_t n = i + 1;
             bool paren = n < e && is_punct(t[n], "(");
             if (paren) ++n;
-            if (n >= e || t[n].kind != Token::Number || (paren && (n + 1 >= e || !is_punct(t[n + 1], ")")))) {
+            const bool count = n < e && (t[n].kind == Token::Number || t[n].kind == Token::Marker);
+            if (!count || (paren && (n + 1 >= e || !is_punct(t[n + 1], ")")))) {
               error = "TOP aceita só um número inteiro no banco de dados embutido.";
               return false;
             }
-            limits.emplace_back(depth, t[n].value);
+            limits.emplace_back(depth, t[n].kind == Token::Marker ? marker(n) : t[n].value);
             i = n + (paren ? 2 : 1);
             if (i < e && (is_word(t[i], "PERCENT") || is_word(t[i], "WITH"))) {
               error = "TOP " + t[i].value + " não é aceito pelo banco de dados embutido.";
@@ -702,6 +724,7 @@ struct Translator {
       sep();
       if (k.kind == Token::Text) out += quote_text(k.value);
       else if (k.kind == Token::Ident) out += quote_ident(k.value);
+      else if (k.kind == Token::Marker) out += marker(i);
       else out += k.value;
       ++i;
     }
@@ -729,6 +752,7 @@ bool translate(const Statement& s, const std::function<std::string(const std::st
                std::string& error) {
   out.clear();
   Translator tr{s.tokens, attach, {}};
+  tr.number_markers();
   if (!tr.emit(0, s.tokens.size(), out)) {
     error = tr.error;
     return false;

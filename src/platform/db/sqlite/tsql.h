@@ -11,6 +11,8 @@
 //                                    connection's own database is "main")
 //   dbo.table                     -> table
 //   SELECT [DISTINCT] TOP n / TOP (n) ...  -> SELECT ... LIMIT n (per query level)
+//   TOP (?) / TOP ?               -> LIMIT ?N, every marker of the statement
+//                                    then written with its number (?1, ?2...)
 //   WITH (NOLOCK), (NOLOCK)       -> dropped
 //   ISNULL(a, b)                  -> IFNULL(a, b)
 //   LEFT(s, n), RIGHT(s, n)       -> lumetra_left / lumetra_right (characters)
