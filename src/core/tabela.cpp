@@ -154,11 +154,10 @@ class ExportFile {
 };
 
 // A page text past the allocator's largest reusable block (32 MB) is a fresh
-// mapping on every render, and faulting it in 4 KB at a time, page by page
-// while the rows are written, costs more than writing the rows. The reserved
-// buffer is backed at once instead: huge pages where the system grants them
-// for the asking, every page of it populated in one call. Both are advice;
-// a system that refuses them renders the same text.
+// mapping on every render, faulted in 4 KB at a time while the rows are
+// written. The reserved buffer is populated in one call instead. (Asking for
+// huge pages as well was measured again: under memory pressure the kernel's
+// compaction for them made a 100,000-row page up to three times slower.)
 void back_page_text(std::string& text) {
   constexpr size_t kLarge = size_t{32} << 20;
   constexpr uintptr_t kPage = 4096;
@@ -166,7 +165,6 @@ void back_page_text(std::string& text) {
   uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kPage - 1) & ~(kPage - 1);
   uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
   if (end <= begin) return;
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
   madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
