@@ -742,7 +742,8 @@ struct Extract {
 };
 
 const std::vector<Extract>& extracts() {
-  static const Arg kIni{"dtinicial", ""}, kFim{"dtfinal", ""}, kPasta{"pasta", ""}, kVazio{"nada", ""};
+  static const Arg kIni{"dtinicial", ""}, kFim{"dtfinal", ""}, kPasta{"pasta", ""}, kVazio{"nada", ""},
+      kIni112{"dtinicial", "112"}, kFim112{"dtfinal", "112"};
   static const std::vector<Extract> table = {
       {"planejamento", "Planejamento e execução orçamentária", "Lumetra.CPDespesaAcao",
        "RetornaDadosExportacaoBDPlanejamentoExecucao", {kAno, kIni, kFim, kUnidade, kPasta}},
@@ -754,6 +755,11 @@ const std::vector<Extract>& extracts() {
        {kAno, kIni, kFim, kUnidade, kPasta}},
       {"arrecadacao-diaria", "Arrecadação diária", "Lumetra.CPReceitaDiaria", "RetornaDadosExportacaoBD",
        {kIni, kFim, kUnidade, kPasta}},
+      // Stock, assets and fleet read their bounds as yyyymmdd.
+      {"estoque", "Estoque", "Lumetra.Estoque", "RetornaDadosExportacaoBD", {kAno, kIni112, kFim112, kUnidade, kPasta}},
+      {"patrimonio", "Patrimônio", "Lumetra.Patrimonio", "RetornaDadosExportacaoBD",
+       {kAno, kIni112, kFim112, kUnidade, kPasta}},
+      {"frotas", "Frotas", "Lumetra.Frotas", "RetornaDadosExportacaoBD", {kAno, kIni112, kFim112, kUnidade, kPasta}},
       // The kind of the tax extract is the button's own, never the query's.
       {"lancamentos", "Lançamentos tributários", "Lumetra.ARReceitas", "RetornaDadosExportacaoBD",
        {{"", "1"}, kIni, kFim, kUnidade, kPasta}},
@@ -802,9 +808,15 @@ Response open_data_page(const Site& site, const Query& query) {
       hosting::set_property(*obj, "strData", Variant(database));
       std::vector<Variant> args;
       for (const Arg& a : e.args)
-        args.emplace_back(std::string_view(a.key) == "pasta" ? folder
-                          : *a.key == '\0'                  ? std::string(a.fallback)
-                                                             : value_of(query, a.key, a.fallback));
+        if (std::string_view(a.fallback) == "112") {  // "2014-01-31" as 20140131
+          std::string date = value_of(query, a.key, "");
+          date.erase(std::remove(date.begin(), date.end(), '-'), date.end());
+          args.emplace_back(date);
+        } else {
+          args.emplace_back(std::string_view(a.key) == "pasta" ? folder
+                            : *a.key == '\0'                  ? std::string(a.fallback)
+                                                               : value_of(query, a.key, a.fallback));
+        }
       result = lumetra::to_text(hosting::call(*obj, e.method, args));
     } catch (const lumetra::Error& err) {
       body += error_box(e.method, err);

@@ -128,3 +128,30 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
     JOIN CP_Dim_NaturezaReceita n ON n.id_NaturezaReceita = r.id_NaturezaReceita
     WHERE r.dt_Arrecadacao BETWEEN @dtInicial AND @dtFinal AND (@UnidadeGestora IN (0, -1) OR u.cd_UnidadeGestora = @UnidadeGestora)
     ORDER BY r.dt_Arrecadacao, n.id_NaturezaReceita');
+
+-- Fixed assets and vehicles by acquisition date; the stock of a year and
+-- period (dates as yyyymmdd numbers; unit 0 every unit) by material.
+CREATE VIEW GeraXML_Administracao_Patrimonio AS
+SELECT '<Patrimonio><Codigo>' || cd_Item || '</Codigo><Descricao>'
+       || replace(replace(ds_Item, '&', '&amp;'), '<', '&lt;') || '</Descricao><Aquisicao>' || date(dt_Aquisicao)
+       || '</Aquisicao><Valor>' || printf('%.2f', vl_Aquisicao) || '</Valor></Patrimonio>' AS DS_XML,
+       dt_Aquisicao, cd_UnidadeGestora AS cdUnidadeGestora
+FROM PP_Dim_Item;
+CREATE VIEW GeraXML_Administracao_Frotas AS
+SELECT '<Veiculo><Codigo>' || id_Veiculo || '</Codigo><Descricao>'
+       || replace(replace(ds_Reduzida, '&', '&amp;'), '<', '&lt;') || '</Descricao><Placa>' || IFNULL(nr_PlacaVeiculo, '')
+       || '</Placa><Aquisicao>' || date(dt_Aquisicao) || '</Aquisicao></Veiculo>' AS DS_XML,
+       dt_Aquisicao AS DataAquisicao, cd_UnidadeGestora AS CodigoUnidadeGestora
+FROM AF_Dim_Veiculo;
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+  ('GeraXML_Administracao_Estoque', '@Exercicio, @DataInicial, @DataFinal, @UnidadeGestora',
+   'WITH m AS (SELECT p.da_Material AS nome, SUM(IFNULL(mv.qt_deEntrada, 0)) AS entrada, SUM(IFNULL(mv.qt_deSaida, 0)) AS saida
+      FROM CM_DIM_MOVIMENTO mv JOIN CM_DIM_PRODUTO p ON p.cd_Material = mv.cd_Material
+      JOIN CM_DIM_ALMOXARIFADO a ON a.cd_Almoxarifado = mv.cd_Almoxarifado
+      WHERE CAST(strftime(''%Y%m%d'', mv.dt_Movimento) AS int) BETWEEN @DataInicial AND @DataFinal
+        AND (@UnidadeGestora IN (0, -1) OR a.cd_UnidadeGestora = @UnidadeGestora)
+      GROUP BY p.cd_Material ORDER BY p.da_Material)
+    SELECT x FROM (SELECT 0 AS k, ''<Estoques>'' AS x
+      UNION ALL SELECT 1, ''<Estoque><Material>'' || replace(replace(nome, ''&'', ''&amp;''), ''<'', ''&lt;'') || ''</Material><Entradas>''
+        || entrada || ''</Entradas><Saidas>'' || saida || ''</Saidas></Estoque>'' FROM m
+      UNION ALL SELECT 2, ''</Estoques>'') WHERE EXISTS (SELECT 1 FROM m) ORDER BY k');
