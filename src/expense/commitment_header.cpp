@@ -28,14 +28,6 @@ double number(const std::string& text) { return to_double(Variant(text)); }
 // The first `n` bytes of an ASCII code ("" stays "").
 std::string prefix(const std::string& code, size_t n) { return code.substr(0, std::min(n, code.size())); }
 
-std::string now_text() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M", &tm);
-  return buf;
-}
 
 // The "Período:" and "Ano:" cells after the period row's first cell.
 void period_cells(HeaderRows& rows, const db::Recordset& d, const HeaderContext& c) {
@@ -66,22 +58,13 @@ std::string coded(const db::Recordset& d, const char* code, const char* name) {
 
 // Opening, title and the identification rows, up to "Esfera:".
 void identification_rows(HeaderRows& rows, const db::Recordset& d, const HeaderContext& c) {
-  rows.markup("<table id=\"tbEmpenho\" width=\"100%\" cellpadding=\"1px\" cellspacing=\"0px\" class=\"Class_Relatorio\" "
-              " style=\"margin-bottom:20px;border-top:black 1px solid;border-bottom:black 1px solid;border-left:black "
-              "1px solid;border-right:black 1px solid;background-color:#FFFFFF;\">");
-  rows.markup("<tr class=\"Class_TituloCorFundo\" style=\"height:20px;\">"
-              "<th colspan=\"8\" align=\"center\" style=\"border-bottom:black 1px solid;\">"
-              "<div style=\"text-align:center;\">")
-      .markup(c.details_screen->Titulo)
-      .markup("</div><div style=\"float:right;margin-top:-13px;\">"
-              "<a href=\"javascript:MinMax('MinMaxEmpenho', 'tbEmpenho');\">"
-              "<img id=\"MinMaxEmpenho\" src=\"min.png\" alt=\"Minimizar\" /></a></div></th></tr>");
+  open_framed_block(rows.target(), c.details_screen->Titulo, 8);
   rows.open()
       .markup("<td width=\"10%\"></td><td width=\"15%\" align=\"right\">")
       .markup(kPortalTitle)
       .markup(" - &nbsp;</td><td width=\"25%\">")
       .text(field_text(d, "ds_NomePrefeitura"))
-      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + now_text() +
+      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + update_time_text() +
               "</td><td width=\"10%\"></td>")
       .close();
   rows.spacer();
@@ -270,6 +253,28 @@ void justification_row(ReportObject& report, HeaderRows& rows, HeaderContext& c)
 }
 
 }  // namespace
+
+void open_framed_block(std::string& out, std::string_view title, int colspan) {
+  out += "<table id=\"tbEmpenho\" width=\"100%\" cellpadding=\"1px\" cellspacing=\"0px\" class=\"Class_Relatorio\" "
+         " style=\"margin-bottom:20px;border-top:black 1px solid;border-bottom:black 1px solid;border-left:black "
+         "1px solid;border-right:black 1px solid;background-color:#FFFFFF;\">";
+  out += "<tr class=\"Class_TituloCorFundo\" style=\"height:20px;\"><th colspan=\"";
+  out += std::to_string(colspan);
+  out += "\" align=\"center\" style=\"border-bottom:black 1px solid;\"><div style=\"text-align:center;\">";
+  out += title;
+  out += "</div><div style=\"float:right;margin-top:-13px;\">"
+         "<a href=\"javascript:MinMax('MinMaxEmpenho', 'tbEmpenho');\">"
+         "<img id=\"MinMaxEmpenho\" src=\"min.png\" alt=\"Minimizar\" /></a></div></th></tr>";
+}
+
+std::string update_time_text() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M", &tm);
+  return buf;
+}
 
 HeaderRows& HeaderRows::wide(std::string_view v) {
   out_ += "<td colspan=\"3\">";

@@ -46,10 +46,20 @@ class HeaderRows {
   HeaderRows& spacer() { return markup("<tr><td colspan=\"6\">&nbsp;</td></tr>"); }
   // Appends an escaped value without a cell around it.
   HeaderRows& text(std::string_view value);
+  // The text the rows are appended to.
+  std::string& target() { return out_; }
 
  private:
   std::string& out_;
 };
+
+// Opens a framed header block ("tbEmpenho"): its table start tag and the
+// title row with the minimise button, the title (markup) over `colspan`
+// columns.
+void open_framed_block(std::string& out, std::string_view title, int colspan);
+
+// The present local time as "DD/MM/YYYY HH:mm".
+std::string update_time_text();
 
 // "DD/MM/YYYY" of a date (its date part); "" for Null.
 std::string dmy_date(const Variant& v);

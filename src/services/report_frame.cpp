@@ -54,6 +54,13 @@ db::RecordsetRef run_procedure(ReportObject& report, std::string_view procedure,
   return executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, report.conexao(), values);
 }
 
+db::RecordsetRef run_positional(ReportObject& report, std::string_view procedure, const std::vector<Variant>& values) {
+  std::string sql = "exec ";
+  sql += procedure;
+  for (size_t i = 0; i < values.size(); ++i) sql += i == 0 ? " ?" : ", ?";
+  return executeCommandWithIsolationLevelSNAPSHOT(sql, report.conexao(), values);
+}
+
 void append_link_pairs(std::string& link, std::string& own, const std::vector<Pair>& pairs) {
   for (const Pair& p : pairs) {
     link += p.name;

@@ -48,6 +48,10 @@ db::RecordsetRef run_procedure(ReportObject& report, std::string_view procedure,
 // The same with every value bound as text.
 db::RecordsetRef run_procedure(ReportObject& report, std::string_view procedure, const std::vector<Pair>& parameters);
 
+// Runs "exec NAME ?, ?, …" with `values` bound by position, on the
+// report's connection; strSQL is left as it was.
+db::RecordsetRef run_positional(ReportObject& report, std::string_view procedure, const std::vector<Variant>& values);
+
 // The position of field `name` (without regard to case); error 3265, as a
 // field read by name, when there is none.
 size_t field_position(const db::Recordset& rs, std::string_view name);

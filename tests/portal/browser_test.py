@@ -14,8 +14,8 @@ whole trail; daily revenue to its second page. The tax revenue drills from a mon
 accounting types, their second page, a type's load types and a load type's
 taxes; the assessed revenue by nature goes down three levels. The personnel
 totals drill from the entity through the department levels and the posts
-of a division to its staff. A screenshot of each page is kept as a test
-artifact.
+of a division to its staff; a financial transfer of the list opens its
+page. A screenshot of each page is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -473,6 +473,24 @@ def creditors_road(driver, wait, base, artifacts):
           % ", ".join(kinds))
 
 
+def check_transfers(driver, wait, base, artifacts):
+    driver.get(base + "/transferencias?visao=1")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    links = row_links(driver)
+    assert links, "no transfer rows"
+    code = links[0].text.strip()
+    driver.save_screenshot(os.path.join(artifacts, "14-transferencias.png"))
+    links[0].click()
+    wait.until(EC.url_contains("visao=2"))
+    block = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    assert "CNPJ: " in block.text and "Finalidade da Transferência" in block.text, block.text
+    assert "forecurso=" + code in driver.current_url, driver.current_url
+    tables = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela")
+    assert len(tables) == 2, "movements and summary: %d tables" % len(tables)
+    assert "Resumo da Transferência" in tables[1].text, tables[1].text
+    driver.save_screenshot(os.path.join(artifacts, "15-transferencia.png"))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -516,6 +534,7 @@ def main():
             check_open_data(driver, wait, base, artifacts)
             check_tax_road(driver, wait, base, artifacts)
             check_assessed_by_nature(driver, wait, base, artifacts)
+            check_transfers(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
             creditors_road(driver, wait, base, artifacts)

@@ -16,20 +16,21 @@
 
 namespace lumetra::testing {
 
-inline std::string revenue_golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/revenue/golden/" + name + ".html";
-}
-
-// Compares `html` with the golden file `name`, or rewrites it when
-// LUMETRA_UPDATE_GOLDEN is set.
-inline void expect_revenue_golden(const std::string& name, const std::string& html) {
+// Compares `html` with the golden file `name` of tests/`folder`/golden, or
+// rewrites it when LUMETRA_UPDATE_GOLDEN is set.
+inline void expect_golden_in(const std::string& folder, const std::string& name, const std::string& html) {
+  std::string path = std::string(LUMETRA_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".html";
   if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(revenue_golden_path(name), std::ios::binary) << html;
+    std::ofstream(path, std::ios::binary) << html;
     return;
   }
-  std::string expected = read_file(revenue_golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << revenue_golden_path(name);
+  std::string expected = read_file(path);
+  ASSERT_FALSE(expected.empty()) << "no golden file " << path;
   EXPECT_EQ(expected, html) << "golden " << name;
+}
+
+inline void expect_revenue_golden(const std::string& name, const std::string& html) {
+  expect_golden_in("revenue", name, html);
 }
 
 // A procedure call sent, its text and bound values.

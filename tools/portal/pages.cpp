@@ -131,6 +131,17 @@ const std::vector<Report>& reports() {
              {"unidadegestora", "999"}}},
        },
        2, 0, 2, {"nivel", "codigoReceita"}},
+      // Financial transfers: the list of a period, then one transfer.
+      {"/transferencias", "Lumetra.CPTransferencias", "Tela_TransferenciasFinanceirasFiltro", "Transferências Financeiras",
+       {
+           {1, "MontaTransferenciasFinanceiras",
+            {{"tipo", "CONCESSÃO", false, 0, true}, {"dtinicial", "2014-01-01"}, {"dtfinal", "2014-12-31"}, kTipoArquivo}},
+           {2, "MontaTransferenciasFinanceirasDetalhe",
+            {{"tipo", "CONCESSÃO", false, 0, true}, {"exercicio", "2014"}, {"mesinicial", ""}, {"mesfinal", ""},
+             {"siglaUF", ""}, {"isMostrarFonteRecurso", "False"}, {"forecurso", "0"}, {"fonteRecurso", "0"},
+             kTipoArquivo}},
+       },
+       3, 14, 3},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        {
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
@@ -326,6 +337,7 @@ std::string arg_value(const Query& q, const Arg& a) {
   std::string v = value_of(q, a);
   if (a.iso_date && v.size() == 10 && v[4] == '-' && v[7] == '-') v = v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
   if (a.month_bound) v = month_bound(value_of(q, kAno.key, kAno.fallback), v, a.month_bound == 2);
+  if (a.movement) v = v == "CONCESSÃO" ? "0" : "1";
   return v;
 }
 

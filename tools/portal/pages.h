@@ -29,6 +29,8 @@ struct Arg {
   // A month (1 to 12, "-1" for the whole year) passed as the eight-digit
   // first day (1) or last day (2) of that month of the query's year.
   int month_bound = 0;
+  // A movement kind: "CONCESSÃO" passes 0, any other value 1.
+  bool movement = false;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`

@@ -1,0 +1,48 @@
+// CPTransferencias: the financial transfers the entity's managing units
+// granted or received, with the page of one transfer (its facts, movements
+// and summary), and the class's taxpayer-number layout and unit labels that
+// the transfer and agreement pages share.
+//
+// The properties stand at the read entries of the class's interface (1, 3,
+// 5, 7, 9); the agreement and voluntary-transfer members come later, the
+// two open-data extracts with the other extracts.
+//
+// Thread safety: an object is used on the thread that created it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/variant/variant.h"
+#include "services/report_object.h"
+
+namespace lumetra {
+
+// The kind of movement: a transfer granted, or (any other value) received.
+enum TipoMovimento : int32_t { Concessao = 0, Recebido = 1 };
+
+class CPTransferencias : public ReportObject {
+ public:
+  // A taxpayer number laid out as CPF or CNPJ (item::FormataCPFCNPJ); the
+  // three integers pass by reference and are not changed.
+  std::string FormataCPFCNPJ(const std::string& nrCPFCNPJ, int16_t& layoutCPF, int16_t& layoutCNPJ, int16_t& tipo);
+  // The transfers of the period, one row per transfer and source, each
+  // linking to its page; `tipoArquivo` above 0 writes an export file.
+  std::string MontaTransferenciasFinanceiras(int32_t tipo, const std::string& dtInicial, const std::string& dtFinal,
+                                             const Variant& tipoArquivo);
+  // One transfer: the framed block of its facts, its movements and its
+  // summary; `tipoArquivo` not 0 gives the movements table alone (a file
+  // above 0).
+  std::string MontaTransferenciasFinanceirasDetalhe(int32_t tipo, const std::string& exercicio,
+                                                    const std::string& mesInicial, const std::string& mesFinal,
+                                                    const std::string& siglaUF, bool isMostrarFonteRecurso,
+                                                    const std::string& idTransferenciaFinanceira,
+                                                    const std::string& idFonteRecurso, const Variant& tipoArquivo);
+
+ private:
+  // "Órgão Concessor" / "Órgão Recebedor" in ES and SP, else
+  // "Unidade Gestora Concessora" / "Unidade Gestora Recebedora".
+  std::string RetornaRotuloUnidadeGestora(const std::string& siglaUF, int32_t tipo) const;
+};
+
+}  // namespace lumetra
