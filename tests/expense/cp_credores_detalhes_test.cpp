@@ -248,6 +248,16 @@ TEST_F(CreditorDetailTest, HeaderByPeriodYearAndDiscount) {
     calls(a, &html);
     EXPECT_EQ(html.find("Em Liquidação:") != std::string::npos, l.shown) << l.ano << " " << l.emissao;
   }
+  // "-1" is this year for what follows the items: the in-liquidation row of
+  // a commitment issued in 2010 is shown.
+  wh.hide({});
+  wh.warehouse().exec("DW_LC131", "UPDATE t_detalhe SET ano = 2010 WHERE nr = '00045';"
+                                  "UPDATE t_item SET ano = 2010 WHERE nr = '00045';");
+  Args any_year;
+  any_year.Ano = "-1";
+  any_year.AnoEmissao = "2010";
+  calls(any_year, &html);
+  EXPECT_NE(html.find("Em Liquidação:"), std::string::npos);
 }
 
 TEST_F(CreditorDetailTest, HostileValues) {
