@@ -299,3 +299,35 @@ TEST_F(ProcessListTest, ExtractsOnTheClass) {
 
 }  // namespace
 }  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// The demo warehouse: the 2021 list pages, and its filters narrow it.
+TEST(ProcessListDemo, FiltersNarrowTheList) {
+  testing::TestWarehouse wh;
+  wh.build_demo();
+  LCProcessos p;
+  p.strConn = "SRV";
+  p.strData = "DW_LC131";
+  p.URLLink = "/licitacoes?visao=2";
+  auto rows = [&](int16_t ano, const std::string& modalidade, const std::string& cred, const std::string& objeto,
+                  int16_t emergencia = 0) {
+    std::string html = p.MontaProcessos(ano, "", "", "", "0", objeto, "", "", "", "", modalidade, "0", 1, "", "",
+                                        cred, "0", "0", 1000, 0, "", emergencia);
+    EXPECT_EQ(html.find("Um Erro"), std::string::npos) << html.substr(0, 300);
+    return body_rows(html).size();
+  };
+  EXPECT_EQ(rows(2021, "0", "0", ""), 261u);  // and the totals
+  EXPECT_LT(rows(2021, "0", "1", ""), 40u);
+  EXPECT_LT(rows(2021, "5", "0", ""), 40u);
+  EXPECT_LT(rows(2021, "0", "0", "merenda"), 60u);
+  EXPECT_GT(rows(2021, "0", "0", "merenda"), 1u);
+  EXPECT_GT(rows(2021, "0", "0", "", 1), 1u);
+  std::string first = p.MontaProcessos(2021, "", "", "", "0", "", "", "", "", "", "0", "0", 1, "", "", "0", "0", "0", 0,
+                                       0, "", 0);
+  EXPECT_EQ(first.rfind("<div id=\"txtPaginacao\" style=\"display:none;\">Página 1 de 3</div>", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lumetra
