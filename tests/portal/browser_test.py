@@ -491,6 +491,33 @@ def check_transfers(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "15-transferencia.png"))
 
 
+def tender_processes(driver, wait, base, artifacts):
+    """The tender processes of 2021: the list, a page forward and back."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/licitacoes']")
+    driver.get(base + "/licitacoes?visao=1&anovigencia=2021")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 3", position
+    assert driver.find_elements(By.CSS_SELECTOR, "#filtros"), "no filter summary"
+    driver.save_screenshot(os.path.join(artifacts, "licitacoes-1.png"))
+    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 2 de 3", position
+    assert "anovigencia=2021" in driver.current_url, driver.current_url
+    driver.save_screenshot(os.path.join(artifacts, "licitacoes-2.png"))
+    driver.find_element(By.PARTIAL_LINK_TEXT, "anterior").click()
+    wait.until(EC.url_contains("numpag=1"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 3", position
+    link = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").get_attribute("href")
+    assert "visao=2" in link and "anoproc=2021" in link and "nrproc=" in link, link
+    print("ok: tender processes 2021, page 2 of 3 and back")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -542,6 +569,7 @@ def main():
             deepest_levels(driver, wait, base, artifacts)
             daily_revenue(driver, wait, base, artifacts)
             logistics_road(driver, wait, base, artifacts)
+            tender_processes(driver, wait, base, artifacts)
 
 
             chosen, staff = personnel_road(driver, wait, base, artifacts)

@@ -88,6 +88,14 @@ const Arg kItensPorPagina{"itensporpagina", "0"};
 
 }  // namespace
 
+// The tender-process list's filters, under the keys its links carry.
+const std::vector<Arg> kLicitacoes = {
+    {"anovigencia", "2021"}, {"unidadegestora", "0"}, {"datainicial", ""}, {"datafinal", ""}, {"datafiltro", "0"},
+    {"objeto", ""}, {"nrprocesso", ""}, {"anoprocesso", ""}, {"nrmodalidade", ""}, {"somentecomanexos", ""},
+    {"tipomodalidade", "0"}, {"tipolicitacao", "0"}, {"numpag", "1"}, {"codigohistorico", ""},
+    {"situacaoprocesso", ""}, {"credenciamento", "0"}, {"carona", "0"}, {"chamamento", "0"},
+    {"itensporpagina", "0"}, kTipoArquivo, {"orgao", ""}, {"idsituacaoemergencia", "0"}};
+
 const std::vector<Report>& reports() {
   static const std::vector<Report> table = {
       {"/despesa-programa", "Lumetra.CPDespesaPrograma", "Tela_DespesaProgramaFiltro", "Despesas por Programa de Governo",
@@ -290,6 +298,16 @@ const std::vector<Report>& reports() {
            {4, "GeraServidor", {kCompetencia, {"cdlot", ""}, {"cdcargo", ""}, kItensPorPagina, kTipoArquivo}},
        },
        4},
+      // The tender processes: the list; a row opens the process page.
+      {"/licitacoes", "Lumetra.LCProcessos", "Tela_LicitacoesFiltro", "Licitações",
+       {
+           {1, "MontaProcessos", kLicitacoes,
+            {"anovigencia", "unidadegestora", "datainicial", "datafinal", "datafiltro", "objeto", "nrprocesso",
+             "anoprocesso", "nrmodalidade", "somentecomanexos", "tipomodalidade", "tipolicitacao",
+             "situacaoprocesso", "credenciamento", "carona", "chamamento", "itensporpagina", "orgao",
+             "idsituacaoemergencia"}},
+       },
+       1, 2, 1},
   };
   return table;
 }
@@ -432,6 +450,17 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
   auto reads = [&](const char* key) {
     return std::any_of(level.args.begin(), level.args.end(), [&](const Arg& a) { return a.key && std::string(a.key) == key; });
   };
+  if (reads("anovigencia")) {  // the tender processes: the procurement summary
+    auto v = [&](const char* key, const char* fallback) { return Variant(value_of(q, key, fallback)); };
+    std::vector<Variant> args{Variant("2"), v("datainicial", ""), v("datafinal", ""), Variant(""),
+                              v("datafiltro", "0"), v("objeto", ""), v("nrprocesso", ""), v("nrmodalidade", ""),
+                              v("anoprocesso", ""), Variant(""), v("tipomodalidade", "0"), v("tipolicitacao", "0"),
+                              Variant(""), v("unidadegestora", "0"), v("anovigencia", "2021"),
+                              v("situacaoprocesso", ""), Variant(""), v("credenciamento", "0"), v("carona", "0"),
+                              v("chamamento", "0"), v("somentecomanexos", ""), v("orgao", "")};
+    return "<div id=\"filtros\">" + lumetra::to_text(hosting::call(funcoes, "MontaFiltroUtilizadoLC_Licitacoes", args)) +
+           "</div>\n";
+  }
   if (!reads(kAno.key)) {  // the personnel pages: the entity and the competence
     std::string competencia = value_of(q, kCompetencia.key, kCompetencia.fallback);
     return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, competencia.substr(0, 4))) +
