@@ -331,5 +331,24 @@ TEST(VehicleExpenses, SelectionsAsJson) {
   }
 }
 
+// A warehouse without the lists' and cards' procedures: each call's own
+// error text, the connection closed.
+TEST(LogisticsErrors, MissingProcedures) {
+  TestWarehouse w;
+  w.create("DW_LC131", "CREATE TABLE PP_Dim_Parametros(id_Parametros int, sg_UF char(2));");
+  w.create("MASTER_DW", "CREATE TABLE PARAMETRIZACOES_PORTAL(I_FROTA_EXIBIR_DESPESAS int);");
+  Patrimonio p;
+  p.strData = "DW_LC131";
+  Frotas fr;
+  fr.strData = "DW_LC131";
+  EXPECT_EQ(p.MontaPatrimonio("", "", "", "", "", "", "", "", 1, 0, 0, "", "").rfind("Um Erro Ocorreu: Patrimonio - ", 0), 0u);
+  EXPECT_EQ(p.MontaPatrimonioItens(1, 0).rfind("Um Erro Ocorreu: Patrimonio Itens - ", 0), 0u);
+  EXPECT_EQ(fr.MontaFrotas("", "", "", "", "", "", "", "", "", 1, 0, 0).rfind("Um Erro Ocorreu: Frotas - ", 0), 0u);
+  EXPECT_EQ(fr.MontaFrotasItens(1, 0).rfind("Um Erro Ocorreu: Frotas Itens - ", 0), 0u);
+  EXPECT_EQ(fr.GridDespesas(1, 0, "", "", 0, 0, 0, 0, 0).rfind("Um Erro Ocorreu: Frotas Itens - ", 0), 0u);
+  EXPECT_FALSE(p.conexao().connBanco);
+  EXPECT_FALSE(fr.conexao2().connBanco);
+}
+
 }  // namespace
 }  // namespace lumetra
