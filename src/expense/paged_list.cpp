@@ -30,14 +30,19 @@ std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList&
 
   auto& rows = table.Items;
   int64_t counter = 0;
+  int32_t shown = 0;
   while (!rs.eof() && (every_row || counter < last)) {
     ++counter;
     bool on_page = every_row || counter > first;
     if (subtotals) subtotals->read(rs, on_page, rows);
-    if (on_page) rows.push_back(row(rs));
+    if (on_page) {
+      rows.push_back(row(rs));
+      ++shown;
+    }
     rs.MoveNext();
   }
   if (subtotals && rs.eof()) subtotals->close(rows);
+  if (list.closing_row && shown > 0) rows.push_back(list.closing_row(shown));
 
   if (count > size) {
     auto link = [&](int32_t n) {
@@ -53,9 +58,9 @@ std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList&
 
   std::string html = table.MontaTabela(list.totals, call.tipoArquivo > 0, true, !list.top_bar);
   if (call.tipoArquivo != 0) return html;
-  std::string out;
+  std::string out = call.lead;
   if (list.position_text && table.URLQtdPaginas > 1) {
-    out = "<div id=\"txtPaginacao\" style=\"display:none;\">Página " + std::to_string(page) + " de " +
+    out += "<div id=\"txtPaginacao\" style=\"display:none;\">Página " + std::to_string(page) + " de " +
           std::to_string(table.URLQtdPaginas) + "</div>";
   }
   out += html;

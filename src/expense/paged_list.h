@@ -40,6 +40,9 @@ struct PagedList {
   bool position_text = true;           // the hidden "txtPaginacao" division before a page
   bool totals = false;                 // the table's "Totais" row
   bool top_bar = true;                 // the paging bar above the table
+  // A last row after the rows shown, when at least one was (the staff
+  // lists' count of persons); empty for none.
+  std::function<std::shared_ptr<item>(int32_t shown)> closing_row;
 };
 
 // The values of one call.
@@ -55,6 +58,7 @@ struct PagedCall {
   std::string page_link;
   std::string page_link_after;
   std::string note;  // markup after a page's table ("" none)
+  std::string lead;  // markup before a page's position text ("" none)
 };
 
 // Sets the thread's items per page for a list that takes `itensPorPagina`

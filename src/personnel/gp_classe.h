@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/conexao.h"
 #include "platform/db/recordset.h"
@@ -50,6 +51,30 @@ class GPClasse : public ReportObject {
   // Level `Nivel` of the department tree for the post `Cargo`.
   std::string GeraGestaoPessoas_Lotacoes(const std::string& Cargo, const std::string& DataInicial, int16_t Nivel,
                                          int32_t itensPorPagina, int16_t tipoArquivo, const std::string& codLotacao);
+
+  // --- staff lists (active_staff.cpp, staffing_table.cpp, retired_staff.cpp) ---
+
+  // The active staff of a range of competences, paged, with the situation
+  // box; tipoArquivo 1 to 3 write its XLSX, PDF or CSV file instead.
+  std::string GeraGestaoPessoas_ServidoresAtivos(const std::string& DataInicial, const std::string& Unidade,
+                                                 int16_t numeroPaginaAtual, const std::string& stNome,
+                                                 const std::string& cdVinculo, const std::string& nmVinculo,
+                                                 const std::string& iLotacaoCargo, const std::string& nmLotacaoCargo,
+                                                 int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                                 const std::string& MesInicialGP, const std::string& MesFinalGP);
+  // The posts created and filled in a competence, by regime or by post.
+  std::string GeraGestaoPessoasQuadroPessoal(const std::string& DataInicial, const std::string& Unidade,
+                                             int32_t itensPorPagina, int16_t tipoArquivo);
+  // The retired persons paid in a competence.
+  std::string GeraGestaoPessoas_ServidoresInativos(const std::string& DataInicial, const std::string& Unidade,
+                                                   const std::string& nomeFuncionario, int32_t itensPorPagina,
+                                                   int16_t tipoArquivo);
+
+  // One slot of the situation counter: a situation code and its rows.
+  struct SituationSlot {
+    std::string key;
+    int32_t count = 0;
+  };
 
   // The pay-term notes box behind the totals tables (pay_terms_box.h).
   std::string MontaTextosExplicativos();
@@ -87,6 +112,10 @@ class GPClasse : public ReportObject {
   std::string aviso_nivel;
 
  private:
+  // Counts a row of situation `chave` in the first slot holding it (blanks
+  // around both ignored) or the first free one; with none free, not at all.
+  static void AcumulaTotalSituacao(const std::string& chave, std::vector<SituationSlot>& slots);
+
   std::shared_ptr<Conexao> conexao_parametros_;
   std::shared_ptr<Conexao> conexao_consulta_;
 };

@@ -6,12 +6,29 @@
 // department has no totals row, so the pages show every case of their cells.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
+
+// Compares `html` with the golden file tests/personnel/golden/NAME.html, or
+// rewrites it when LUMETRA_UPDATE_GOLDEN is set.
+inline void expect_golden(const std::string& name, const std::string& html) {
+  const std::string path = std::string(LUMETRA_SOURCE_DIR) + "/tests/personnel/golden/" + name + ".html";
+  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
+    std::ofstream(path, std::ios::binary) << html;
+    return;
+  }
+  std::string expected = read_file(path);
+  ASSERT_FALSE(expected.empty()) << "no golden file " << path;
+  EXPECT_EQ(expected, html) << "golden " << name;
+}
 
 // How a screen entry deviates from shown with no repetition limit.
 struct ScreenSetting {

@@ -21,24 +21,11 @@
 namespace lumetra {
 namespace {
 
+using testing::expect_golden;
 using testing::PersonnelWarehouse;
 using testing::ScreenSetting;
 
 const char* const kLink = "Pessoal.aspx?visao=3";
-
-std::string golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/personnel/golden/" + name + ".html";
-}
-
-void expect_golden(const std::string& name, const std::string& html) {
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(golden_path(name), std::ios::binary) << html;
-    return;
-  }
-  std::string expected = testing::read_file(golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << golden_path(name);
-  EXPECT_EQ(expected, html) << "golden " << name;
-}
 
 // The row links of a rendered table, in order, once each.
 std::vector<std::string> links(const std::string& html) {

@@ -14,8 +14,8 @@ whole trail; daily revenue to its second page. The tax revenue drills from a mon
 accounting types, their second page, a type's load types and a load type's
 taxes; the assessed revenue by nature goes down three levels. The personnel
 totals drill from the entity through the department levels and the posts
-of a division to its staff; a financial transfer of the list opens its
-page. A screenshot of each page is kept as a test artifact.
+of a division to its staff; the active staff list goes to page 2 and
+back; a financial transfer of the list opens its page. A screenshot of each page is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -518,6 +518,26 @@ def tender_processes(driver, wait, base, artifacts):
     print("ok: tender processes 2021, page 2 of 3 and back")
 
 
+def staff_list_pages(driver, wait, base, artifacts):
+    """The active staff list: page 2 through the paging bar, and back."""
+    driver.get(base + "/pessoal-servidores?visao=1")
+    wait.until(EC.presence_of_element_located((By.ID, "txtPaginacao")))
+    assert "Total por situação" in driver.find_element(By.ID, "relatorio").text
+    first = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
+    driver.save_screenshot(os.path.join(artifacts, "servidores-1.png"))
+    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
+    wait.until(EC.url_contains("numpag=2"))
+    position = wait.until(EC.presence_of_element_located((By.ID, "txtPaginacao"))).get_attribute("textContent")
+    assert position.startswith("Página 2 de "), position
+    assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text != first, "page 2 repeats page 1"
+    driver.save_screenshot(os.path.join(artifacts, "servidores-2.png"))
+    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'anterior')]").click()
+    wait.until(EC.url_contains("numpag=1"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "tr#tbTabela_parLinha1")))
+    assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text == first, "page 1 differs on return"
+    return position
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -574,6 +594,7 @@ def main():
 
             chosen, staff = personnel_road(driver, wait, base, artifacts)
             print("ok: %s -> %d staff" % (" -> ".join(chosen), staff))
+            print("ok: staff list %s and back" % staff_list_pages(driver, wait, base, artifacts))
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -308,6 +308,22 @@ const std::vector<Report>& reports() {
              "idsituacaoemergencia"}},
        },
        1, 2, 1},
+      // The staff lists take the site's database as the unit.
+      {"/pessoal-servidores", "Lumetra.GPClasse", "Tela_ServidoresAtivosFiltro", "Servidores/Empregados Ativos",
+       {
+           {1, "GeraGestaoPessoas_ServidoresAtivos",
+            {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"nome", ""}, {"vinculo", "0"},
+             {"nmvinculo", "TODOS"}, {"ilotacaocargo", "0"}, {"nmlotacaocargo", ""}, {"itensporpagina", "20"},
+             kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}}},
+       },
+       4},
+      {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
+       {{1, "GeraGestaoPessoasQuadroPessoal", {kCompetencia, {"banco", "DW_LC131"}, kItensPorPagina, kTipoArquivo}}},
+       4},
+      {"/pessoal-inativos", "Lumetra.GPClasse", "Tela_ServidoresInativosFiltro", "Servidores Inativos",
+       {{1, "GeraGestaoPessoas_ServidoresInativos",
+         {kCompetencia, {"banco", "DW_LC131"}, {"nome", ""}, kItensPorPagina, kTipoArquivo}}},
+       4},
   };
   return table;
 }
@@ -618,6 +634,11 @@ Response export_file(const Site& site, const std::string& name);
 // turns that table into a file of the kind asked for, which is the answer.
 Response export_download(const Site& site, lumetra::Object& funcoes, const std::string& result, int kind) {
   std::string folder = lumetra::export_folder();
+  // The active staff list writes its own file and names it.
+  const std::string own = "<div id='file'>files/";
+  if (result.rfind(own, 0) == 0 && result.size() > own.size() + 6) {
+    return export_file(site, result.substr(own.size(), result.size() - own.size() - 6));
+  }
   std::string html;
   if (result.rfind(folder, 0) == 0 && result.find('/', folder.size()) == std::string::npos) {
     std::ifstream in(result, std::ios::binary);

@@ -181,7 +181,8 @@ UNION ALL SELECT 'up_GP_LC131_Servidor', '@in_Data, @in_lotacao, @in_Cargo',
 UNION ALL SELECT 'up_GP_LC131_GestaoPessoas_Cargos', '@in_Data',
   'SELECT c.ds_Cargo AS ds_Cargo, c.cd_Cargo AS cd_Cargo, COUNT(DISTINCT f.id_Pessoa) AS qt_servidores, ' || cols
   || 'FROM GP_Fato_LC131 f JOIN GP_Dim_CargoCAD c ON c.id_CargoCAD = f.id_CargoCAD '
-  || 'WHERE f.dt_Competencia = CAST(@in_Data AS int) GROUP BY c.cd_Cargo, c.ds_Cargo ORDER BY c.ds_Cargo' FROM somas
+  || 'WHERE f.dt_Competencia = CAST(@in_Data AS int) AND f.id_Empresa > 0 GROUP BY c.cd_Cargo, c.ds_Cargo '
+  || 'ORDER BY c.ds_Cargo' FROM somas
 UNION ALL SELECT 'up_GP_LC131_GestaoPessoas_Lotacoes', '@cargo, @in_Data, @Nivel, @Lotacao',
   'SELECT l.ds_Nivel AS DESC_NIVEL, l.cd_Lotacao AS cd_lotacao, l.nm_Lotacao AS nm_Lotacao, '
   || 'COUNT(DISTINCT f.id_Pessoa) AS qt_servidores FROM GP_Dim_Lotacao l '
