@@ -70,6 +70,16 @@ class GPClasse : public ReportObject {
                                                    const std::string& nomeFuncionario, int32_t itensPorPagina,
                                                    int16_t tipoArquivo);
 
+  // --- salary structure and working hours (salary_structure.cpp) ---
+
+  // Fills this thread's salary-structure texts from the first row of the
+  // registration and contract (empty texts without one) and answers True.
+  // Runs on the connection as the caller left it open; errors reach the caller.
+  bool RetornaInformacoesTabelaEstruturaSalarial(const std::string& Matricula, int16_t SeqContrato);
+  // The working hours of a registration ("08:00 a 12:00 - 13:00 a 17:00",
+  // "08:00 a 17:00" or ""), or its error text; opens and closes the connection.
+  std::string ObterCargaHorariaPorMatricula(const std::string& Matricula);
+
   // One slot of the situation counter: a situation code and its rows.
   struct SituationSlot {
     std::string key;
