@@ -133,6 +133,24 @@ TEST(ExtractMembers, DailyRevenueAndTransfers) {
   EXPECT_EQ(extract_voluntary_transfers(f.self, "2014-01-01", "2014-12-31", "x", f.folder), "ERRO#Tipos incompatíveis");
 }
 
+TEST(ExtractMembers, TransfersAnswerAtTheirPositions) {
+  Fixture f;
+  ObjectRef o = hosting::create("Lumetra.CPTransferencias");
+  hosting::set_property(*o, "strData", Variant(std::string("|DW_LC131|")));
+  std::vector<Variant> financial{Variant(int32_t{1}), Variant(std::string("2014-01-01")),
+                                 Variant(std::string("2014-12-31")), Variant(f.folder)};
+  EXPECT_EQ(to_text(hosting::call(*o, "RetornaDadosExportacaoBD", financial)), "TransferenciaFinanceira.zip");
+  EXPECT_EQ(to_text(hosting::get_property(*o, "strData")), "DW_LC131");
+  std::vector<Variant> voluntary{Variant(std::string("2014-01-01")), Variant(std::string("2014-12-31"))};
+  hosting::set_property(*o, "strData", Variant(std::string("DW_LC131")));
+  // The unit defaults to "0"; the archive goes to the component's folder.
+  EXPECT_EQ(to_text(hosting::call(*o, "RetornaDadosExportacaoBDTransfVolRecebida", voluntary)),
+            "TransferenciaVoluntariaRecebida.zip");
+  const hosting::ClassInfo* info = hosting::find_class("Lumetra.CPTransferencias");
+  EXPECT_EQ(info->find("RetornaDadosExportacaoBD")->position, 16);
+  EXPECT_EQ(info->find("RetornaDadosExportacaoBDTransfVolRecebida")->position, 17);
+}
+
 TEST(ExtractMembers, PersonnelByKind) {
   Fixture f;
   f.w.create("MASTER_DW",
