@@ -23,7 +23,8 @@ others=$(nm -D --defined-only "$lib" | awk '{print $NF}' | grep -v '^lumetra_' |
 
 # A sanitized build's library needs a sanitized host.
 flags=()
-if ldd "$lib" | grep -q libasan; then flags=(-fsanitize=address,undefined); fi
+# grep reads the whole list, so ldd never dies of SIGPIPE under pipefail.
+if ldd "$lib" | grep -c libasan >/dev/null; then flags=(-fsanitize=address,undefined); fi
 
 "$src/warehouse/build" "$tmp/warehouse" >/dev/null
 printf 'warehouse = %s\n' "$tmp/warehouse" >"$tmp/lumetra.conf"
