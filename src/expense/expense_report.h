@@ -8,7 +8,10 @@ namespace lumetra {
 
 using ExpenseReport = ReportObject;
 
-// Registers the five properties of an expense class at positions 1 to 5.
-template <class C> void register_expense_properties(hosting::ClassBuilder<C>& b) { register_report_properties(b); }
+// Registers the five properties of an expense class at positions 1 to 5
+// (caminhoAplicacao at `caminho_position` where the class says so).
+template <class C> void register_expense_properties(hosting::ClassBuilder<C>& b, int caminho_position = 5) {
+  register_report_properties(b, caminho_position);
+}
 
 }  // namespace lumetra

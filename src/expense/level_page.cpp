@@ -4,6 +4,7 @@
 // what; this file is the one place the steps live.
 #include "expense/level_page.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,7 @@ constexpr MoneyColumn kMoney[] = {
     {"vl_Liquidado", "No Período - Valor Liquidado", "class=\"Class_TDSilver\""},
     {"vl_Pago", "No Período - Valor Pago", "class=\"Class_TDSilver\""},
 };
+constexpr size_t kCommitted = 3;
 constexpr size_t kLiquidation = 4;
 
 // The columns the note on negative values names, the same in every year.
@@ -63,6 +65,7 @@ std::vector<std::string> header_cells(const LevelPage& level, bool liquidation) 
   for (size_t i = 0; i < std::size(kMoney); ++i) {
     if (i == kLiquidation && !liquidation) continue;
     const char* caption = kMoney[i].caption ? kMoney[i].caption : level.liquidation_caption;
+    if (i == kCommitted && level.committed_caption) caption = level.committed_caption;
     cells.push_back(std::string(caption) + "||right||" + kMoney[i].attributes);
   }
   return cells;
@@ -79,13 +82,15 @@ bool note_follows(NoteRule rule, int16_t tipoArquivo) {
 }
 
 // The frame's steps up to the result; render_level() traps and closes.
-std::string render_rows(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
+std::string render_rows(ExpenseReport& report, const LevelPage& level, LevelCall& call) {
   Tela tela = CarregaTela(true, level.screen, report.caminhoAplicacao);
-  Tela proxima = CarregaTela(true, level.next_screen, report.caminhoAplicacao);
+  const char* next_screen = level.choose_next_screen ? level.choose_next_screen(call) : level.next_screen;
+  Tela proxima = CarregaTela(true, next_screen, report.caminhoAplicacao);
   Tela liquidacao = CarregaTela(false, "Campo_Em_Liquidacao", report.caminhoAplicacao);
 
   Conexao& conexao = report.conexao();
   conexao.AbreBanco(report.strConn, report.strData);
+  if (call.after_open) call.after_open(call);
 
   // The year is read as a number only where a rule needs it, and at most once.
   std::optional<int32_t> year;
@@ -101,12 +106,28 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     if (nbcasp && level.procedure_nbcasp) procedure = level.procedure_nbcasp;
   }
 
-  db::RecordsetRef rs = run_procedure(report, procedure, call.parameters);
+  const std::vector<Pair>& parameters =
+      nbcasp && !call.parameters_nbcasp.empty() ? call.parameters_nbcasp : call.parameters;
+  db::RecordsetRef rs = run_procedure(report, procedure, parameters);
 
   auto header = std::make_shared<Cabecalho>();
   std::string title = level.title ? level.title(tela.Titulo, call) : tela.Titulo;
   if (!level.title_only_with_rows) header->tabelaTitulo = title;
-  header->colunasNome = std::vector<std::string>();
+  if (!level.captions_only_with_rows) header->colunasNome = std::vector<std::string>();
+  if (rs->eof() && call.hand_over) {
+    rs.reset();
+    conexao.FechaBanco();
+    report.URLLink = IncrementaVisao(report.URLLink, call.hand_over_shift);
+    return call.hand_over();
+  }
+  if (rs->eof() && call.reread) {
+    rs->Close();
+    rs = run_procedure(report, call.reread->procedure, call.reread->parameters);
+    // The id as a number, as the host compares it: "07" keeps 7, a Null none.
+    double wanted = to_double(Variant(call.reread->keep_id));
+    rs->Filter(field_position(*rs, "id_NaturezaDespesa"),
+               [wanted](const Variant& id) { return !id.is_null() && is_numeric(id) && to_double(id) == wanted; });
+  }
   if (rs->eof()) return MontaTabelaSemRegistros(header, "DESPESA", "", 0);
   header->tabelaTitulo = title;
 
@@ -116,20 +137,36 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   bool liquidation = liquidacao.Exibir && year_shows;
   header->colunasNome = header_cells(level, liquidation);
 
+  // The raised level number, in 16-bit arithmetic (32767 overflows).
+  std::vector<Pair> link_base = call.link_base;
+  if (call.raised) {
+    int16_t raised = to_int16(Variant(int32_t{call.raised->value} + 1));
+    if (!call.raised->only_nbcasp || nbcasp) {
+      link_base.insert(link_base.begin() + static_cast<std::ptrdiff_t>(std::min(call.raised->before, link_base.size())),
+                       Pair{"&nivel=", std::to_string(raised)});
+    }
+  }
+  const std::vector<RowKey>& row_keys = nbcasp && !level.row_keys_nbcasp.empty() ? level.row_keys_nbcasp : level.row_keys;
+  const std::vector<Pair> no_pairs;
+  const std::vector<Pair>& row_pairs = nbcasp ? call.row_pairs_nbcasp : no_pairs;
+
   // The link's form is read off its own text (the host's base and the
   // keys), never off the visitor's values written between them.
   std::string base = report.URLLink;
   std::string own = report.URLLink;
-  append_link_pairs(base, own, call.link_base);
-  for (const RowKey& k : level.row_keys) own += k.key;
+  append_link_pairs(base, own, link_base);
+  for (const RowKey& k : row_keys) own += k.key;
+  std::string tail;  // the fixed pairs after the row's own
+  append_link_pairs(tail, own, row_pairs);
   const item::LinkForm form = item::link_form(own);
   // Fields are found by name once; every row reads them by position.
   const char* nature_key = nbcasp ? "id_NaturezaDespesa" : "id_CategoriaEconomica";
   auto key_position = [&](const RowKey& k) { return field_position(*rs, k.field ? k.field : nature_key); };
-  size_t first_key = key_position(level.row_keys.front());
+  size_t first_key = key_position(row_keys.front());
   std::vector<size_t> description;
   if (!nature) {
     description = {field_position(*rs, level.description_field)};
+    if (level.description_field2) description.push_back(field_position(*rs, level.description_field2));
   } else if (nbcasp) {
     description = {field_position(*rs, "cd_NaturezaDespesa"), field_position(*rs, "ds_CatEconomica")};
   } else {
@@ -145,7 +182,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
   std::vector<size_t> keys;  // the link's fields, read only while rows link
   if (proxima.Exibir) {
     keys.push_back(first_key);
-    for (size_t k = 1; k < level.row_keys.size(); ++k) keys.push_back(key_position(level.row_keys[k]));
+    for (size_t k = 1; k < row_keys.size(); ++k) keys.push_back(key_position(row_keys[k]));
   }
 
   auto table = std::make_shared<tabela>();
@@ -156,7 +193,10 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     row->Dados.resize(1 + money.size());
     // Each cell is written once into its own string (no temporaries).
     std::string& text_cell = row->Dados[0];
-    if (!nature) {
+    if (level.describe) {
+      append_html_escaped(text_cell, level.describe(rs->field(description[0]),
+                                                    description.size() > 1 ? rs->field(description[1]) : Variant()));
+    } else if (!nature) {
       Variant d = rs->field(description[0]);
       append_html_escaped(text_cell, d.is_string() ? std::string_view(d.str()) : std::string_view(TrataNulo(d)));
     } else {
@@ -171,19 +211,20 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, const Lev
     }
     if (!keys.empty()) {
       std::string url;
-      url.reserve(base.size() + 64);
+      url.reserve(base.size() + tail.size() + 64);
       url = base;
       for (size_t k = 0; k < keys.size(); ++k) {
-        url += level.row_keys[k].key;
+        url += row_keys[k].key;
         url += url_value(k == 0 ? code : TrataNulo(rs->field(keys[k])));
       }
+      url += tail;
       row->URL = std::move(url);
       row->Form = form;
     }
     table->Items.push_back(std::move(row));
   }
 
-  table->LegendaHistorico = level.history_label;
+  table->LegendaHistorico = level.history_from_title ? tela.Titulo + ": " : std::string(level.history_label);
   table->CabecalhoTabela = header;
   std::string html = table->MontaTabela(level.totals, call.tipoArquivo > 0, true, false);
   if (note_follows(level.note, call.tipoArquivo)) html += MontaTextoExplicativoVlNegativos(kNoteColumns);
@@ -202,8 +243,18 @@ std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesIni
   return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
 }
 
-std::string render_level(ExpenseReport& report, const LevelPage& level, const LevelCall& call) {
+std::string render_level(ExpenseReport& report, const LevelPage& level, LevelCall call) {
   return trapped_page(report, level.report_name, [&] { return render_rows(report, level, call); });
+}
+
+void settle_nature_level(int16_t& flag, int16_t& remembered, std::string& idNatureza, int16_t* nivel) {
+  if (flag != 0) {
+    idNatureza = std::to_string(remembered);
+    if (nivel) *nivel = flag;
+  } else {
+    remembered = to_int16(Variant(idNatureza));
+    flag = 1;
+  }
 }
 
 }  // namespace lumetra

@@ -9,12 +9,19 @@
 //
 // A level is described by data (LevelPage), fixed per level, and the values
 // of one call (LevelCall). The view classes hold the descriptions and build
-// the calls; render_level() is the frame.
+// the calls; render_level() is the frame. Where a level departs from the
+// frame, the departure is a field here, used by every level that needs it:
+// a step run once the connection is open (it may rewrite the call), a level
+// number raised once rows exist, pairs and parameters of their own from
+// 2013, and an empty result that hands over to another level (the base
+// link's "visao" shifted on the object) or re-reads before the empty table.
 //
 // Thread safety: a call uses only its report object, on the caller's thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +68,35 @@ struct LevelPage {
   // The table title from this screen's title and the call, or nullptr for
   // the title as it is.
   std::string (*title)(const std::string& titulo, const LevelCall& call) = nullptr;
+  // The committed column's caption, or nullptr for "No Período - Valor Empenhado".
+  const char* committed_caption = nullptr;
+  // The description cell from description_field and a second field, or
+  // nullptr for the first field's text; escaped where it is written.
+  std::string (*describe)(const Variant& first, const Variant& second) = nullptr;
+  const char* description_field2 = nullptr;
+  bool history_from_title = false;      // the history label is this screen's title and ": "
+  bool captions_only_with_rows = false; // the empty-result table has no caption row
+  std::vector<RowKey> row_keys_nbcasp = {};  // the row's pairs from 2013; empty: row_keys
+  // The next screen chosen from the call (before the connection opens), or
+  // nullptr for next_screen.
+  const char* (*choose_next_screen)(const LevelCall& call) = nullptr;
+};
+
+// A level number raised by one once the statement returned rows (16-bit:
+// 32767 fails) and written as "&nivel=" into the link base before the pair
+// at `before`, from 2013 only when `only_nbcasp`.
+struct RaisedLevel {
+  int16_t value;
+  size_t before;
+  bool only_nbcasp;
+};
+
+// A second statement run when the first returned no rows; only the rows
+// whose id_NaturezaDespesa equals `keep_id` as a number remain.
+struct Reread {
+  const char* procedure;
+  std::vector<Pair> parameters;
+  std::string keep_id;
 };
 
 struct LevelCall {
@@ -68,6 +104,19 @@ struct LevelCall {
   std::vector<Pair> parameters;    // the procedure's parameters, in order
   std::vector<Pair> link_base;     // the pairs after URLLink, in order
   int16_t tipoArquivo = 0;
+  std::vector<Pair> parameters_nbcasp = {};  // from 2013, in place of parameters; empty: the same
+  std::vector<Pair> row_pairs_nbcasp = {};   // fixed pairs after the row's own, from 2013
+  std::optional<RaisedLevel> raised = {};
+  std::optional<Reread> reread = {};
+  std::string title_argument = {};      // read by the level's title function
+  // Run once the connection is open and before the statement is built; may
+  // rewrite this call. What it raises is the level's error text.
+  std::function<void(LevelCall&)> after_open = {};
+  // An empty result hands over: the connection closes, URLLink's "visao" is
+  // shifted by hand_over_shift on the object, and the other level's result
+  // (it traps its own errors) is returned as it is.
+  std::function<std::string()> hand_over = {};
+  int16_t hand_over_shift = 0;
 };
 
 // The four filter parameters every level binds first.
@@ -78,7 +127,14 @@ std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesIni
                                const std::string& UnidadeGestora);
 
 // Runs the frame for `level` with `call` on `report`: the rendered table, the
-// export file's full path, the empty-result table, or the error text.
-std::string render_level(ExpenseReport& report, const LevelPage& level, const LevelCall& call);
+// export file's full path, the empty-result table, a hand-over's result, or
+// the error text.
+std::string render_level(ExpenseReport& report, const LevelPage& level, LevelCall call);
+
+// The state step of the economic-nature levels and of their commitment
+// list: with a flag other than 0, `idNatureza` becomes the remembered id as
+// decimal text and `nivel` (when given) the flag; with 0, the remembered id
+// becomes `idNatureza` as a 16-bit integer (errors 13 and 6) and the flag 1.
+void settle_nature_level(int16_t& flag, int16_t& remembered, std::string& idNatureza, int16_t* nivel);
 
 }  // namespace lumetra

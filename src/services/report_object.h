@@ -34,14 +34,16 @@ class ReportObject : public Object {
   std::shared_ptr<Funcoes> funcoes_;
 };
 
-// Registers the five properties of a report class at positions 1 to 5.
-template <class C> void register_report_properties(hosting::ClassBuilder<C>& b) {
+// Registers the five properties of a report class at positions 1 to 5, or
+// caminhoAplicacao at `caminho_position` where a class puts its own
+// properties before it.
+template <class C> void register_report_properties(hosting::ClassBuilder<C>& b, int caminho_position = 5) {
   using Field = std::string C::*;
   b.property("URLLink", static_cast<Field>(&ReportObject::URLLink)).at(1);
   b.property("strConn", static_cast<Field>(&ReportObject::strConn)).at(2);
   b.property("strData", static_cast<Field>(&ReportObject::strData)).at(3);
   b.property("strSQL", static_cast<Field>(&ReportObject::strSQL)).at(4);
-  b.property("caminhoAplicacao", static_cast<Field>(&ReportObject::caminhoAplicacao)).at(5);
+  b.property("caminhoAplicacao", static_cast<Field>(&ReportObject::caminhoAplicacao)).at(caminho_position);
 }
 
 }  // namespace lumetra

@@ -30,32 +30,10 @@ using testing::Sent;
 using testing::count;
 using testing::expect_golden;
 using testing::links;
+using testing::captions;
+using testing::sent_call;
 
 const char* const kLink = "Despesa.aspx?visao=2";
-
-// The one procedure call a level page sent, with its bound values.
-Sent sent_call(const db::TraceScope& trace) {
-  Sent s;
-  int calls = 0;
-  for (const auto& e : trace.entries()) {
-    if (e.sql.find("exec ") == std::string::npos) continue;
-    ++calls;
-    s.sql = e.sql;
-    for (const Variant& v : e.params) s.values.push_back(to_text(v));
-  }
-  EXPECT_EQ(calls, 1);
-  return s;
-}
-
-// The header captions of a rendered table, in order.
-std::vector<std::string> captions(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex th("<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
-    out.push_back((*it)[1]);
-  }
-  return out;
-}
 
 class LevelPageTest : public ::testing::Test {
  protected:

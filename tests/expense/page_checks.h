@@ -1,6 +1,7 @@
 // Checks shared by the expense page tests: golden whole pages (rewritten
 // from the current output when LUMETRA_UPDATE_GOLDEN is set), the procedure
-// calls a page sent with their bound values, its row links and a counter.
+// calls a page sent with their bound values, its header captions, its row
+// links and a counter.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +45,23 @@ inline std::vector<Sent> sent_calls(const db::TraceScope& trace) {
     Sent s{e.sql.substr(e.sql.find("exec ")), {}};
     for (const Variant& v : e.params) s.values.push_back(to_text(v));
     out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// The one procedure call a page sent.
+inline Sent sent_call(const db::TraceScope& trace) {
+  std::vector<Sent> all = sent_calls(trace);
+  EXPECT_EQ(all.size(), 1u);
+  return all.empty() ? Sent{} : all.back();
+}
+
+// The header captions of a rendered level table, in order.
+inline std::vector<std::string> captions(const std::string& html) {
+  std::vector<std::string> out;
+  std::regex th("<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1]);
   }
   return out;
 }

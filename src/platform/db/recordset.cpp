@@ -517,4 +517,16 @@ void Recordset::Filter(std::string_view criteria) {
   MoveFirst();
 }
 
+void Recordset::Filter(size_t column, const std::function<bool(const Variant&)>& keep) {
+  const Data& d = data();
+  if (column >= d.columns.size()) throw Error(kErrDbNoField);
+  std::vector<uint32_t> rows;
+  for (size_t r = 0; r < d.rows; ++r) {
+    if (keep(d.value(r, column))) rows.push_back(static_cast<uint32_t>(r));
+  }
+  visible_ = std::move(rows);
+  filtered_ = true;
+  MoveFirst();
+}
+
 }  // namespace lumetra::db

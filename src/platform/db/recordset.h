@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ class Recordset : public Object {
   // number; "<>" also works); "" shows every row again. A bad criterion is
   // error 3001.
   void Filter(std::string_view criteria);
+  // Keeps the rows whose field at `column` satisfies `keep`, as Filter does
+  // (over every row, not the rows an earlier filter left), for callers that
+  // compare values rather than write a criterion. Error 3265 for a column
+  // out of range.
+  void Filter(size_t column, const std::function<bool(const Variant&)>& keep);
   // A second cursor over the same rows, on its first row.
   std::shared_ptr<Recordset> Clone() const;
 

@@ -1,0 +1,198 @@
+// The institutional view: its four levels as level-page descriptions, the
+// calls that fill them from each method's arguments (levels 1 to 3 hand an
+// empty result over to level 4 through the frame), and the class's
+// registration as Lumetra.CPDespesaClassInst. Only level 4 totals; level 3
+// never adds the note.
+#include "expense/cp_despesa_class_inst.h"
+
+#include "core/encoders.h"
+#include "expense/level_page.h"
+
+namespace lumetra {
+
+namespace {
+
+// Level 2's next screen: the departments only while the switch is "S".
+const char* units_next_screen(const LevelCall& call) {
+  for (const Pair& p : call.parameters) {
+    if (std::string_view(p.name) == "@UsaDepartamento" && p.value == "S") {
+      return "Tela_DespesaClassificacaoInstitucionalDepartamento";
+    }
+  }
+  return "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica";
+}
+
+// Level 3's title: a fixed text without a Titulo argument, else this
+// screen's title and the argument, escaped as the visitor's text it is.
+std::string department_title(const std::string& titulo, const LevelCall& call) {
+  if (call.title_argument.empty()) {
+    return "Despesas por Classificação Institucional - 3º Nível da Classificação Institucional";
+  }
+  return titulo + " " + html_escape(call.title_argument);
+}
+
+const LevelPage kOrgao{
+    .report_name = "Despesa Classificação Institucional Orgão",
+    .screen = "Tela_DespesaClassificacaoInstitucionalOrgao",
+    .next_screen = "Tela_DespesaClassificacaoInstitucionalUnidade",
+    .procedure = "up_CP_Despesa_Classificacao_Institucional_Orgao",
+    .procedure_nbcasp = nullptr,
+    .history_label = "Órgão: ",
+    .description_field = "ds_UnidadeOrcamentaria",
+    .row_keys = {{"&orgao=", "cd_Orgao"}},
+    .description_align = "right",
+    .description_class = "class=\"Class_TDGray\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = false,
+    .note = NoteRule::OnlyZero,
+};
+
+const LevelPage kUnidade{
+    .report_name = "Despesa Classificação Institucional Unidade",
+    .screen = "Tela_DespesaClassificacaoInstitucionalUnidade",
+    .next_screen = "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Classificacao_Institucional_Unidade",
+    .procedure_nbcasp = nullptr,
+    .history_label = "Unidade: ",
+    .description_field = "ds_UnidadeOrcamentaria",
+    .row_keys = {{"&unid=", "cd_Unidade"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = false,
+    .note = NoteRule::OnlyZero,
+    .choose_next_screen = units_next_screen,
+};
+
+const LevelPage kDepartamento{
+    .report_name = "Despesa Classificação Institucional Departamento",
+    .screen = "Tela_DespesaClassificacaoInstitucionalDepartamento",
+    .next_screen = "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Classificacao_Institucional_Departamento",
+    .procedure_nbcasp = nullptr,
+    .history_label = "Class. Inst.: ",
+    .description_field = "ds_UnidadeOrcamentaria",
+    .row_keys = {{"&depto=", "cd_Departamento"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = false,
+    .note = NoteRule::Never,
+    .title = department_title,
+};
+
+const LevelPage kCatEconomica{
+    .report_name = "Despesa Classificação Institucional Natureza da Despesa",
+    .screen = "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica",
+    .next_screen = "Tela_DespesaClassificacaoInstitucionalCredores",
+    .procedure = "up_CP_Despesa_Classificacao_Institucional_CatEconomica",
+    .procedure_nbcasp = "up_CP_Despesa_Classificacao_Institucional_CatEconomica_NBCASP",
+    .history_label = "Nat. da Despesa: ",
+    .description_field = nullptr,
+    .row_keys = {{"&categoria=", nullptr}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+    .row_keys_nbcasp = {{"&idNatureza=", nullptr}},
+};
+
+}  // namespace
+
+std::string CPDespesaClassInst::MontaDespesaClassInstOrgao(const std::string& Ano, const std::string& mesInicial,
+                                                           const std::string& mesFinal,
+                                                           const std::string& UnidadeGestora,
+                                                           const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.hand_over_shift = 3;
+  call.hand_over = [&] {
+    return MontaDespesaClassInstCatEconomica(Ano, mesInicial, mesFinal, UnidadeGestora, "-1", "-1", "-1",
+                                             UsaDepartamento, tipoArquivo);
+  };
+  return render_level(*this, kOrgao, std::move(call));
+}
+
+std::string CPDespesaClassInst::MontaDespesaClassInstUnidade(const std::string& Ano, const std::string& mesInicial,
+                                                             const std::string& mesFinal,
+                                                             const std::string& UnidadeGestora,
+                                                             const std::string& Orgao,
+                                                             const std::string& UsaDepartamento,
+                                                             int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Orgao", Orgao});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&orgao=", Orgao});
+  call.hand_over_shift = 2;
+  call.hand_over = [&] {
+    return MontaDespesaClassInstCatEconomica(Ano, mesInicial, mesFinal, UnidadeGestora, Orgao, "-1", "-1",
+                                             UsaDepartamento, tipoArquivo);
+  };
+  return render_level(*this, kUnidade, std::move(call));
+}
+
+std::string CPDespesaClassInst::MontaDespesaClassInstDepartamento(const std::string& Ano,
+                                                                  const std::string& mesInicial,
+                                                                  const std::string& mesFinal,
+                                                                  const std::string& UnidadeGestora,
+                                                                  const std::string& Orgao,
+                                                                  const std::string& Unidade,
+                                                                  const std::string& Titulo, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Orgao", Orgao});
+  call.parameters.push_back({"@Unidade", Unidade});
+  call.link_base.push_back({"&orgao=", Orgao});
+  call.link_base.push_back({"&unid=", Unidade});
+  call.title_argument = Titulo;
+  call.hand_over_shift = 1;
+  call.hand_over = [&] {
+    return MontaDespesaClassInstCatEconomica(Ano, mesInicial, mesFinal, UnidadeGestora, Orgao, Unidade, "-1", "S",
+                                             tipoArquivo);
+  };
+  return render_level(*this, kDepartamento, std::move(call));
+}
+
+std::string CPDespesaClassInst::MontaDespesaClassInstCatEconomica(
+    const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+    const std::string& UnidadeGestora, const std::string& Orgao, const std::string& Unidade,
+    const std::string& Departamento, const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Orgao", Orgao});
+  call.parameters.push_back({"@Unidade", Unidade});
+  call.parameters.push_back({"@Departamento", Departamento});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&orgao=", Orgao});
+  call.link_base.push_back({"&unid=", Unidade});
+  call.link_base.push_back({"&depto=", Departamento});
+  return render_level(*this, kCatEconomica, std::move(call));
+}
+
+LUMETRA_REGISTER(CPDespesaClassInst, 0) {
+  using hosting::arg;
+  hosting::ClassBuilder<CPDespesaClassInst> b(info);
+  b.creatable();
+  register_expense_properties(b);
+  b.method("MontaDespesaClassInstOrgao", &CPDespesaClassInst::MontaDespesaClassInstOrgao,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
+            arg("tipoArquivo")})
+      .at(6);
+  b.method("MontaDespesaClassInstUnidade", &CPDespesaClassInst::MontaDespesaClassInstUnidade,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaDespesaClassInstDepartamento", &CPDespesaClassInst::MontaDespesaClassInstDepartamento,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"), arg("Unidade"),
+            arg("Titulo"), arg("tipoArquivo")})
+      .at(8);
+  b.method("MontaDespesaClassInstCatEconomica", &CPDespesaClassInst::MontaDespesaClassInstCatEconomica,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"), arg("Unidade"),
+            arg("Departamento"), arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(9);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,85 @@
+// The sphere view: its two levels as level-page descriptions, the calls that
+// fill them from each method's arguments, and the class's registration as
+// Lumetra.CPDespesaEsfera. Both levels total and add the note only for
+// tipoArquivo 0; level 1 captions the committed column without its period.
+#include "expense/cp_despesa_esfera.h"
+
+#include "expense/level_page.h"
+
+namespace lumetra {
+
+namespace {
+
+const LevelPage kEsfera{
+    .report_name = "Despesa Esfera",
+    .screen = "Tela_DespesaEsferaEsfera",
+    .next_screen = "Tela_DespesaEsferaCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Esfera",
+    .procedure_nbcasp = nullptr,
+    .history_label = "Esfera: ",
+    .description_field = "ds_Esfera",
+    .row_keys = {{"&esfera=", "cd_Esfera"}},
+    .description_align = "right",
+    .description_class = "class=\"Class_TDGray\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+    .committed_caption = "Valor Empenhado",
+};
+
+const LevelPage kCatEconomica{
+    .report_name = "Despesa Esfera Natureza da Despesa",
+    .screen = "Tela_DespesaEsferaCategoriaEconomica",
+    .next_screen = "Tela_DespesaEsferaCredores",
+    .procedure = "up_CP_Despesa_Esfera_CatEconomica",
+    .procedure_nbcasp = "up_CP_Despesa_Esfera_CatEconomica_NBCASP",
+    .history_label = "Nat. da Despesa: ",
+    .description_field = nullptr,
+    .row_keys = {{"&categoria=", nullptr}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+}  // namespace
+
+std::string CPDespesaEsfera::MontaDespesaEsfera(const std::string& Ano, const std::string& mesInicial,
+                                                const std::string& mesFinal, const std::string& UnidadeGestora,
+                                                const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  return render_level(*this, kEsfera, std::move(call));
+}
+
+std::string CPDespesaEsfera::MontaDespesaEsferaCatEconomica(const std::string& Ano, const std::string& mesInicial,
+                                                            const std::string& mesFinal,
+                                                            const std::string& UnidadeGestora,
+                                                            const std::string& Esfera,
+                                                            const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Esfera", Esfera});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&esfera=", Esfera});
+  return render_level(*this, kCatEconomica, std::move(call));
+}
+
+LUMETRA_REGISTER(CPDespesaEsfera, 0) {
+  using hosting::arg;
+  hosting::ClassBuilder<CPDespesaEsfera> b(info);
+  b.creatable();
+  register_expense_properties(b);
+  b.method("MontaDespesaEsfera", &CPDespesaEsfera::MontaDespesaEsfera,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
+            arg("tipoArquivo")})
+      .at(6);
+  b.method("MontaDespesaEsferaCatEconomica", &CPDespesaEsfera::MontaDespesaEsferaCatEconomica,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Esfera"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(7);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,143 @@
+// The source-of-funds view: its three levels as level-page descriptions, the
+// calls that fill them from each method's arguments, the detail text of
+// level 2, and the class's registration as Lumetra.CPDespesaFonteCategoria.
+// Every level totals and adds the note only for tipoArquivo 0; no level
+// takes the department switch.
+#include "expense/cp_despesa_fonte_categoria.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mod_basico.h"
+#include "expense/level_page.h"
+
+namespace lumetra {
+
+std::string detail_text(const Variant& code, const Variant& name) {
+  if (code.is_null()) return "SEM DETALHAMENTO";
+  if (!is_numeric(code)) return TrataNulo(code) + " - " + TrataNulo(name);
+  double value = to_double(code);
+  if (value == 0 || value == -1) return "SEM DETALHAMENTO";
+  // The picture "000P0000": seven digit positions at least, extra digits in
+  // front, the letter (then a point) before the last four.
+  long long n = std::llround(value);
+  std::string digits = std::to_string(std::llabs(n));
+  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
+  digits.insert(digits.size() - 4, ".");
+  return (n < 0 ? "-" : "") + digits + " - " + TrataNulo(name);
+}
+
+namespace {
+
+const LevelPage kFoRecurso{
+    .report_name = "Despesa Fonte Categoria Fo Recurso",
+    .screen = "Tela_DespesaFonteRecursoFonteRecurso",
+    .next_screen = "Tela_DespesaFonteRecursoDetalhamento",
+    .procedure = "up_CP_Despesa_Fonte_Categoria_FoRecurso",
+    .procedure_nbcasp = "up_CP_Despesa_Fonte_Categoria_FoRecurso_NBCASP",
+    .history_label = "Fonte Recursos: ",
+    .description_field = "ds_FonteRecurso",
+    .row_keys = {{"&forecurso=", "cd_FonteRecurso"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+const LevelPage kDetalhamento{
+    .report_name = "Despesa Fonte Categoria Detalhamento",
+    .screen = "Tela_DespesaFonteRecursoDetalhamento",
+    .next_screen = "Tela_DespesaFonteRecursoCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Fonte_Categoria_Detalhamento",
+    .procedure_nbcasp = nullptr,
+    .history_label = "Detalhamento: ",
+    .description_field = "cd_Aplicacao",
+    .row_keys = {{"&det=", "cd_Aplicacao"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+    .committed_caption = "Valor Empenhado",
+    .describe = detail_text,
+    .description_field2 = "nm_Aplicacao",
+};
+
+const LevelPage kCatEconomica{
+    .report_name = "Despesa Fonte Categoria Niveis",
+    .screen = "Tela_DespesaFonteRecursoCategoriaEconomica",
+    .next_screen = "Tela_DespesaFonteRecursoCredores",
+    .procedure = "up_CP_Despesa_Fonte_CatEconomica",
+    .procedure_nbcasp = "up_CP_Despesa_Fonte_CatEconomica_NBCASP",
+    .history_label = "Nat. da Despesa: ",
+    .description_field = nullptr,
+    .row_keys = {{"&categoria=", nullptr}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+}  // namespace
+
+std::string CPDespesaFonteCategoria::MontaDespesaFonteCatFoRecurso(const std::string& Ano,
+                                                                   const std::string& mesInicial,
+                                                                   const std::string& mesFinal,
+                                                                   const std::string& UnidadeGestora,
+                                                                   const std::string& /*idNatureza*/,
+                                                                   int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  return render_level(*this, kFoRecurso, std::move(call));
+}
+
+std::string CPDespesaFonteCategoria::MontaDespesaFonteCatDetalhamento(const std::string& Ano,
+                                                                      const std::string& mesInicial,
+                                                                      const std::string& mesFinal,
+                                                                      const std::string& UnidadeGestora,
+                                                                      const std::string& foRecurso,
+                                                                      int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@FonteRecurso", foRecurso});
+  call.link_base.push_back({"&forecurso=", foRecurso});
+  return render_level(*this, kDetalhamento, std::move(call));
+}
+
+std::string CPDespesaFonteCategoria::MontaDespesaFonteCategoria(const std::string& Ano, const std::string& mesInicial,
+                                                                const std::string& mesFinal,
+                                                                const std::string& UnidadeGestora,
+                                                                const std::string& foRecurso,
+                                                                const std::string& Detalhamento,
+                                                                int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@FonteRecurso", foRecurso});
+  call.parameters.push_back({"@Detalhamento", Detalhamento});
+  call.link_base.push_back({"&forecurso=", foRecurso});
+  call.link_base.push_back({"&det=", Detalhamento});
+  return render_level(*this, kCatEconomica, std::move(call));
+}
+
+LUMETRA_REGISTER(CPDespesaFonteCategoria, 0) {
+  using hosting::arg;
+  hosting::ClassBuilder<CPDespesaFonteCategoria> b(info);
+  b.creatable();
+  register_expense_properties(b);
+  b.method("MontaDespesaFonteCatFoRecurso", &CPDespesaFonteCategoria::MontaDespesaFonteCatFoRecurso,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("idNatureza"),
+            arg("tipoArquivo")})
+      .at(6);
+  b.method("MontaDespesaFonteCatDetalhamento", &CPDespesaFonteCategoria::MontaDespesaFonteCatDetalhamento,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("foRecurso"),
+            arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaDespesaFonteCategoria", &CPDespesaFonteCategoria::MontaDespesaFonteCategoria,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("foRecurso"),
+            arg("Detalhamento"), arg("tipoArquivo")})
+      .at(8);
+}
+
+}  // namespace lumetra

@@ -1,0 +1,182 @@
+// The functional view: its four levels as level-page descriptions, the calls
+// that fill them from each method's arguments, and the class's registration
+// as Lumetra.CPDespesaFuncional, whose own property funcaoSelecionada stands
+// before caminhoAplicacao. Every level totals and adds the note only for
+// tipoArquivo 0.
+#include "expense/cp_despesa_funcional.h"
+
+#include "expense/level_page.h"
+
+namespace lumetra {
+
+namespace {
+
+// Level 3's next screen: the subfunction branch (Programa -1) leads to its
+// own creditors screen. A Programa that is not a number fails here.
+const char* creditors_screen(const LevelCall& call) {
+  for (const Pair& p : call.parameters) {
+    if (std::string_view(p.name) != "@Programa") continue;
+    return to_double(Variant(p.value)) == -1 ? "Tela_DespesaFuncaoProgramaCredores" : "Tela_DespesaFuncaoCredores";
+  }
+  return "Tela_DespesaFuncaoCredores";
+}
+
+const LevelPage kFuncao{
+    .report_name = "Despesa Funcional Função",
+    .screen = "Tela_DespesaFuncao",
+    .next_screen = "Tela_DespesaFuncaoSubFuncao",
+    .procedure = "up_CP_Despesa_Funcional_Funcao",
+    .procedure_nbcasp = "up_CP_Despesa_Funcional_Funcao_NBCASP",
+    .history_label = "Função: ",
+    .description_field = "ds_Funcao",
+    .row_keys = {{"&funcao=", "cd_Funcao"}},
+    .description_align = "right",
+    .description_class = "class=\"Class_TDGray\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+const LevelPage kSubFuncao{
+    .report_name = "Despesa Funcional Subfunção",
+    .screen = "Tela_DespesaFuncaoSubFuncao",
+    .next_screen = "Tela_DespesaFuncaoCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Funcional_SubFuncao",
+    .procedure_nbcasp = nullptr,
+    .history_label = "SubFunção: ",
+    .description_field = "ds_SubFuncao",
+    .row_keys = {{"&sfuncao=", "cd_SubFuncao"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+const LevelPage kPrograma{
+    .report_name = "Despesa Funcional Programa",
+    .screen = "Tela_DespesaFuncaoPrograma",
+    .next_screen = "Tela_DespesaFuncaoCategoriaEconomica",
+    .procedure = "up_CP_Despesa_Funcional_Programa",
+    .procedure_nbcasp = "up_CP_Despesa_Funcional_Programa_NBCASP",
+    .history_label = "Programa: ",
+    .description_field = "ds_Programa",
+    .row_keys = {{"&programa=", "cd_Programa"}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+};
+
+const LevelPage kCatEconomica{
+    .report_name = "Despesa Funcional Natureza da Despesa",
+    .screen = "Tela_DespesaFuncaoCategoriaEconomica",
+    .next_screen = "Tela_DespesaFuncaoCredores",
+    .procedure = "up_CP_Despesa_Funcional_CatEconomica",
+    .procedure_nbcasp = "up_CP_Despesa_Funcional_CatEconomica_NBCASP",
+    .history_label = "Nat. da Despesa: ",
+    .description_field = nullptr,
+    .row_keys = {{"&categoria=", nullptr}},
+    .description_align = "center",
+    .description_class = "class=\"Class_TDSilver\"",
+    .liquidation_caption = "No Período - Valor Em Liquidação",
+    .totals = true,
+    .note = NoteRule::OnlyZero,
+    .row_keys_nbcasp = {{"&idNatureza=", nullptr}},
+    .choose_next_screen = creditors_screen,
+};
+
+// The call of a level-2 method: the function's parameters and link base,
+// then the other branch's code as the fixed "-1".
+LevelCall branch_call(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+                      const std::string& UnidadeGestora, const std::string& Funcao,
+                      const std::string& UsaDepartamento, const char* other_key, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Funcao", Funcao});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&funcao=", Funcao});
+  call.link_base.push_back({other_key, "-1"});
+  return call;
+}
+
+}  // namespace
+
+std::string CPDespesaFuncional::MontaDespesaFuncionalFuncao(const std::string& Ano, const std::string& mesInicial,
+                                                            const std::string& mesFinal,
+                                                            const std::string& UnidadeGestora,
+                                                            const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  if (funcaoSelecionada > 0) call.parameters.push_back({"@FuncaoSelecionada", std::to_string(funcaoSelecionada)});
+  return render_level(*this, kFuncao, std::move(call));
+}
+
+std::string CPDespesaFuncional::MontaDespesaFuncionalSubFuncao(const std::string& Ano, const std::string& mesInicial,
+                                                               const std::string& mesFinal,
+                                                               const std::string& UnidadeGestora,
+                                                               const std::string& Funcao,
+                                                               const std::string& UsaDepartamento,
+                                                               int16_t tipoArquivo) {
+  return render_level(*this, kSubFuncao,
+                      branch_call(Ano, mesInicial, mesFinal, UnidadeGestora, Funcao, UsaDepartamento, "&programa=",
+                                  tipoArquivo));
+}
+
+std::string CPDespesaFuncional::MontaDespesaFuncionalPrograma(const std::string& Ano, const std::string& mesInicial,
+                                                              const std::string& mesFinal,
+                                                              const std::string& UnidadeGestora,
+                                                              const std::string& Funcao,
+                                                              const std::string& UsaDepartamento,
+                                                              int16_t tipoArquivo) {
+  LevelCall call = branch_call(Ano, mesInicial, mesFinal, UnidadeGestora, Funcao, UsaDepartamento, "&sfuncao=",
+                               tipoArquivo);
+  // Only the 2013 procedure takes the nature, always unfiltered.
+  call.parameters_nbcasp = call.parameters;
+  call.parameters_nbcasp.push_back({"@id_NaturezaDespesa", "-1"});
+  return render_level(*this, kPrograma, std::move(call));
+}
+
+std::string CPDespesaFuncional::MontaDespesaFuncionalCatEconomica(
+    const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+    const std::string& UnidadeGestora, const std::string& Funcao, const std::string& SubFuncao,
+    const std::string& Programa, const std::string& UsaDepartamento, int16_t tipoArquivo) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  call.parameters.push_back({"@Funcao", Funcao});
+  call.parameters.push_back({"@SubFuncao", SubFuncao});
+  call.parameters.push_back({"@Programa", Programa});
+  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  call.link_base.push_back({"&funcao=", Funcao});
+  call.link_base.push_back({"&sfuncao=", SubFuncao});
+  call.link_base.push_back({"&programa=", Programa});
+  return render_level(*this, kCatEconomica, std::move(call));
+}
+
+LUMETRA_REGISTER(CPDespesaFuncional, 0) {
+  using hosting::arg;
+  hosting::ClassBuilder<CPDespesaFuncional> b(info);
+  b.creatable();
+  register_expense_properties(b, 6);
+  b.property("funcaoSelecionada", &CPDespesaFuncional::funcaoSelecionada).at(5);
+  b.method("MontaDespesaFuncionalFuncao", &CPDespesaFuncional::MontaDespesaFuncionalFuncao,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
+            arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaDespesaFuncionalSubFuncao", &CPDespesaFuncional::MontaDespesaFuncionalSubFuncao,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(8);
+  b.method("MontaDespesaFuncionalPrograma", &CPDespesaFuncional::MontaDespesaFuncionalPrograma,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"),
+            arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(9);
+  b.method("MontaDespesaFuncionalCatEconomica", &CPDespesaFuncional::MontaDespesaFuncionalCatEconomica,
+           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"), arg("SubFuncao"),
+            arg("Programa"), arg("UsaDepartamento"), arg("tipoArquivo")})
+      .at(10);
+}
+
+}  // namespace lumetra
