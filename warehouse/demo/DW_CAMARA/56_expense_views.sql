@@ -1,0 +1,1 @@
+../DW_LC131/56_expense_views.sql
