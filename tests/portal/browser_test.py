@@ -35,6 +35,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import WebDriverWait
 
+from expense_views_road import other_views
+
 
 def browser(profile):
     options = webdriver.ChromeOptions()
@@ -578,6 +580,7 @@ def main():
                 "going back to the first level leaves no history"
             check_update_bar_and_downloads(driver, wait, programme, artifacts)
             check_trail_after_back(driver, wait, base)
+            other_views(driver, wait, base, artifacts)
             check_open_data(driver, wait, base, artifacts)
             check_tax_road(driver, wait, base, artifacts)
             check_assessed_by_nature(driver, wait, base, artifacts)

@@ -49,6 +49,32 @@ const std::vector<Arg> kFiltrosEmpenho = {
     {"orgao", "-1"}, {"unidade", "-1"}, {"departamento", "-1"}, {"esfera", "-1"}, {"fonterecurso", "-1"},
     {"detalhamento", "-1"}, {"funcao", "-1"}, {"subfuncao", "-1"}, {"programa", "-1"}, {"categoria", "-1"}};
 
+// The nature levels' level number and parent nature, as their links write them.
+const Arg kNivel{"nivel", "1"};
+const Arg kIdNatureza{"IdNatureza", "0"};
+
+// The single nature level serves every depth: the page's "visao" N is the
+// level its rows' link (visao N + 1) goes on from.
+std::vector<Level> nature_levels() {
+  std::vector<Level> levels;
+  for (int visao = 1; visao <= 5; ++visao) {
+    levels.push_back({visao, "MontaDespesaCategoriaNivel",
+                      {kAno, kMesInicial, kMesFinal, kUnidade, kNivel, kIdNatureza, kTipoArquivo}});
+  }
+  return levels;
+}
+
+// The functional view by one of its two level-2 branches.
+std::vector<Level> functional_levels(const char* branch) {
+  return {
+      {1, "MontaDespesaFuncionalFuncao", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
+      {2, branch, {kAno, kMesInicial, kMesFinal, kUnidade, {"funcao", "-1"}, kUsaDepartamento, kTipoArquivo}},
+      {3, "MontaDespesaFuncionalCatEconomica",
+       {kAno, kMesInicial, kMesFinal, kUnidade, {"funcao", "-1"}, {"sfuncao", "-1"}, {"programa", "-1"},
+        kUsaDepartamento, kTipoArquivo}},
+  };
+}
+
 std::vector<Arg> join(std::vector<std::vector<Arg>> parts) {
   std::vector<Arg> out;
   for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -162,6 +188,56 @@ const std::vector<Report>& reports() {
             {kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, {"projeto", "-1"},
              {"categoria", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, {"idNatureza", "-1"},
              kTipoArquivo}},
+       }},
+      {"/despesa-categoria", "Lumetra.CPDespesaCategoria", "Tela_DespesaCategoriaEconomicaFiltro",
+       "Despesas por Natureza da Despesa",
+       {
+           {1, "MontaDespesaCategoriaNiveis1",
+            {kAno, kMesInicial, kMesFinal, kUnidade, kNivel, kIdNatureza, {"Nivel1", "0"}, {"idNaturezaNivel1", "0"},
+             kTipoArquivo}},
+           {2, "MontaDespesaCategoriaNiveis2",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"nivel1", "-1"}, kNivel, kIdNatureza, {"Nivel2", "0"},
+             {"idNaturezaNivel2", "0"}, kTipoArquivo}},
+           {3, "MontaDespesaCategoriaNiveis3",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"nivel1", "-1"}, {"nivel2", "-1"}, kNivel, kIdNatureza,
+             {"Nivel3", "0"}, {"idNaturezaNivel3", "0"}, kTipoArquivo}},
+           {4, "MontaDespesaCategoriaNiveis4",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, kNivel,
+             kIdNatureza, {"Nivel4", "0"}, {"idNaturezaNivel4", "0"}, {"idNaturezaNivel3", "0"}, kTipoArquivo}},
+       }},
+      // One level of natures by level number and parent, at every depth.
+      {"/despesa-natureza", "Lumetra.CPDespesaCategoria", "Tela_DespesaCategoriaEconomicaFiltro",
+       "Despesas por Natureza da Despesa", nature_levels()},
+      {"/despesa-esfera", "Lumetra.CPDespesaEsfera", "Tela_DespesaEsferaFiltro", "Despesas por Esfera Administrativa",
+       {
+           {1, "MontaDespesaEsfera", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
+           {2, "MontaDespesaEsferaCatEconomica",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"esfera", "-1"}, kUsaDepartamento, kTipoArquivo}},
+       }},
+      {"/despesa-fonte", "Lumetra.CPDespesaFonteCategoria", "Tela_DespesaFonteRecursoFiltro",
+       "Despesas por Fonte de Recursos",
+       {
+           {1, "MontaDespesaFonteCatFoRecurso", {kAno, kMesInicial, kMesFinal, kUnidade, {"idNatureza", "-1"}, kTipoArquivo}},
+           {2, "MontaDespesaFonteCatDetalhamento",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"forecurso", "-1"}, kTipoArquivo}},
+           {3, "MontaDespesaFonteCategoria",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"forecurso", "-1"}, {"det", "-1"}, kTipoArquivo}},
+       }},
+      {"/despesa-funcional", "Lumetra.CPDespesaFuncional", "Tela_DespesaFuncaoFiltro", "Despesas por Função",
+       functional_levels("MontaDespesaFuncionalSubFuncao")},
+      {"/despesa-funcional-programa", "Lumetra.CPDespesaFuncional", "Tela_DespesaFuncaoFiltro",
+       "Despesas por Função e Programa", functional_levels("MontaDespesaFuncionalPrograma")},
+      {"/despesa-institucional", "Lumetra.CPDespesaClassInst", "Tela_DespesaClassificacaoInstitucionalFiltro",
+       "Despesas por Classificação Institucional",
+       {
+           {1, "MontaDespesaClassInstOrgao", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
+           {2, "MontaDespesaClassInstUnidade",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"orgao", "-1"}, kUsaDepartamento, kTipoArquivo}},
+           {3, "MontaDespesaClassInstDepartamento",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"orgao", "-1"}, {"unid", "-1"}, {"titulo", ""}, kTipoArquivo}},
+           {4, "MontaDespesaClassInstCatEconomica",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"orgao", "-1"}, {"unid", "-1"}, {"depto", "-1"},
+             kUsaDepartamento, kTipoArquivo}},
        }},
       // The commitment drill-down on its own, with the programme view's screens.
       {"/empenho", "Lumetra.Empenho", "Tela_DespesaProgramaCredores", "Credores",
