@@ -10,15 +10,15 @@
 CREATE TABLE CP_Dim_Esfera(cd_Esfera int PRIMARY KEY, ds_Esfera varchar(60));
 INSERT INTO CP_Dim_Esfera VALUES (1, 'Fiscal'), (2, 'Seguridade Social');
 
-CREATE TABLE CP_Dim_FonteRecurso(cd_FonteRecurso int PRIMARY KEY, ds_FonteRecurso varchar(120));
-INSERT INTO CP_Dim_FonteRecurso VALUES
+CREATE TABLE CP_Dim_FonteRecursoDespesa(cd_FonteRecurso int PRIMARY KEY, ds_FonteRecurso varchar(120));
+INSERT INTO CP_Dim_FonteRecursoDespesa VALUES
   (1, 'Recursos Ordinários'), (2, 'Receitas de Impostos - Educação'), (3, 'Transferências do SUS'),
   (4, 'Transferências do FNAS');
 
 -- Application details of the sources: 0 and -1 show as no detail; the others
 -- have four to eight digits.
-CREATE TABLE CP_Dim_Aplicacao(cd_Aplicacao int PRIMARY KEY, nm_Aplicacao varchar(120));
-INSERT INTO CP_Dim_Aplicacao VALUES
+CREATE TABLE CP_Dim_AplicacaoDespesa(cd_Aplicacao int PRIMARY KEY, nm_Aplicacao varchar(120));
+INSERT INTO CP_Dim_AplicacaoDespesa VALUES
   (0, 'Geral'), (-1, 'Não Informado'), (1001, 'Ensino Fundamental'), (11010, 'Obras do Ensino'),
   (310000, 'Assistência Farmacêutica Básica'), (1500000, 'Saneamento Básico'), (15000001, 'Atenção Básica - Bloco de Custeio');
 
@@ -135,8 +135,8 @@ WITH valores(cols) AS (SELECT
   || 'JOIN CP_Dim_Programa p ON p.id_Programa = f.id_Programa '
   || 'JOIN CP_Dim_ClassificacaoAcao k ON k.id_ProjetoAtividade = f.id_ProjetoAtividade '
   || 'JOIN CP_Dim_Esfera e ON e.cd_Esfera = k.cd_Esfera '
-  || 'JOIN CP_Dim_FonteRecurso fr ON fr.cd_FonteRecurso = k.cd_FonteRecurso '
-  || 'JOIN CP_Dim_Aplicacao ap ON ap.cd_Aplicacao = k.cd_Aplicacao '
+  || 'JOIN CP_Dim_FonteRecursoDespesa fr ON fr.cd_FonteRecurso = k.cd_FonteRecurso '
+  || 'JOIN CP_Dim_AplicacaoDespesa ap ON ap.cd_Aplicacao = k.cd_Aplicacao '
   || 'JOIN CP_Dim_Funcao fn ON fn.cd_Funcao = k.cd_Funcao '
   || 'JOIN CP_Dim_SubFuncao sf ON sf.cd_SubFuncao = k.cd_SubFuncao '
   || 'JOIN CP_Dim_Orgao o ON o.cd_Orgao = k.cd_Orgao '
