@@ -30,6 +30,16 @@ class CPTransferencias : public ReportObject {
   // linking to its page; `tipoArquivo` above 0 writes an export file.
   std::string MontaTransferenciasFinanceiras(int32_t tipo, const std::string& dtInicial, const std::string& dtFinal,
                                              const Variant& tipoArquivo);
+  // One page (from 1) of the agreements received ("R") or granted in a
+  // period, 50 rows a page, each linking to its detail; `tipoArquivo` above
+  // 0 writes the page to an export file.
+  std::string MontaConvenios(int16_t Ano, const std::string& mesInicial, const std::string& mesFinal,
+                             const std::string& UnidadeGestora, const std::string& TipoConvenio,
+                             const std::string& numeroPaginaAtual, int16_t tipoArquivo);
+  // One agreement: the framed block of its data with the download link of
+  // its document, then the table of its amendments with theirs.
+  Variant MontaConveniosDetalhamento(int16_t UnidadeGestora, int16_t AnoConvenio, const std::string& NumeroConvenio,
+                                     int16_t TipoConvenio);
   // One transfer: the framed block of its facts, its movements and its
   // summary; `tipoArquivo` not 0 gives the movements table alone (a file
   // above 0).

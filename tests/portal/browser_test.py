@@ -15,7 +15,9 @@ accounting types, their second page, a type's load types and a load type's
 taxes; the assessed revenue by nature goes down three levels. The personnel
 totals drill from the entity through the department levels and the posts
 of a division to its staff; the active staff list goes to page 2 and
-back; a financial transfer of the list opens its page. A screenshot of each page is kept as a test artifact.
+back; a financial transfer of the list opens its page; the agreements
+list goes to its second page and an agreement. A screenshot of each page
+is kept as a test artifact.
 
 usage: browser_test.py PORTAL_URL ARTIFACT_DIR
 """
@@ -540,6 +542,27 @@ def staff_list_pages(driver, wait, base, artifacts):
     return position
 
 
+def check_agreements(driver, wait, base, artifacts):
+    driver.get(base + "/convenios?visao=1&ano=2014&mesinicial=1&mesfinal=12")
+    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "Convênios Recebidos" in table.text, table.text[:200]
+    assert len(row_links(driver)) == 50, "page 1 rows: %d" % len(row_links(driver))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 2", position
+    driver.find_element(By.XPATH, "//table[@id='tbPageBottom']//a[contains(., 'Próxima')]").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "ano=2014" in driver.current_url, driver.current_url
+    assert len(row_links(driver)) == 10, "page 2 rows: %d" % len(row_links(driver))
+    driver.save_screenshot(os.path.join(artifacts, "16-convenios-pagina-2.png"))
+    row_links(driver)[0].click()
+    wait.until(EC.url_contains("NumConvenioInicial="))
+    block = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    assert "Detalhamento do Convênio" in block.text and "Órgão Concedente" in block.text, block.text
+    assert block.find_elements(By.CSS_SELECTOR, "a[download]"), "no document link"
+    driver.save_screenshot(os.path.join(artifacts, "17-convenio.png"))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -585,6 +608,7 @@ def main():
             check_tax_road(driver, wait, base, artifacts)
             check_assessed_by_nature(driver, wait, base, artifacts)
             check_transfers(driver, wait, base, artifacts)
+            check_agreements(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
             creditors_road(driver, wait, base, artifacts)

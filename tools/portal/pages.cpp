@@ -176,6 +176,17 @@ const std::vector<Report>& reports() {
              kTipoArquivo}},
        },
        3, 14, 3},
+      // Agreements: the list of a period, 50 a page; its base link carries
+      // the list's filters, so the paging links keep them.
+      {"/convenios", "Lumetra.CPTransferencias", "Tela_ConveniosFiltro", "Convênios",
+       {
+           {1, "MontaConvenios",
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"tipoconvenio", "R"}, {"numpag", "1"}, kTipoArquivo},
+            {"ano", "mesinicial", "mesfinal", "unidadegestora", "tipoconvenio"}},
+           {2, "MontaConveniosDetalhamento",
+            {{"UnidadeGestora", "0"}, {"AnoConvenioInicial", "0"}, {"NumConvenioInicial", ""}, {"TipoConvenio", "0"}}},
+       },
+       3, 20, 3},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        {
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},

@@ -67,3 +67,75 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'FROM CP_Fato_TransferenciaFinanceira t JOIN CP_Fato_MovimentoTransferencia m ON m.CD_TRANSFERENCIA = t.CD_TRANSFERENCIA '
  || 'WHERE t.CD_TRANSFERENCIA = @Transferencia AND t.CD_FONTE_RECURSO = @FonteRecurso '
  || 'AND m.dt_Movimento BETWEEN @DataInicial AND @DataFinal AND @Tipo IN (0, 1)');
+
+-- Agreements of 2014: 60 received by the municipality (so its list pages at
+-- 50 a row) and a few granted by its units, with their celebration dates,
+-- grantors, beneficiaries and objects (some long), and the list procedure:
+-- @UnidadeGestora -1 for every unit, @DataFinal empty for no end, @Convenio
+-- "R" for received, any other text for granted.
+CREATE TABLE CP_Fato_Convenio(
+  UNIDADE_GESTORA int, ANO_CONVENIO_INICIAL int, NUM_CONVENIO_INICIAL varchar(20), NUMERO_TIPO_CONVENIO int,
+  tipo_convenio varchar(60), dt_Celebracao varchar(10), nome_orgao_concedente varchar(120),
+  nome_beneficiario varchar(120), objeto varchar(400), recebido int);
+INSERT INTO CP_Fato_Convenio
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
+SELECT 1 + i % 3, 2014, printf('%03d/2014', i), CASE i % 3 WHEN 0 THEN 10 WHEN 1 THEN 7 ELSE 11 END,
+       CASE i % 3 WHEN 0 THEN 'Convênio' WHEN 1 THEN 'Contrato de Repasse' ELSE 'Termo de Cooperação' END,
+       printf('2014-%02d-%02d', 1 + i % 12, 1 + i % 28),
+       CASE i % 4 WHEN 0 THEN 'Ministério da Saúde' WHEN 1 THEN 'Ministério da Educação'
+            WHEN 2 THEN 'Secretaria de Estado de Obras' ELSE 'Fundo Nacional de Assistência Social' END,
+       'Município de Vale Verde',
+       CASE WHEN i % 5 = 0 THEN 'Execução de obras de pavimentação, drenagem e sinalização das vias urbanas do bairro '
+                                || i || ', com acompanhamento técnico e fiscalização'
+            ELSE 'Aquisição de equipamentos para a unidade ' || i END,
+       1 FROM n
+UNION ALL
+SELECT 1, 2014, printf('C%02d/2014', i), 10, 'Convênio', printf('2014-%02d-15', i), 'Prefeitura Municipal de Vale Verde',
+       'Associação Comunitária ' || i, 'Apoio a atividades culturais', 0 FROM n WHERE i <= 6;
+
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+('up_CP_Convenio_Nivel1', '@UnidadeGestora, @AnoCelebracao, @DataInicial, @DataFinal, @Convenio',
+ 'SELECT u.ds_UnidadeGestora, strftime(''%d/%m/%Y'', c.dt_Celebracao) AS data_celebracao, c.nome_orgao_concedente, '
+ || 'c.tipo_convenio, c.nome_beneficiario, c.objeto, c.UNIDADE_GESTORA, c.ANO_CONVENIO_INICIAL, '
+ || 'c.NUM_CONVENIO_INICIAL, c.NUMERO_TIPO_CONVENIO '
+ || 'FROM CP_Fato_Convenio c JOIN CP_Dim_UnidadeGestora u ON u.cd_UnidadeGestora = c.UNIDADE_GESTORA '
+ || 'WHERE c.ANO_CONVENIO_INICIAL = @AnoCelebracao '
+ || 'AND (CAST(@UnidadeGestora AS int) = -1 OR c.UNIDADE_GESTORA = CAST(@UnidadeGestora AS int)) '
+ || 'AND replace(c.dt_Celebracao, ''-'', ''/'') >= @DataInicial '
+ || 'AND (@DataFinal = '''' OR replace(c.dt_Celebracao, ''-'', ''/'') <= @DataFinal) '
+ || 'AND c.recebido = CASE WHEN @Convenio = ''R'' THEN 1 ELSE 0 END '
+ || 'ORDER BY c.dt_Celebracao, c.NUM_CONVENIO_INICIAL');
+
+-- The amendments of every fourth agreement received, and the detail
+-- procedures: the agreement by unit, year, number and type, and its
+-- amendments (the dates are given empty).
+CREATE TABLE CP_Fato_ConvenioTermoAditivo(
+  UNIDADE_GESTORA int, ANO_CONVENIO_INICIAL int, NUM_CONVENIO_INICIAL varchar(20), NUM_TERMO_ADITIVO int,
+  ANO_TERMO_ADITIVO int, DATA_CELEBRACAO varchar(10), ALTERACAO varchar(200), DATA_TERMINO varchar(10),
+  VALOR_TERMO_ADITIVO int, ARQUIVO_TERMO varchar(200));
+INSERT INTO CP_Fato_ConvenioTermoAditivo
+SELECT UNIDADE_GESTORA, ANO_CONVENIO_INICIAL, NUM_CONVENIO_INICIAL, k, 2014 + k / 2, printf('%02d/%02d/2015', k, 3 + k),
+       CASE k WHEN 1 THEN 'Prorrogação do prazo de vigência' ELSE 'Acréscimo de valor' END,
+       printf('31/12/%d', 2015 + k), CASE k WHEN 1 THEN 0 ELSE 2500000 END,
+       CASE k WHEN 1 THEN 'C:\Uploads\Aditivos\' || replace(NUM_CONVENIO_INICIAL, '/', '-') || '-1.pdf' END
+FROM CP_Fato_Convenio, (SELECT 1 AS k UNION ALL SELECT 2)
+WHERE recebido = 1 AND CAST(substr(NUM_CONVENIO_INICIAL, 1, 3) AS int) % 4 = 0;
+
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+('up_CP_Convenio_Nivel2', '@UnidadeGestora, @AnoConvenioInicial, @NumConvenioInicial, @TipoConvenio',
+ 'SELECT c.nome_orgao_concedente AS NOME_ORGAO_CONCEDENTE, c.NUM_CONVENIO_INICIAL AS CONVENIO, '
+ || 'c.tipo_convenio AS DESC_TIPO_CONVENIO, ''18715383000140'' AS CNPJ_BENEFICIARIO, '
+ || 'c.nome_beneficiario AS NOME_BENEFICIARIO, strftime(''%d/%m/%Y'', c.dt_Celebracao) AS DATA_CELEBRACAO, '
+ || 'CASE WHEN c.NUMERO_TIPO_CONVENIO = 7 THEN '' /0'' ELSE ''PA-'' || c.NUM_CONVENIO_INICIAL END AS PROCESSO, '
+ || 'printf(''31/12/%d'', c.ANO_CONVENIO_INICIAL + 1) AS DATA_TERMINO, '
+ || '(150000 + CAST(substr(c.NUM_CONVENIO_INICIAL, 1, 3) AS int) * 1250) AS "TOTAL_CONVENIO::money", '
+ || '(7500 + CAST(substr(c.NUM_CONVENIO_INICIAL, 1, 3) AS int) * 10) AS "VALOR_CONTRA_PARTIDA::money", '
+ || 'c.objeto AS OBJETO, ''C:\Uploads\Convenios\'' || replace(c.NUM_CONVENIO_INICIAL, ''/'', ''-'') || ''.pdf'' AS ARQUIVO_CONVENIO '
+ || 'FROM CP_Fato_Convenio c WHERE c.UNIDADE_GESTORA = @UnidadeGestora AND c.ANO_CONVENIO_INICIAL = @AnoConvenioInicial '
+ || 'AND c.NUM_CONVENIO_INICIAL = @NumConvenioInicial AND c.NUMERO_TIPO_CONVENIO = @TipoConvenio'),
+('up_CP_Convenio_Termos_Aditivos_Nivel2', '@UnidadeGestora, @DataInicial, @DataFinal, @AnoConvenioInicial, @NumConvenioInicial',
+ 'SELECT NUM_TERMO_ADITIVO, ANO_TERMO_ADITIVO, DATA_CELEBRACAO, ALTERACAO, DATA_TERMINO, '
+ || 'VALOR_TERMO_ADITIVO / 100.0 AS "VALOR_TERMO_ADITIVO::money", ARQUIVO_TERMO FROM CP_Fato_ConvenioTermoAditivo '
+ || 'WHERE UNIDADE_GESTORA = @UnidadeGestora AND ANO_CONVENIO_INICIAL = @AnoConvenioInicial '
+ || 'AND NUM_CONVENIO_INICIAL = @NumConvenioInicial AND COALESCE(@DataInicial, @DataFinal, '''') = '''' '
+ || 'ORDER BY NUM_TERMO_ADITIVO');
