@@ -193,8 +193,10 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
 
     std::string comment_mark;
     if (!Auxiliar.empty()) {
+      // The comment may hold character references ("13&#47;2020"): they
+      // show as their characters; anything else is escaped.
       comment_mark = "<span title='";
-      append_html_escaped(comment_mark, Auxiliar);
+      comment_mark += html_escape_keeping_entities(Auxiliar);
       comment_mark += "'>&nbsp;*&nbsp;</span>"sv;
     }
 

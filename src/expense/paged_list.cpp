@@ -20,7 +20,7 @@ int16_t shown_page(const PagedList& list, const PagedCall& call, int32_t row_cou
 }
 
 std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList& list, const PagedCall& call,
-                              const PagedRow& row, SubtotalAccumulator* subtotals) {
+                              const PagedRow& row, SubtotalAccumulator* subtotals, const PagedReadHook& on_read) {
   const int32_t count = rs.RecordCount();
   const int16_t page = shown_page(list, call, count);
   const int64_t size = call.rows_per_page;
@@ -32,12 +32,17 @@ std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList&
   int64_t counter = 0;
   int32_t shown = 0;
   while (!rs.eof() && (every_row || counter < last)) {
+    if (on_read) on_read(rs);
     ++counter;
     bool on_page = every_row || counter > first;
     if (subtotals) subtotals->read(rs, on_page, rows);
     if (on_page) {
-      rows.push_back(row(rs));
-      ++shown;
+      if (auto r = row(rs)) {
+        rows.push_back(std::move(r));
+        ++shown;
+      } else {
+        --counter;
+      }
     }
     rs.MoveNext();
   }
@@ -56,7 +61,9 @@ std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList&
     if (!rs.eof()) table.URLDepois = link(static_cast<int32_t>(page) + 1);
   }
 
-  std::string html = table.MontaTabela(list.totals, call.tipoArquivo > 0, true, !list.top_bar);
+  std::string html = list.totals_per_type
+                         ? table.MontaTabelaContratos(list.totals, call.tipoArquivo > 0, true, !list.top_bar)
+                         : table.MontaTabela(list.totals, call.tipoArquivo > 0, true, !list.top_bar);
   if (call.tipoArquivo != 0) return html;
   std::string out = call.lead;
   if (list.position_text && table.URLQtdPaginas > 1) {

@@ -4,8 +4,10 @@
 //   1. takes the page asked for (page 1 for a result shorter than a page,
 //      where the list says so);
 //   2. walks the rows from the first while the counter is below page × size:
-//      every row read goes to the subtotal accumulator, when there is one;
-//      a row past (page − 1) × size becomes a table row through `row`;
+//      every row read goes to the read hook and to the subtotal
+//      accumulator, when there are; a row past (page − 1) × size becomes a
+//      table row through `row`, or, when `row` gives none (a row folded into
+//      the one before), gives its place on the page back;
 //   3. appends the accumulator's closing rows when the rows ran out;
 //   4. with more rows than a page, sets the paging bar: history code, pages
 //      link, page count, previous link (page above 1) and next link (rows
@@ -40,9 +42,10 @@ struct PagedList {
   bool position_text = true;           // the hidden "txtPaginacao" division before a page
   bool totals = false;                 // the table's "Totais" row
   bool top_bar = true;                 // the paging bar above the table
+  bool totals_per_type = false;        // with totals: one row after each run of one instrument type
   // A last row after the rows shown, when at least one was (the staff
   // lists' count of persons); empty for none.
-  std::function<std::shared_ptr<item>(int32_t shown)> closing_row;
+  std::function<std::shared_ptr<item>(int32_t shown)> closing_row = {};
 };
 
 // The values of one call.
@@ -61,6 +64,9 @@ struct PagedCall {
   std::string lead;  // markup before a page's position text ("" none)
 };
 
+// Called with every row read, the rows before the page too.
+using PagedReadHook = std::function<void(const db::Recordset& rs)>;
+
 // Sets the thread's items per page for a list that takes `itensPorPagina`
 // (0 means 100) and returns it.
 int32_t begin_paged_list(int32_t itensPorPagina);
@@ -68,12 +74,14 @@ int32_t begin_paged_list(int32_t itensPorPagina);
 // The page the list shows for `row_count` rows (step 1); row links carry it.
 int16_t shown_page(const PagedList& list, const PagedCall& call, int32_t row_count);
 
-// Makes the table row of the current row of the result.
+// Makes the table row of the current row of the result; null when the row
+// is folded into an earlier one and takes no place.
 using PagedRow = std::function<std::shared_ptr<item>(const db::Recordset& rs)>;
 
 // Runs steps 2 to 5 on `rs` (open on its first row) into `table`, whose
 // header the caller set; returns the method's text.
 std::string render_paged_list(db::Recordset& rs, tabela& table, const PagedList& list, const PagedCall& call,
-                              const PagedRow& row, SubtotalAccumulator* subtotals = nullptr);
+                              const PagedRow& row, SubtotalAccumulator* subtotals = nullptr,
+                              const PagedReadHook& on_read = {});
 
 }  // namespace lumetra

@@ -196,6 +196,14 @@ TEST(Item, FormataCPFCNPJ) {
   EXPECT_EQ(r.FormataCPFCNPJ("12345678901", cpf, cnpj, tipo), "123.456.789-01");
 }
 
+TEST(Item, CommentMarkKeepsCharacterReferences) {
+  item r = row({"13/2020||center||possuiComentario"});
+  r.Auxiliar = "Contratos adicionais: 13&#47;2020, 14&#47;2020 & <b>";
+  EXPECT_NE(r.MontaItem("tb", 1, false)
+                .find("<span title='Contratos adicionais: 13&#47;2020, 14&#47;2020 &amp; &lt;b&gt;'>&nbsp;*&nbsp;</span>"),
+            std::string::npos);
+}
+
 TEST(Item, HostileValuesStayInsideTheirAttributeAndScriptString) {
   // Database text reaches a cell through html_escape (the report's duty);
   // what the row writes into its own attributes is encoded by the row.
