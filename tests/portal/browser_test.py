@@ -563,6 +563,29 @@ def check_agreements(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "17-convenio.png"))
 
 
+def contracts(driver, wait, base, artifacts):
+    """The contract list from 2019, its second page."""
+    driver.get(base + "/contratos?visao=1&anovigencia=2019")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 2", position
+    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
+    assert marks and marks[0].get_attribute("title") == "Contratos adicionais: 2/2019, 3/2019", \
+        [m.get_attribute("title") for m in marks]
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais de Contratos por Página']"), "no totals"
+    driver.save_screenshot(os.path.join(artifacts, "16-contratos.png"))
+    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 2 de 2", position
+    assert "anovigencia=2019" in driver.current_url, driver.current_url
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais de Ordens de Execução de Serviço por Página']"), \
+        "no service-order totals on page 2"
+    driver.save_screenshot(os.path.join(artifacts, "17-contratos-2.png"))
+    print("ok: contracts page 2 of 2")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -622,6 +645,7 @@ def main():
             chosen, staff = personnel_road(driver, wait, base, artifacts)
             print("ok: %s -> %d staff" % (" -> ".join(chosen), staff))
             print("ok: staff list %s and back" % staff_list_pages(driver, wait, base, artifacts))
+            contracts(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -411,6 +411,20 @@ const std::vector<Report>& reports() {
        {{1, "GeraGestaoPessoas_ServidoresInativos",
          {kCompetencia, {"banco", "DW_LC131"}, {"nome", ""}, kItensPorPagina, kTipoArquivo}}},
        4},
+      // The contracts: the paged list, the filters carried in its links.
+      {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
+       {
+           {1, "MontaContratos",
+            {{"anovigencia", "-1"}, {"unidadegestora", ""}, kLayoutCPF, kLayoutCNPJ, {"datainicial", ""},
+             {"datafinal", ""}, {"fornecedor", ""}, {"valorinicial", ""}, {"valorfinal", ""},
+             {"numerocontrato", ""}, {"anocontrato", ""}, {"tipocompra", ""}, {"somentecontratos", ""},
+             {"numpag", "1"}, {"codigohistorico", ""}, {"itensporpagina", "10"}, kTipoArquivo,
+             {"instrumento", ""}, {"anexos", ""}, {"orgao", "0"}, {"emergencia", "0"}},
+            {"anovigencia", "unidadegestora", "datainicial", "datafinal", "fornecedor", "valorinicial", "valorfinal",
+             "numerocontrato", "anocontrato", "tipocompra", "somentecontratos", "itensporpagina", "instrumento",
+             "anexos", "orgao", "emergencia"}},
+       },
+       1, 1, 1},
   };
   return table;
 }
