@@ -1,5 +1,6 @@
 // The contract list on the paged-list walker (see lc_contratos.h), and the
-// class's registration as Lumetra.LCContratos.
+// class's registration as Lumetra.LCContratos (the detail page and its
+// sections are in lc_contratos_detalhe.cpp).
 #include "procurement/lc_contratos.h"
 
 #include <memory>
@@ -244,6 +245,50 @@ LUMETRA_REGISTER(LCContratos, 0) {
             arg("InstrumentoContratual"), arg("SomenteComAnexos"), opt("Orgao", Variant("0")),
             opt("IdSituacaoEmergencia", Variant(int16_t(0)))})
       .at(7);
+  const Variant none("");
+  b.method("MontaContratoItens", &C::MontaContratoItens,
+           {arg("DataInicial"), arg("DataFinal"), arg("TipoCompra"), arg("ValorContratoInicial"),
+            arg("ValorContratoFinal"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), arg("AnoProcesso"),
+            arg("NrProcesso"), arg("dsTipoContrato"), arg("BancoDados"), arg("tipoArquivo"), arg("SomenteComAnexos")})
+      .at(8);
+  b.method("MontaContratoProcessoLicitatorio", &C::MontaContratoProcessoLicitatorio,
+           {arg("Titulo"), arg("DataInicial"), arg("DataFinal"), arg("TipoCompra"), arg("ValorContratoInicial"),
+            arg("ValorContratoFinal"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), opt("NrProcesso", none),
+            opt("AnoProcesso", none), opt("UF", none)})
+      .at(9);
+  b.method("MontaContratoDespesasOrcamentarias", &C::MontaContratoDespesasOrcamentarias,
+           {arg("Titulo"), arg("AnoProcesso"), arg("NrProcesso")})
+      .at(10);
+  b.method("MontaContratoAditivosContrato", &C::MontaContratoAditivosContrato,
+           {arg("Titulo"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), arg("UF"), arg("SomenteComAnexos")})
+      .at(11);
+  b.method("MontaContratoSituacaoObra", &C::MontaContratoSituacaoObra, {arg("Titulo"), arg("Contrato"), arg("AnoContrato")})
+      .at(12);
+  b.method("MontaContratoReajustesContrato", &C::MontaContratoReajustesContrato,
+           {arg("Titulo"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), arg("SomenteComAnexos")})
+      .at(13);
+  b.method("MontaContratoRescisaoContrato", &C::MontaContratoRescisaoContrato,
+           {arg("Titulo"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato")})
+      .at(14);
+  b.method("MontaContratoSuspensaoContrato", &C::MontaContratoSuspensaoContrato,
+           {arg("Titulo"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato")})
+      .at(15);
+  b.method("MontaContratoObjeto", &C::MontaContratoObjeto,
+           {arg("Titulo"), arg("DataInicial"), arg("DataFinal"), arg("TipoCompra"), arg("ValorContratoInicial"),
+            arg("ValorContratoFinal"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), opt("NrProcesso", none),
+            opt("AnoProcesso", none)})
+      .at(16);
+  b.method("MontaContratoInstrumentoOUOrdem", &C::MontaContratoInstrumentoOUOrdem,
+           {arg("Titulo"), arg("DataInicial"), arg("DataFinal"), arg("TipoCompra"), arg("ValorContratoInicial"),
+            arg("ValorContratoFinal"), arg("Fornecedor"), arg("Contrato"), arg("AnoContrato"), opt("NrProcesso", none),
+            opt("AnoProcesso", none), opt("TpContrato", none)})
+      .at(17);
+  b.method("MontaContratoAnexos", &C::MontaContratoAnexos,
+           {arg("Titulo"), arg("NrProcesso"), arg("AnoProcesso"), arg("Contrato"), arg("caminhoAplicacao")})
+      .at(18);
+  b.method("MontaContratoAnexosAditivos", &C::MontaContratoAnexosAditivos,
+           {arg("Titulo"), arg("NrProcesso"), arg("AnoProcesso"), arg("Contrato"), arg("caminhoAplicacao")})
+      .at(19);
 }
 
 }  // namespace lumetra

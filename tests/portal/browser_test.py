@@ -28,6 +28,7 @@ import os
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.request
 import zipfile
 
@@ -584,6 +585,26 @@ def contracts(driver, wait, base, artifacts):
         "no service-order totals on page 2"
     driver.save_screenshot(os.path.join(artifacts, "17-contratos-2.png"))
     print("ok: contracts page 2 of 2")
+    # From page 1 to the detail page of 1/2019 and its contract document.
+    driver.get(base + "/contratos?visao=1&anovigencia=2019")
+    click_row(wait, "Construtora Vale Verde")
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Documentos do Contrato']")))
+    assert "contrato=1&" in driver.current_url and "anovigencia=2019" in driver.current_url, driver.current_url
+    for title in ["Processo Licitatório (Objeto)", "Processo Licitatório (Itens)", "Despesas Orçamentárias",
+                  "Aditivos do Contrato", "Reajustes do Contrato", "Situação da Obra"]:
+        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
+    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    driver.save_screenshot(os.path.join(artifacts, "18-contrato.png"))
+    link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/licitacoes/contrato_1_2019.pdf']")
+    with urllib.request.urlopen(link.get_attribute("href")) as answer:
+        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    try:
+        urllib.request.urlopen(base + "/portal/upload/licitacoes/..%2F..%2Flumetra.conf")
+        raise AssertionError("a name left the upload folder")
+    except urllib.error.HTTPError as e:
+        assert e.code == 404, e.code
+    print("ok: contract 1/2019 with its sections and document")
 
 
 def main():

@@ -18,6 +18,7 @@
 
 #include "core/encoders.h"
 #include "platform/hosting/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/error.h"
 #include "services/temp_files.h"
@@ -423,6 +424,10 @@ const std::vector<Report>& reports() {
             {"anovigencia", "unidadegestora", "datainicial", "datafinal", "fornecedor", "valorinicial", "valorfinal",
              "numerocontrato", "anocontrato", "tipocompra", "somentecontratos", "itensporpagina", "instrumento",
              "anexos", "orgao", "emergencia"}},
+           {2, "MontaContratoItens",
+            {{"datainicial", ""}, {"datafinal", ""}, {"tipocompra", ""}, {"valorinicial", ""}, {"valorfinal", ""},
+             {"cdforn", ""}, {"contrato", ""}, {"anocontrato", ""}, {"anoproc", ""}, {"nrproc", ""},
+             {"dsTipoContrato", ""}, {nullptr, ""}, kTipoArquivo, {"anexos", "0"}}},
        },
        1, 1, 1},
   };
@@ -1056,6 +1061,29 @@ Response export_file(const Site& site, const std::string& name) {
   return r;
 }
 
+// An uploaded contract document, "/FOLDER/upload/licitacoes/NAME", from the
+// warehouse's upload folder; the name may not leave it.
+bool contract_document(const Site& site, const std::string& path, Response& out) {
+  static const std::string kUpload = "/upload/licitacoes/";
+  size_t second = path.find('/', 1);
+  if (second == std::string::npos || path.compare(second, kUpload.size(), kUpload) != 0) return false;
+  std::string name = path.substr(second + kUpload.size());
+  std::string file = lumetra::settings().get("warehouse") + kUpload + name;
+  struct stat st;
+  std::ifstream in;
+  if (servable_name(name) && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(file, std::ios::binary);
+  if (!in) {
+    out = error_page(site, 404, "Arquivo", "Arquivo não encontrado.");
+    return true;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out.body = ss.str();
+  out.content_type = file_type(name);
+  out.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + name + "\"");
+  return true;
+}
+
 }  // namespace
 
 // The vehicle card's expense list, as the portal's page script asks for it:
@@ -1096,6 +1124,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
   if (path == "/dados-abertos") return open_data_page(site, query);
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
+  if (Response doc; contract_document(site, path, doc)) return doc;
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);
   }

@@ -90,3 +90,102 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    || ' AND (CAST(@NrAnoContrato AS int) = -1 OR i.nr_AnoInstrumentoContratual = CAST(@NrAnoContrato AS int))'
    || ' AND (@SomenteComAnexos <> ''1'' OR f.possuiAnexo = 1)'
    || ' ORDER BY i.tp_InstrumentoContratual, i.nr_AnoInstrumentoContratual, f.nr_Processo, i.nr_InstrumentoContratual');
+
+-- The detail page's sections: items and object of the processes, budget
+-- allocations, amendments, adjustments, rescissions, suspensions, documents
+-- (their files in the upload folder) and the works status.
+CREATE TABLE LC_Fato_ItemContrato(
+  nr_Contrato int, nr_AnoContrato smallint, cd_Fornecedor int, ds_unidadegestora varchar(120), nr_Lote int,
+  nr_Item int, cd_produto varchar(20), ds_Material varchar(200), tp_Compra int, qt_ItemContrato float,
+  vl_CotacaoProposta float, sg_UnidadeMedida varchar(10), nm_fiscal varchar(120), ds_objeto varchar(300));
+INSERT INTO LC_Fato_ItemContrato VALUES
+  (1, 2019, 201, 'Prefeitura Municipal de Vale Verde', 1, 1, '1001', 'Cimento Portland CP II 50kg', 2, 3500, 1, 'SC',
+   'Carlos Menezes', 'Construção da creche municipal do bairro Jardim das Flores'),
+  (1, 2019, 201, 'Prefeitura Municipal de Vale Verde', 1, 2, '1002', 'Areia média lavada', 1, 120.5, 85.4, 'M3',
+   'Carlos Menezes', 'Construção da creche municipal do bairro Jardim das Flores'),
+  (13, 2020, 201, 'Prefeitura Municipal de Vale Verde', 1, 1, '1003', 'Pavimentação asfáltica', 2, 1, 1475000, 'VB',
+   'Renata Lopes', 'Pavimentação da Avenida Central'),
+  (31, 2020, 202, 'Prefeitura Municipal de Vale Verde', 1, 1, '2001', 'Papel A4 75g', 1, 200, 19.451, 'RM',
+   NULL, 'Material de expediente');
+CREATE TABLE LC_Fato_DespesaProcesso(
+  nr_Processo int, nr_AnoProcesso smallint, cdCategoriaEconomica varchar(12), ds_UnidadeGestora varchar(120),
+  dt_AnoExercicio int, ds_OrgaoAbreviado varchar(60), ds_Unidade varchar(60), ds_Departamento varchar(60),
+  ds_FonteRecurso varchar(60), ds_Despesa varchar(120));
+INSERT INTO LC_Fato_DespesaProcesso VALUES
+  (5, 2019, '449051010000', 'Prefeitura Municipal de Vale Verde', 2019, 'Secretaria de Obras', 'Obras Públicas',
+   NULL, 'Recursos Ordinários', 'Obras e Instalações'),
+  (5, 2019, '339030240000', 'Prefeitura Municipal de Vale Verde', 2019, 'Secretaria de Obras', 'Obras Públicas',
+   NULL, 'Recursos Ordinários', 'Material para Manutenção de Bens Imóveis');
+CREATE TABLE LC_Fato_TermoAditivo(
+  nr_Contrato int, nr_AnoContrato smallint, cd_Fornecedor int, nr_TermoAditivo int, dt_TermoAditivo datetime,
+  nm_Fiscal varchar(120), dt_Expiracao datetime, ds_TipoDeTermoAditivoMG varchar(60),
+  ds_TipoDeAlteracaoDeValorMG varchar(60), TipoDeAtivoPR varchar(60), ds_TipoOperacaoAditivoContrato varchar(60),
+  ds_TermoAditivo varchar(300), vl_TermoAditivo money, percentual_reajuste float, possuiAnexo int);
+INSERT INTO LC_Fato_TermoAditivo VALUES
+  (1, 2019, 201, 1, '2019-11-04', 'Carlos Menezes', '2020-08-10', 'Prazo e valor', 'Acréscimo', NULL, NULL,
+   'Acréscimo de serviços de fundação', 106250, 12.5, 1),
+  (12, 2019, 204, 1, '2020-01-15', NULL, '2020-12-31', 'Prazo', NULL, NULL, NULL, 'Prorrogação', NULL, NULL, 0),
+  (12, 2019, 204, 2, '2020-07-20', NULL, '2021-07-31', 'Prazo', NULL, NULL, NULL, 'Nova prorrogação', NULL, NULL, 0);
+CREATE TABLE LC_Fato_ReajusteContrato(
+  nr_Contrato int, nr_AnoContrato smallint, cd_Fornecedor int, nr_Autorizacao int, dt_Expedicao datetime,
+  qt_ContratoIndiceReajuste float, ds_Motivo varchar(300), vl_Reajustado money, possuiAnexo int);
+INSERT INTO LC_Fato_ReajusteContrato VALUES
+  (1, 2019, 201, 7, '2020-02-03', 4.31, 'Reajuste anual pelo INCC', 36635, 0),
+  (12, 2019, 204, 3, '2020-08-01', 0.25, 'Reajuste pelo IPCA', 660, 0);
+CREATE TABLE LC_Fato_RescisaoContrato(
+  nr_Contrato int, nr_AnoContrato smallint, cd_Fornecedor int, dt_Rescisao datetime, ds_Motivo varchar(300));
+INSERT INTO LC_Fato_RescisaoContrato VALUES (9, 2020, 202, '2020-11-30', 'Rescisão amigável a pedido da contratada');
+CREATE TABLE LC_Fato_SuspensaoContrato(
+  nr_Contrato int, nr_AnoContrato smallint, dt_Expedicao datetime, ds_Motivo varchar(300));
+INSERT INTO LC_Fato_SuspensaoContrato VALUES (13, 2020, '2021-01-11', 'Período chuvoso');
+CREATE TABLE LC_Fato_AnexoContrato(
+  nr_Processo int, nr_AnoProcesso smallint, nr_Contrato int, in_Aditivo int, nmDirArquivo varchar(260),
+  nmArquivo varchar(120), dtArquivo datetime, dsArquivo varchar(200));
+INSERT INTO LC_Fato_AnexoContrato VALUES
+  (5, 2019, 1, 0, 'D:\Portal\upload\licitacoes\contrato_1_2019.pdf', 'Contrato 1/2019', '2019-02-11',
+   'Instrumento assinado'),
+  (5, 2019, 1, 1, 'D:\Portal\upload\licitacoes\aditivo_1_contrato_1_2019.pdf', 'Primeiro termo aditivo', '2019-11-04',
+   NULL);
+CREATE TABLE LC_Dim_Contrato(
+  nrContrato int, anoContrato smallint, dtSituacaoObra datetime, dsSituacaoObra varchar(200), dtMedicao datetime,
+  percentualMedicao float);
+INSERT INTO LC_Dim_Contrato VALUES
+  (1, 2019, '2020-06-30', 'Em execução', '2020-06-30', 62.5),
+  (13, 2020, '2021-01-11', 'Paralisada', '2020-12-15', 48),
+  (12, 2019, NULL, NULL, NULL, NULL);
+
+INSERT INTO lumetra_procedures(name, params, body) VALUES
+  ('up_LC_Contratos_ProcessoLicitatorio',
+   '@DataInicial, @DataFinal, @TipoCompra, @ValorInicial, @ValorFinal, @Fornecedor, @NrContrato, @AnoContrato,'
+   || ' @NrProcesso',
+   'SELECT ds_unidadegestora, nr_Lote, nr_Item, cd_produto, ds_Material, tp_Compra, qt_ItemContrato,'
+   || ' vl_CotacaoProposta, sg_UnidadeMedida, qt_ItemContrato * vl_CotacaoProposta AS "vl_Total::money",'
+   || ' nm_fiscal, ds_objeto FROM LC_Fato_ItemContrato'
+   || ' WHERE cd_Fornecedor = CAST(@Fornecedor AS int) AND nr_Contrato = CAST(@NrContrato AS int)'
+   || ' AND nr_AnoContrato = CAST(@AnoContrato AS int) ORDER BY nr_Lote, nr_Item'),
+  ('up_LC_Processos_DespesaOrcamentaria', '@AnoProcesso, @NrProcesso',
+   'SELECT cdCategoriaEconomica, ds_UnidadeGestora, dt_AnoExercicio, ds_OrgaoAbreviado, ds_Unidade,'
+   || ' ds_Departamento, ds_FonteRecurso, ds_Despesa FROM LC_Fato_DespesaProcesso'
+   || ' WHERE nr_AnoProcesso = CAST(@AnoProcesso AS int) AND nr_Processo = CAST(@NrProcesso AS int)'),
+  ('up_LC_Contratos_Aditivos', '@Fornecedor, @NrContrato, @AnoContrato, @SomenteComAnexos',
+   'SELECT nr_TermoAditivo, dt_TermoAditivo, nm_Fiscal, dt_Expiracao, ds_TipoDeTermoAditivoMG,'
+   || ' ds_TipoDeAlteracaoDeValorMG, TipoDeAtivoPR, ds_TipoOperacaoAditivoContrato, ds_TermoAditivo,'
+   || ' vl_TermoAditivo AS "vl_TermoAditivo::money", percentual_reajuste FROM LC_Fato_TermoAditivo'
+   || ' WHERE cd_Fornecedor = CAST(@Fornecedor AS int) AND nr_Contrato = CAST(@NrContrato AS int)'
+   || ' AND nr_AnoContrato = CAST(@AnoContrato AS int) AND (@SomenteComAnexos <> ''1'' OR possuiAnexo = 1)'
+   || ' ORDER BY nr_TermoAditivo'),
+  ('up_LC_Contratos_ReajusteContrato', '@Fornecedor, @NrContrato, @AnoContrato, @SomenteComAnexos',
+   'SELECT nr_Autorizacao, dt_Expedicao, qt_ContratoIndiceReajuste, ds_Motivo,'
+   || ' vl_Reajustado AS "vl_Reajustado::money" FROM LC_Fato_ReajusteContrato'
+   || ' WHERE cd_Fornecedor = CAST(@Fornecedor AS int) AND nr_Contrato = CAST(@NrContrato AS int)'
+   || ' AND nr_AnoContrato = CAST(@AnoContrato AS int) AND (@SomenteComAnexos <> ''1'' OR possuiAnexo = 1)'),
+  ('up_LC_Contratos_Rescisao', '@Fornecedor, @NrContrato, @AnoContrato',
+   'SELECT dt_Rescisao, ds_Motivo FROM LC_Fato_RescisaoContrato WHERE cd_Fornecedor = CAST(@Fornecedor AS int)'
+   || ' AND nr_Contrato = CAST(@NrContrato AS int) AND nr_AnoContrato = CAST(@AnoContrato AS int)'),
+  ('up_LC_Contratos_Suspensao', '@NrContrato, @AnoContrato',
+   'SELECT dt_Expedicao, ds_Motivo FROM LC_Fato_SuspensaoContrato WHERE nr_Contrato = CAST(@NrContrato AS int)'
+   || ' AND nr_AnoContrato = CAST(@AnoContrato AS int)'),
+  ('up_LC_Contratos_Anexos', '@AnoProcesso, @NrProcesso, @Contrato, @Aditivo',
+   'SELECT nmDirArquivo, nmArquivo, dtArquivo, dsArquivo FROM LC_Fato_AnexoContrato'
+   || ' WHERE nr_AnoProcesso = CAST(@AnoProcesso AS int) AND nr_Processo = CAST(@NrProcesso AS int)'
+   || ' AND nr_Contrato = CAST(@Contrato AS int) AND in_Aditivo = @Aditivo');

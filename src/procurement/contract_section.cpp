@@ -1,0 +1,134 @@
+// The section frame (see contract_section.h).
+#include "procurement/contract_section.h"
+
+#include <memory>
+
+#include "core/cabecalho.h"
+#include "core/encoders.h"
+#include "core/item.h"
+#include "core/mod_basico.h"
+#include "core/tabela.h"
+#include "platform/variant/error.h"
+#include "services/report_frame.h"
+
+namespace lumetra {
+
+namespace {
+
+std::vector<std::string> pieces(const std::string& s) {
+  std::vector<std::string> out(1);
+  for (char c : s) {
+    if (c == '\\' || c == '/') {
+      out.emplace_back();
+    } else {
+      out.back().push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string web_folder(const std::string& path, bool cleaned) {
+  if (path.empty()) throw Error(kErrSubscript);
+  std::vector<std::string> p = pieces(path);
+  if (p.size() < 2) throw Error(kErrSubscript);
+  std::string name = p[p.size() - 2];
+  if (cleaned) {
+    std::string kept;
+    for (char c : name) {
+      if (c != ' ') kept.push_back(c);
+    }
+    name = kept;
+  }
+  return name;
+}
+
+std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes) {
+  std::string cell;
+  append_cell_text(cell, text);
+  return markup_cell(cell, align, attributes);
+}
+
+std::string markup_cell(const std::string& markup, std::string_view align, std::string_view attributes) {
+  std::string cell = markup;
+  cell += "||";
+  cell += align;
+  if (!attributes.empty()) {
+    cell += "||";
+    cell += attributes;
+  }
+  return cell;
+}
+
+std::string portal_link(const std::string& folder, const std::string& fixed_query,
+                        const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
+                        const std::string& text) {
+  std::string out = "<a href=\"/" + url_value(folder) + "/index.asp?" + fixed_query;
+  for (const auto& [key, value] : pairs) {
+    out += key;
+    out += url_value(value);
+  }
+  out += "&numpaghist=1\" title=\"";
+  out += title;
+  out += "\"  > ";
+  out += cell_text_escape(text);
+  out += "</a>";
+  return out;
+}
+
+std::string download_link(const std::string& folder, const Variant& stored_path) {
+  if (stored_path.is_null()) throw Error(kErrInvalidCall);
+  std::string name = pieces(TrataNulo(stored_path)).back();
+  if (name.empty() || name == "." || name == "..") throw Error(kErrInvalidCall);
+  return "<a href=\"/" + url_value(folder) + "/upload/licitacoes/" + url_value(name) +
+         "\" download><img  border='0' src='Imagens/download.png' width='18px' height='18px'></a>";
+}
+
+std::string year_of(const Variant& date) {
+  if (date.is_null()) return "";
+  int y, m, d, hh, mm, ss;
+  to_date(date).parts(y, m, d, hh, mm, ss);
+  return std::to_string(y);
+}
+
+std::string render_section(ReportObject& report, const ContractSectionSpec& spec,
+                           const std::function<db::RecordsetRef()>& statement) {
+  return trapped_page(report, spec.report, [&]() -> std::string {
+    report.conexao().tpConn = 3;
+    report.conexao().AbreBanco(report.strConn, report.strData);
+    db::RecordsetRef rs = statement();
+    if (spec.empty_without_works_status) {
+      if (rs->eof()) return "";
+      if (rs->field("dtSituacaoObra").is_null() && rs->field("dsSituacaoObra").is_null()) return "";
+    }
+
+    auto header = std::make_shared<Cabecalho>();
+    header->colunasAgrupadoNome = std::vector<std::string>();
+    if (spec.grouped) {
+      header->colunasAgrupadoNome->push_back(
+          text_cell(spec.title, spec.title_align,
+                    "class=\"Class_TDSilver\" colspan=\"" + std::to_string(spec.columns.size()) + "\""));
+    }
+    header->colunasNome = std::vector<std::string>();
+    for (const ContractColumn& c : spec.columns) header->colunasNome->push_back(c.header);
+
+    const std::string folder =
+        spec.folder == WebFolder::None ? std::string() : web_folder(spec.folder_path, spec.folder == WebFolder::Cleaned);
+    if (spec.contracts_origin && lc_navigation_origin() == 0) set_lc_navigation_origin(1);
+
+    auto table = std::make_shared<tabela>();
+    table->CabecalhoTabela = header;
+    while (!rs->eof()) {
+      auto it = std::make_shared<item>();
+      ContractRow row{*rs, folder};
+      for (const ContractColumn& c : spec.columns) it->Dados.push_back(c.cell(row));
+      table->Items.push_back(it);
+      if (spec.first_row_only) break;
+      rs->MoveNext();
+    }
+    return table->MontaTabela(true, false, true, false);
+  });
+}
+
+}  // namespace lumetra

@@ -1,0 +1,220 @@
+// The column builders of the contract sections (see contract_sections.h).
+#include "procurement/contract_sections.h"
+
+#include <utility>
+
+#include "core/encoders.h"
+#include "core/mod_basico.h"
+#include "platform/variant/number_text.h"
+
+namespace lumetra {
+
+namespace {
+
+using Cell = std::function<std::string(const ContractRow&)>;
+
+// A column whose body is one field through a conversion.
+ContractColumn field_column(std::string header, const char* field, std::string (*convert)(const Variant&),
+                           const char* align, const char* attributes = "") {
+  return {std::move(header), [=](const ContractRow& r) { return text_cell(convert(r.rs.field(field)), align, attributes); }};
+}
+
+// The columns in order (built one by one: no initializer list of them).
+template <class... C> std::vector<ContractColumn> columns_of(C... c) {
+  std::vector<ContractColumn> out;
+  out.reserve(sizeof...(c));
+  (out.push_back(std::move(c)), ...);
+  return out;
+}
+
+std::vector<ContractColumn> with_leading(const ContractProfile& profile, std::vector<ContractColumn> own) {
+  std::vector<ContractColumn> out = profile.leading;
+  for (auto& c : own) out.push_back(std::move(c));
+  return out;
+}
+
+const char* const kWrap = "style=\"white-space: normal;\"";
+const char* const kWrapImportant = "style=\"white-space: normal !important;\"";
+
+// "NUMBER/YEAR": the number through TrataNuloTraco, the year of the date.
+ContractColumn number_year(std::string header, const char* number, const char* date) {
+  return {std::move(header), [=](const ContractRow& r) {
+            return text_cell(TrataNuloTraco(r.rs.field(number)) + "/" + year_of(r.rs.field(date)), "center");
+          }};
+}
+
+}  // namespace
+
+std::string expense_mask(const Variant& code) {
+  if (code.is_null()) return "";
+  std::string digits;
+  for (char c : TrataNulo(code)) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  if (digits.size() < 12) digits.insert(0, 12 - digits.size(), '0');
+  const size_t extra = digits.size() - 12;
+  static const int groups[] = {1, 1, 2, 2, 2, 2, 2};
+  std::string out = digits.substr(0, extra);
+  size_t at = extra;
+  for (size_t g = 0; g < 7; ++g) {
+    if (g > 0) out += '.';
+    out += digits.substr(at, groups[g]);
+    at += groups[g];
+  }
+  return out;
+}
+
+std::string adjustment_index(const Variant& v) {
+  if (v.is_null()) return "-";
+  const NumberStyle style = server_number_style();
+  std::string text = format_fixed(digits_for_rounding(to_double(v), 4), 4, true, style);
+  // "###" writes no leading zero: 0,25 is ",2500".
+  bool negative = !text.empty() && text[0] == '-';
+  size_t whole = negative ? 1 : 0;
+  if (text.size() > whole + 1 && text[whole] == '0' && text[whole + 1] == style.decimal) text.erase(whole, 1);
+  return text + " %";
+}
+
+std::vector<ContractColumn> process_item_columns(const std::string& uf) {
+  const bool mg = uf == "MG";
+  auto quantity_and_unit = [mg](const ContractRow& r, bool quantity_column) {
+    const Variant q = r.rs.field("qt_ItemContrato");
+    const Variant u = r.rs.field("vl_CotacaoProposta");
+    if (mg) {
+      const Variant type = r.rs.field("tp_Compra");
+      if (!type.is_null() && to_double(type) == 1) {
+        return quantity_column ? text_cell(FormataDecimal(q), "center") : text_cell(FormataMoeda(u, 4), "right");
+      }
+      if (!u.is_null() && !q.is_null() && to_double(u) == 1 && to_double(q) > 1) {
+        // The two figures trade places, each with the other's alignment.
+        return quantity_column ? text_cell(FormataDecimal(u), "right") : text_cell(FormataNumero(q, 4), "center");
+      }
+    }
+    return quantity_column ? text_cell(FormataNumero(q, 4), "center") : text_cell(FormataMoeda(u, 4), "right");
+  };
+  return columns_of(
+      field_column("Unidade Gestora||center", "ds_unidadegestora", TrataNuloTraco, "center"),
+      field_column("Lote||center", "nr_Lote", TrataNuloTraco, "center"),
+      field_column("Item||center", "nr_Item", TrataNuloTraco, "center"),
+      ContractColumn{"Descrição||center",
+       [](const ContractRow& r) {
+         return markup_cell(portal_link(r.folder, "acao=1&item=4&visao=2", {{"&produto=", TrataNulo(r.rs.field("cd_produto"))}},
+                                        "Clique aqui, para ser direcionado(a) a tela de Produtos!",
+                                        TrataNulo(r.rs.field("ds_Material"))),
+                            "left", kWrap);
+       }},
+      ContractColumn{"Quantidade||center", [=](const ContractRow& r) { return quantity_and_unit(r, true); }},
+      field_column("Unidade de Medida||center", "sg_UnidadeMedida", TrataNuloTraco, "center"),
+      ContractColumn{"Valor Unitário||center", [=](const ContractRow& r) { return quantity_and_unit(r, false); }},
+      ContractColumn{"Valor Total||center", [](const ContractRow& r) { return text_cell(FormataMoeda(r.rs.field("vl_Total"), 2), "right"); }}
+  );
+}
+
+std::vector<ContractColumn> object_columns(const std::string& AnoProcesso, const std::string& NrProcesso) {
+  std::string number = NrProcesso;
+  number.erase(0, number.find_first_not_of(' '));
+  number.erase(number.find_last_not_of(' ') + 1);
+  return columns_of(
+      ContractColumn{"Fiscal do Contrato: ||left",
+       [](const ContractRow& r) { return text_cell(TrataNulo(r.rs.field("nm_fiscal")), "left", kWrapImportant); }},
+      ContractColumn{"Descrição do Objeto||left||",
+       [=](const ContractRow& r) {
+         return markup_cell(portal_link(r.folder, "acao=1&item=2&visao=2", {{"&anoproc=", AnoProcesso}, {"&nrproc=", number}},
+                                        "Clique aqui, para ser direcionado(a) a tela de Licitações!",
+                                        TrataNuloTraco(r.rs.field("ds_objeto"))),
+                            "left", kWrapImportant);
+       }}
+  );
+}
+
+std::vector<ContractColumn> order_columns(double kind) {
+  return columns_of(
+      ContractColumn{kind == 3 ? "Data de Entrega||left" : "Data da Execução||left",
+       [](const ContractRow& r) {
+         return text_cell(TrataNulo(r.rs.field("dt_Entrega")), "left", "style=\"white-space: normal;width:15%\"");
+       }},
+      ContractColumn{"Observação||left",
+       [](const ContractRow& r) {
+         return text_cell(TrataNulo(r.rs.field("ds_Observacao")), "left", "style=\"white-space: normal;width:90%\"");
+       }}
+  );
+}
+
+std::vector<ContractColumn> budget_columns(const ContractProfile& profile) {
+  return with_leading(profile, columns_of(
+      field_column("Unidade Gestora||center", "ds_UnidadeGestora", TrataNuloTraco, "center"),
+      field_column("Exercício||center", "dt_AnoExercicio", TrataNuloTraco, "center"),
+      field_column("Órgão||center", "ds_OrgaoAbreviado", TrataNuloTraco, "left"),
+      field_column("Unidade||center", "ds_Unidade", TrataNuloTraco, "left"),
+      field_column("Departamento||center", "ds_Departamento", TrataNuloTraco, "left"),
+      field_column("Fonte||center", "ds_FonteRecurso", TrataNuloTraco, "left"),
+      ContractColumn{"Despesa||center",
+       [](const ContractRow& r) {
+         return text_cell(expense_mask(r.rs.field("cdCategoriaEconomica")) + " - " + TrataNulo(r.rs.field("ds_Despesa")),
+                          "center", kWrap);
+       }}
+  ));
+}
+
+std::vector<ContractColumn> amendment_columns(const std::string& uf, const ContractProfile& profile) {
+  std::vector<ContractColumn> c = columns_of(
+      number_year("Número do Aditivo||center", "nr_TermoAditivo", "dt_TermoAditivo"),
+      field_column("Fiscal do Contrato||center", "nm_Fiscal", TrataNulo, "left"),
+      field_column("Data de Emissão||center", "dt_TermoAditivo", FormataDataNula, "center"),
+      field_column("Data de Expiração||center", "dt_Expiracao", FormataDataNula, "center")
+  );
+  if (uf == "MG") {
+    c.push_back(field_column("Tipo de Termo Aditivo||center", "ds_TipoDeTermoAditivoMG", TrataNuloTraco, "center"));
+    c.push_back(field_column("Tipo de Alteração de Valor||center", "ds_TipoDeAlteracaoDeValorMG", TrataNuloTraco, "center"));
+  } else if (uf == "PR") {
+    auto convert = profile.pr_types_as_dates ? FormataDataNula : TrataNuloTraco;
+    c.push_back(field_column("Tipo de Aditivo||center", "TipoDeAtivoPR", convert, "center"));
+    c.push_back(field_column("Tipo de Operação do Aditivo||center", "ds_TipoOperacaoAditivoContrato", convert, "center"));
+  }
+  c.push_back(field_column("Justificativa||center", "ds_TermoAditivo", TrataNuloTraco, "left", kWrap));
+  c.push_back({"Valor Aditivado||center",
+               [](const ContractRow& r) { return text_cell(FormataMoeda(r.rs.field("vl_TermoAditivo"), 2), "right"); }});
+  c.push_back(field_column("% Em Relação ao Contrato||center", "percentual_reajuste", TrataNuloTraco, "center"));
+  return with_leading(profile, std::move(c));
+}
+
+std::vector<ContractColumn> adjustment_columns(const ContractProfile& profile) {
+  return with_leading(profile, columns_of(
+      number_year("Número da Autorização||center", "nr_Autorizacao", "dt_Expedicao"),
+      field_column("Data de Reajuste||center", "dt_Expedicao", FormataDataNula, "center"),
+      ContractColumn{"Índice de Reajuste||center",
+       [](const ContractRow& r) { return text_cell(adjustment_index(r.rs.field("qt_ContratoIndiceReajuste")), "center"); }},
+      field_column("Justificativa||center", "ds_Motivo", TrataNuloTraco, "center", kWrap),
+      ContractColumn{"Valor Reajustado||center",
+       [](const ContractRow& r) { return text_cell(FormataMoeda(r.rs.field("vl_Reajustado"), 2), "right"); }}
+  ));
+}
+
+std::vector<ContractColumn> works_status_columns() {
+  return columns_of(
+      field_column("Data||center", "dtSituacaoObra", FormataDataNula, "center"),
+      field_column("Situação Atual||center", "dsSituacaoObra", TrataNuloTraco, "center", kWrap),
+      field_column("Data da Medição||center", "dtMedicao", FormataDataNula, "center"),
+      field_column("Percentual de Execução Física (%)||center", "percentualMedicao", TrataNuloTraco, "center", kWrap)
+  );
+}
+
+std::vector<ContractColumn> ending_columns(bool suspension, const ContractProfile& profile) {
+  return with_leading(profile, columns_of(
+      suspension ? field_column("Data de Suspensão/Cancelamento||center", "dt_Expedicao", FormataDataNula, "center")
+                 : field_column("Data de Rescisão||center", "dt_Rescisao", FormataDataNula, "center"),
+      field_column("Motivo||center", "ds_Motivo", TrataNuloTraco, "left", kWrap)
+  ));
+}
+
+std::vector<ContractColumn> document_columns(const ContractProfile& profile) {
+  return with_leading(profile, columns_of(
+      ContractColumn{"Download||center",
+       [](const ContractRow& r) { return markup_cell(download_link(r.folder, r.rs.field("nmDirArquivo")), "center", kWrapImportant); }},
+      field_column("Nome do Arquivo||left", "nmArquivo", TrataNuloTraco, "left", kWrapImportant),
+      ContractColumn{"Data do Arquivo||left", [](const ContractRow& r) { return text_cell(TrataNuloTraco(r.rs.field("dtArquivo")), "left") + "||"; }},
+      ContractColumn{"Descrição||left", [](const ContractRow& r) { return text_cell(TrataNuloTraco(r.rs.field("dsArquivo")), "left") + "||"; }}
+  ));
+}
+
+}  // namespace lumetra

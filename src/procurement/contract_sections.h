@@ -1,0 +1,47 @@
+// The columns of the contract sections, one builder per section. The
+// contract detail page uses them as they are; the pages that list the same
+// events for a tender's or a supplier's contracts pass a profile: columns in
+// front (the contract's own link) and how the "PR" amendment types are
+// written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "procurement/contract_section.h"
+
+namespace lumetra {
+
+struct ContractProfile {
+  std::vector<ContractColumn> leading;  // columns before the section's own
+  bool pr_types_as_dates = false;      // "PR" amendment types through the date formatter
+};
+
+// Items of the process: eight columns; `uf` "MG" switches the quantity and
+// unit-value rule.
+std::vector<ContractColumn> process_item_columns(const std::string& uf);
+// The object: inspector and the description linked to the process page.
+std::vector<ContractColumn> object_columns(const std::string& AnoProcesso, const std::string& NrProcesso);
+// Purchase authorisation (3) or service order (other kinds): date and observation.
+std::vector<ContractColumn> order_columns(double kind);
+// Budget allocations: seven columns, the code in the expense mask.
+std::vector<ContractColumn> budget_columns(const ContractProfile& profile = {});
+// Amendments: "MG" and "PR" add two type columns each.
+std::vector<ContractColumn> amendment_columns(const std::string& uf, const ContractProfile& profile = {});
+// Price adjustments: five columns.
+std::vector<ContractColumn> adjustment_columns(const ContractProfile& profile = {});
+// Works status: four columns.
+std::vector<ContractColumn> works_status_columns();
+// Rescissions (`suspension` false) or suspensions: date and reason.
+std::vector<ContractColumn> ending_columns(bool suspension, const ContractProfile& profile = {});
+// Documents: download, name, date, description.
+std::vector<ContractColumn> document_columns(const ContractProfile& profile = {});
+
+// The twelve places of the expense mask "#.#.##.##.##.##.##": the code's
+// digits right-aligned, "0" where none, extra digits in front; "" for Null.
+std::string expense_mask(const Variant& code);
+// The adjustment index as "###,###.0000" writes it in the server's number
+// convention (no leading zero), then " %"; "-" for Null.
+std::string adjustment_index(const Variant& v);
+
+}  // namespace lumetra
