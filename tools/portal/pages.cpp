@@ -1072,7 +1072,7 @@ bool contract_document(const Site& site, const std::string& path, Response& out)
   struct stat st;
   std::ifstream in;
   if (servable_name(name) && stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) in.open(file, std::ios::binary);
-  if (!in) {
+  if (!in.is_open() || !in) {
     out = error_page(site, 404, "Arquivo", "Arquivo não encontrado.");
     return true;
   }
@@ -1080,7 +1080,9 @@ bool contract_document(const Site& site, const std::string& path, Response& out)
   ss << in.rdbuf();
   out.body = ss.str();
   out.content_type = file_type(name);
-  out.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + name + "\"");
+  std::string shown;
+  for (unsigned char c : name) shown.push_back(c < 0x20 || c == '"' || c == '\\' || c == 0x7F ? '_' : c);
+  out.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + shown + "\"");
   return true;
 }
 
