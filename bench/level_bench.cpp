@@ -4,6 +4,10 @@
 // HTML, note) costs over reading the data at all. Goals: the page at most 4x
 // the fetch at both sizes, and the time per row at 100,000 rows within 1.2x
 // of that at 10,000 (the counter ns_per_row).
+// Beside them, in a database of their own: the last nature level's re-read
+// (its own statement empty, the nature procedure's 100,000 rows read and
+// filtered down to the one chosen) against a bare fetch of those rows, goal
+// within 1.5x.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,13 +16,23 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
+#include "expense/cp_despesa_categoria.h"
 #include "expense/cp_despesa_programa.h"
 #include "platform/settings/settings.h"
 
 namespace {
 
 constexpr int kSizes[] = {10000, 100000};
+constexpr int kNatureRows = 100000;
+const char* const kViewsDatabase = "DW_NATUREZA";
+
+const char* kNatureBody =
+    "SELECT id_NaturezaDespesa, cd_NaturezaDespesa, cd_CategoriaNivel1, cd_CategoriaNivel2, cd_CategoriaNivel3, "
+    "cd_CategoriaNivel4, ds_CatEconomica, dotacaoInicial, creditoAdicional, dotacaoAtualizada, vl_Empenhado, "
+    "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_niveis WHERE ano = CAST(@Ano AS int) "
+    "AND COALESCE(@UnidadeGestora, @MesInicial, @MesFinal, @iidNaturezaDespesa, @Nivel, 0) IS NOT NULL";
 
 // The database of the warehouse that holds `rows` programmes.
 std::string database_of(int64_t rows) { return "DW_P" + std::to_string(rows); }
@@ -49,6 +63,7 @@ struct Warehouse {
     std::filesystem::create_directories(root + "/warehouse");
     std::filesystem::create_directories(root + "/bin");
     for (int rows : kSizes) create(rows);
+    create_views();
     lumetra::Settings s;
     s.set("warehouse", root + "/warehouse");
     s.set("component.folder", root + "/bin");
@@ -75,6 +90,42 @@ struct Warehouse {
     sqlite3_bind_text(st, 2, "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento", -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 3, kBody, -1, SQLITE_STATIC);
     sqlite3_step(st);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  // The database of the nature re-read: 100,000 natures of 2012.
+  void create_views() {
+    sqlite3* db = nullptr;
+    sqlite3_open((root + "/warehouse/" + kViewsDatabase + ".db").c_str(), &db);
+    run(db,
+        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
+        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
+        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
+        "INSERT INTO Parametros VALUES('', 0);"
+        "CREATE TABLE t_niveis(ano int, id_NaturezaDespesa int, cd_NaturezaDespesa varchar(20), cd_CategoriaNivel1 int,"
+        " cd_CategoriaNivel2 int, cd_CategoriaNivel3 int, cd_CategoriaNivel4 int, ds_CatEconomica varchar(100),"
+        " dotacaoInicial money, creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money,"
+        " vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kNatureRows) + ")"
+        " INSERT INTO t_niveis SELECT 2012, i, '3.3.90.' || (i % 100) || '.00', 3, 3, 90, i % 100,"
+        " 'Natureza da despesa número ' || i, i * 10.5, i * 1.25, i * 11.75, i * 9.1, 0, i * 8.35, i * 8.99 FROM n;");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
+    // The last level of the chain finds nothing; its re-read reads every nature.
+    for (auto [name, params, body] :
+         {std::tuple<const char*, const char*, const char*>{
+              "up_CP_Despesa_Categoria_Nivel4", "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Ni1, @Ni2, @Ni3",
+              "SELECT * FROM t_niveis WHERE 0 AND COALESCE(@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Ni1, @Ni2,"
+              " @Ni3) IS NOT NULL"},
+          {"up_CP_DespesaNaturezaNiveis", "@Ano, @UnidadeGestora, @MesInicial, @MesFinal, @iidNaturezaDespesa, @Nivel",
+           kNatureBody}}) {
+      sqlite3_reset(st);
+      sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, params, -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 3, body, -1, SQLITE_STATIC);
+      sqlite3_step(st);
+    }
     sqlite3_finalize(st);
     sqlite3_close(db);
   }
@@ -167,6 +218,50 @@ void BM_BareFetch(benchmark::State& state) {
   state.counters["ns_per_row"] = per_row(expected);
 }
 BENCHMARK(BM_BareFetch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Level 4 up to 2012 with nothing of its own: the re-read of 100,000
+// natures keeps the one chosen and renders it.
+void BM_NaturezaReread(benchmark::State& state) {
+  warehouse();
+  lumetra::CPDespesaCategoria page;
+  page.URLLink = "DespesaCategoria.aspx?visao=4";
+  page.strData = kViewsDatabase;
+  for (auto _ : state) {
+    std::string html = page.MontaDespesaCategoriaNiveis4("2012", "1", "12", "-1", "3", "3", "90", 4, "5000", 0, 0, 0, 0);
+    if (html.find("Natureza da despesa número 5000<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
+    benchmark::DoNotOptimize(html);
+  }
+}
+BENCHMARK(BM_NaturezaReread)->Unit(benchmark::kMillisecond);
+
+// The re-read's rows, read column by column, nothing kept.
+void BM_NaturezaBareFetch(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((warehouse().root + "/warehouse/" + kViewsDatabase + ".db").c_str(), &db, SQLITE_OPEN_READONLY,
+                  nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kNatureBody, -1, &st, nullptr);
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2012", -1, SQLITE_STATIC);
+    for (const char* p : {"@UnidadeGestora", "@MesInicial", "@MesFinal", "@iidNaturezaDespesa", "@Nivel"}) {
+      sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
+    }
+    int64_t rows = 0;
+    double sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c < 14; ++c) {
+        if (c == 1 || c == 6) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+        else sum += sqlite3_column_double(st, c);
+      }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    if (rows != kNatureRows) state.SkipWithError("wrong row count");
+  }
+  sqlite3_close(db);
+}
+BENCHMARK(BM_NaturezaBareFetch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
