@@ -70,6 +70,45 @@ class GPClasse : public ReportObject {
                                                    const std::string& nomeFuncionario, int32_t itensPorPagina,
                                                    int16_t tipoArquivo);
 
+  // --- staff cards (staff_cards.cpp, on the engine of staff_card.h) ---
+
+  // One employee's card by bond kind: the page, the export file's path
+  // (tipoArquivo 1 or more) or the error text. MesCompetencia is not read.
+  std::string GeraGestaoPessoas_Efetivos(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                         const std::string& MesCompetencia, const std::string& strURL,
+                                         int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                         const std::string& MesInicialGP, const std::string& MesFinalGP,
+                                         int16_t& SeqContrato);
+  std::string GeraGestaoPessoas_Comissionados(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                              const std::string& MesCompetencia, const std::string& strURL,
+                                              int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                              const std::string& MesInicialGP, const std::string& MesFinalGP,
+                                              int16_t& SeqContrato);
+  std::string GeraGestaoPessoas_CedidosRecebidos(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                                 const std::string& MesCompetencia, const std::string& strURL,
+                                                 int32_t itensPorPagina, int16_t tipoArquivo,
+                                                 const std::string& AnoGP, const std::string& MesInicialGP,
+                                                 const std::string& MesFinalGP, int16_t VinculoCedidoRecebido);
+  std::string GeraGestaoPessoas_Estagiarios(double CdPessoa, const std::string& OrgaoAdmin,
+                                            const std::string& MesCompetencia, const std::string& strURL,
+                                            int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                            const std::string& MesInicialGP, const std::string& MesFinalGP);
+  std::string GeraGestaoPessoas_Temporarios(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                            const std::string& MesCompetencia, const std::string& strURL,
+                                            int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                            const std::string& MesInicialGP, const std::string& MesFinalGP,
+                                            int16_t& SeqContrato);
+  std::string GeraGestaoPessoas_Agentes_Politicos(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                                  const std::string& MesCompetencia, const std::string& strURL,
+                                                  int32_t itensPorPagina, int16_t tipoArquivo,
+                                                  const std::string& AnoGP, const std::string& MesInicialGP,
+                                                  const std::string& MesFinalGP, int16_t& SeqContrato);
+  std::string GeraGestaoPessoas_Menor_Aprendiz(double Matricula, double CdPessoa, const std::string& OrgaoAdmin,
+                                               const std::string& MesCompetencia, const std::string& strURL,
+                                               int32_t itensPorPagina, int16_t tipoArquivo, const std::string& AnoGP,
+                                               const std::string& MesInicialGP, const std::string& MesFinalGP,
+                                               int16_t& SeqContrato);
+
   // --- salary structure and working hours (salary_structure.cpp) ---
 
   // Fills this thread's salary-structure texts from the first row of the
