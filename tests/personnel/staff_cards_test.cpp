@@ -13,6 +13,7 @@
 #include "personnel/salary_structure.h"
 #include "personnel/staff_card.h"
 #include "platform/db/connection.h"
+#include "platform/hosting/registry.h"
 #include "platform/text/codepage.h"
 
 namespace lumetra {
@@ -407,6 +408,39 @@ TEST_F(StaffCardsTest, ApostrophesAreValues) {
   const std::string html = card("Efetivos", 13, 103, "x|O'BRIEN|1|C|SECRETARIA D'ÁGUA|S");
   EXPECT_NE(html.find(">D&#39;ÁVILA</td>"), std::string::npos) << html;
   EXPECT_EQ(trace.entries()[0].params[1], Variant("SECRETARIA D'ÁGUA"));
+}
+
+// The cards at their interface rows, called by name as the portal calls
+// them: the omitted contract sequence is 0 in the statements; the loaned
+// card's bond code may not be omitted.
+TEST_F(StaffCardsTest, HostCallsByName) {
+  const hosting::ClassInfo* info = hosting::find_class("Lumetra.GPClasse");
+  ASSERT_NE(info, nullptr);
+  const std::pair<const char*, int> rows[] = {
+      {"GeraGestaoPessoas_Efetivos", 15},          {"GeraGestaoPessoas_Comissionados", 16},
+      {"GeraGestaoPessoas_CedidosRecebidos", 17},  {"GeraGestaoPessoas_Estagiarios", 18},
+      {"GeraGestaoPessoas_Temporarios", 19},       {"GeraGestaoPessoas_Agentes_Politicos", 20},
+      {"GeraGestaoPessoas_Menor_Aprendiz", 21},    {"RetornaInformacoesTabelaEstruturaSalarial", 42},
+      {"ObterCargaHorariaPorMatricula", 43},
+  };
+  for (const auto& [name, position] : rows) {
+    const hosting::MemberInfo* m = info->find(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(m->position, position) << name;
+  }
+  ObjectRef obj = hosting::create("Lumetra.GPClasse");
+  hosting::set_property(*obj, "strConn", Variant("SRV"));
+  hosting::set_property(*obj, "strData", Variant("DW_LC131"));
+  std::vector<Variant> args{Variant("10"), Variant("100"), Variant("ORGAO"), Variant(""), Variant(kUrl),
+                            Variant("0"),  Variant("0"),   Variant("2016"),  Variant("1"), Variant("2")};
+  db::TraceScope trace;
+  const std::string html = to_text(hosting::call(*obj, "GeraGestaoPessoas_Efetivos", args));
+  EXPECT_NE(html.find("<b>Servidor Efetivo</b>"), std::string::npos) << html;
+  const std::vector<std::string> statements = sent(trace);
+  ASSERT_EQ(statements.size(), 6u);
+  EXPECT_EQ(statements[3].substr(statements[3].size() - 9), " | Long 0");
+  EXPECT_EQ(statements[4], "salary structure | String 10 | Integer 0");
+  EXPECT_THROW(hosting::call(*obj, "GeraGestaoPessoas_CedidosRecebidos", args), Error);
 }
 
 }  // namespace

@@ -543,6 +543,21 @@ def staff_list_pages(driver, wait, base, artifacts):
     return position
 
 
+def staff_card(driver, wait, base, artifacts):
+    """A row of the active staff list opens the card of its bond, with the row's name."""
+    driver.get(base + "/pessoal-servidores?visao=1")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "tr#tbTabela_parLinha1")))
+    name = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td:nth-child(2)").text.strip()
+    assert name, "the first staff row has no name"
+    row_links(driver)[0].click()
+    wait.until(EC.url_contains("visao=2"))
+    card = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    assert "Nome Completo:" in card.text and name in card.text, card.text[:400]
+    assert "CPF:" in card.text and "***" in card.text, card.text[:400]
+    driver.save_screenshot(os.path.join(artifacts, "servidor-ficha.png"))
+    return name
+
+
 def check_agreements(driver, wait, base, artifacts):
     driver.get(base + "/convenios?visao=1&ano=2014&mesinicial=1&mesfinal=12")
     table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
@@ -666,6 +681,7 @@ def main():
             chosen, staff = personnel_road(driver, wait, base, artifacts)
             print("ok: %s -> %d staff" % (" -> ".join(chosen), staff))
             print("ok: staff list %s and back" % staff_list_pages(driver, wait, base, artifacts))
+            print("ok: the staff card of %s" % staff_card(driver, wait, base, artifacts))
             contracts(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))

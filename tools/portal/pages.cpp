@@ -54,6 +54,19 @@ const std::vector<Arg> kFiltrosEmpenho = {
 const Arg kNivel{"nivel", "1"};
 const Arg kIdNatureza{"IdNatureza", "0"};
 
+// The arguments of a staff card from a row of the active staff list: its
+// registration, person and contract keys, the entity, the row the visitor
+// clicked, the list's period and, last, `last` (the contract sequence, or
+// the bond code of a loaned-staff card).
+std::vector<Arg> card_args(const char* last) {
+  return {{"Matricula", "0"},      {"cdPessoa", "0"},
+          {nullptr, "", false, 0, false, false, true},  // OrgaoAdmin
+          {nullptr, ""},                                // MesCompetencia
+          {nullptr, "", false, 0, false, true},         // strURL
+          {"itensporpagina", "20"}, kTipoArquivo,  {"ano", "2015"}, {"mesinicial", "10"},
+          {"mesfinal", "12"},       {last, "0"}};
+}
+
 // The single nature level serves every depth: the page's "visao" N is the
 // level its rows' link (visao N + 1) goes on from.
 std::vector<Level> nature_levels() {
@@ -396,15 +409,33 @@ const std::vector<Report>& reports() {
              "idsituacaoemergencia"}},
        },
        1, 2, 1},
-      // The staff lists take the site's database as the unit.
+      // The staff lists take the site's database as the unit. A row opens
+      // the card of its bond ("Vinculo" in an all-bonds list, else the list's
+      // own "vinculo", which the base link carries).
       {"/pessoal-servidores", "Lumetra.GPClasse", "Tela_ServidoresAtivosFiltro", "Servidores/Empregados Ativos",
        {
            {1, "GeraGestaoPessoas_ServidoresAtivos",
             {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"nome", ""}, {"vinculo", "0"},
              {"nmvinculo", "TODOS"}, {"ilotacaocargo", "0"}, {"nmlotacaocargo", ""}, {"itensporpagina", "20"},
-             kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}}},
+             kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {"ano", "mesinicial", "mesfinal", "vinculo", "nmvinculo"}},
+           {2, nullptr, card_args("SeqContrato"), {}, nullptr, "Vinculo|vinculo",
+            {{"1", "GeraGestaoPessoas_Efetivos"},
+             {"2", "GeraGestaoPessoas_Comissionados"},
+             {"7", "GeraGestaoPessoas_Temporarios"},
+             {"8", "GeraGestaoPessoas_Agentes_Politicos"}},
+            "GeraGestaoPessoas_Menor_Aprendiz"},
+           {2, nullptr, card_args("Vinculo|vinculo"), {}, nullptr, "Vinculo|vinculo",
+            {{"3", "GeraGestaoPessoas_CedidosRecebidos"},
+             {"4", "GeraGestaoPessoas_CedidosRecebidos"},
+             {"5", "GeraGestaoPessoas_CedidosRecebidos"}}},
+           {2, nullptr,
+            {{"cdPessoa", "0"}, {nullptr, "", false, 0, false, false, true}, {nullptr, ""},
+             {nullptr, "", false, 0, false, true},
+             {"itensporpagina", "20"}, kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {}, nullptr, "Vinculo|vinculo", {{"6", "GeraGestaoPessoas_Estagiarios"}}},
        },
-       4},
+       4, 0, 4, {}, 3},
       {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
        {{1, "GeraGestaoPessoasQuadroPessoal", {kCompetencia, {"banco", "DW_LC131"}, kItensPorPagina, kTipoArquivo}}},
        4},
@@ -666,6 +697,15 @@ std::string trail_for(const std::string& history, const Site& site, const Report
   return out;
 }
 
+// The cells of the trail's last entry, the row that opened this page,
+// without the link it ends with; "" without a trail.
+std::string history_row(const std::string& trail) {
+  size_t start = trail.rfind("<br />");
+  std::string entry = start == std::string::npos ? trail : trail.substr(start + 6);
+  size_t link = entry.rfind("|link_");
+  return link == std::string::npos ? "" : entry.substr(0, link);
+}
+
 // The last-update bar of the report's area, with its print and export
 // buttons, as the component renders it.
 std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao) {
@@ -681,11 +721,13 @@ std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao
 }
 
 // The navigation history beside the report, as the component renders it.
-std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano, int product) {
+std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano, int product,
+                        int item) {
   if (history.find_first_not_of(' ') == std::string::npos) return "";
   std::string html;
   try {
-    std::vector<Variant> args{Variant(static_cast<int16_t>(product)), Variant(history), Variant(int16_t{0}), Variant(ano)};
+    std::vector<Variant> args{Variant(static_cast<int16_t>(product)), Variant(history),
+                              Variant(static_cast<int16_t>(item)), Variant(ano)};
     html = lumetra::to_text(hosting::call(funcoes, "MontaHistoricoNavegacao", args));
   } catch (const lumetra::Error& e) {
     html = error_box("Histórico de navegação", e);
@@ -772,17 +814,27 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   std::string visao_text = value_of(query, "visao", "1");
   const Level* level = nullptr;
   const char* method = nullptr;
+  // A level whose key names no method gives way to one of the same visao
+  // that names it; its other method serves when none does.
+  const Level* other = nullptr;
   for (const Level& l : report.levels) {
     if (l.visao != 0 && std::to_string(l.visao) != visao_text) continue;
-    level = &l;
-    method = l.method;
+    const char* named = l.method;
     if (l.method_key) {
-      method = nullptr;
-      std::string key = value_of(query, l.method_key, "");
+      named = nullptr;
+      std::string key = value_of(query, Arg{l.method_key, ""});
       for (const auto& [value, m] : l.methods) {
-        if (key == value) method = m;
+        if (key == value) named = m;
       }
+      if (!named && l.other_method && !other) other = &l;
+      if (!named && (level || other)) continue;
     }
+    level = &l;
+    method = named;
+  }
+  if (other && !method) {
+    level = other;
+    method = other->other_method;
   }
   int visao = level && level->visao == 0 ? std::atoi(visao_text.c_str()) : level ? level->visao : 0;
   if (!level || !method || visao < 1) return error_page(site, 404, report.heading, "Nível de detalhamento desconhecido.");
@@ -801,7 +853,8 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     if (!kind) {
       title = heading(*funcoes, report);
       body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database, *level) +
-             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product) +
+             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product,
+                         report.history_item) +
              update_bar(*funcoes, report, visao);
     }
   } catch (const lumetra::Error& e) {
@@ -822,7 +875,15 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     hosting::set_property(*obj, "strData", Variant(database));
     hosting::set_property(*obj, "caminhoAplicacao", Variant(site.application_folder));
     std::vector<Variant> args;
-    for (const Arg& a : level->args) args.emplace_back(arg_value(query, a));
+    for (const Arg& a : level->args) {
+      if (a.history_row) {
+        args.emplace_back(history_row(trail));
+      } else if (a.entity) {
+        args.emplace_back(funcoes ? entity_name(*funcoes, database, value_of(query, kAno.key, kAno.fallback)) : database);
+      } else {
+        args.emplace_back(arg_value(query, a));
+      }
+    }
     Variant value = hosting::call(*obj, method, args);
     // A long page is kept as the component returned it and copied once,
     // into the page around it.

@@ -31,6 +31,11 @@ struct Arg {
   int month_bound = 0;
   // A movement kind: "CONCESSÃO" passes 0, any other value 1.
   bool movement = false;
+  // The clicked row's cells as the history keeps them ("|" between cells),
+  // without the link the entry ends with: the row that opened this level.
+  bool history_row = false;
+  // The entity's name.
+  bool entity = false;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`
@@ -48,6 +53,9 @@ struct Level {
   // each value with its method, and another value finds no level.
   const char* method_key = nullptr;
   std::vector<std::pair<const char*, const char*>> methods = {};
+  // With a method key, the method for a value `methods` does not name when
+  // no other level of this visao names it.
+  const char* other_method = nullptr;
 };
 
 struct Report {
@@ -65,6 +73,7 @@ struct Report {
   // Query keys each level's links rewrite (the level and node of the
   // revenue pages): the trail does not ask them to stay.
   std::vector<const char*> changing_keys = {};
+  int history_item = 0;  // the navigation history's item (its columns)
 };
 
 // Every report page the stand-in serves, in menu order.
