@@ -3,8 +3,8 @@
 // projects, activities), the projects or activities of one destination, and
 // the natures of expense within one of them. Each level is a level page (see
 // level_page.h); rows of the last level lead to the creditors of the view.
-// The class also carries the payment-order schedule and open-data extracts,
-// which live with their own subsystems.
+// The class also carries the payment-order schedule (its own file) and the
+// open-data extracts, which live with their subsystem.
 //
 // Thread safety: an object is used on the thread that created it.
 #pragma once
@@ -18,6 +18,17 @@ namespace lumetra {
 
 class CPDespesaAcao : public ExpenseReport {
  public:
+  // The payment-order schedule (ordem_cronologica.cpp): payment orders by
+  // resource source and date, the optional columns switched by the
+  // catalogue's financial parameters, 50 rows a page or every row exported.
+  std::string Gera_Despesas_Ordem_Cronologica_Cronograma(const std::string& UnidadeGestora,
+                                                         const std::string& DtVencimentoInicial,
+                                                         const std::string& DtVencimentoFinal,
+                                                         const std::string& ValorInicial,
+                                                         const std::string& ValorFinal, const std::string& Situacao,
+                                                         const std::string& FonteRecurso,
+                                                         const std::string& CodigoAplicacao,
+                                                         int16_t numeroPaginaAtual, int16_t tipoArquivo);
   // Level 1: one row per destination, linking with "&dest=".
   std::string MontaDespesaAcaoDestino(const std::string& Ano, const std::string& mesInicial,
                                       const std::string& mesFinal, const std::string& UnidadeGestora,

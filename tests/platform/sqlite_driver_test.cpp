@@ -260,6 +260,8 @@ TEST_F(SqliteDriver, TopCountBoundAsAValue) {
        {Variant(int32_t{2}), Variant(int32_t{1}), Variant(int32_t{0})}, 2, "3"},
       {"SELECT COUNT(*) AS id FROM (SELECT TOP (?) id FROM Despesa WHERE id > ?) AS s",
        {Variant(int32_t{5}), Variant(int32_t{1})}, 1, "2"},
+      {"SELECT id FROM Despesa WHERE UPPER(nome) COLLATE Latin1_General_CI_AI LIKE UPPER(?)", {Variant("%ção")}, 1,
+       "2"},
   };
   for (const Case& k : cases) {
     RecordsetRef rs = c->execute(k.sql, k.values);
@@ -304,6 +306,15 @@ TEST_F(SqliteDriver, RewritesTheListedTsqlForms) {
       {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCACAO' COLLATE Latin1_General_CI_AI", "1"},
       {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCAÇÃO' COLLATE Latin1_General_CI_AS", "1"},
       {"SELECT COUNT(*) FROM Despesa WHERE nome = 'EDUCACAO' COLLATE Latin1_General_CI_AS", "0"},
+      {"SELECT COUNT(*) FROM Despesa WHERE UPPER(nome) COLLATE Latin1_General_CI_AI LIKE UPPER('%educacao%')", "1"},
+      {"SELECT id FROM Despesa WHERE nome COLLATE Latin1_General_CI_AI LIKE '%SAUDE'", "1"},
+      {"SELECT id FROM Despesa WHERE nome COLLATE Latin1_General_CI_AI LIKE '_bras'", "3"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome COLLATE Latin1_General_CI_AI LIKE 'obra'", "0"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome COLLATE Latin1_General_CI_AI LIKE '%'", "3"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome COLLATE Latin1_General_CI_AI LIKE '%a%a%a%'", "1"},
+      {"SELECT id FROM Despesa WHERE nome COLLATE SQL_Latin1_General_CP1_CI_AI NOT LIKE '%C%'", "3"},
+      {"SELECT COUNT(*) FROM Despesa WHERE obs COLLATE Latin1_General_CI_AI LIKE '%'", "1"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome COLLATE Latin1_General_CI_AS LIKE '%SAUDE%'", "0"},
       {"SELECT NM_DBDESTINO FROM [MASTER_DW].dbo.DBDESTINO", "DW_LC131"},
       {"SELECT d.DT_ANOEXERCICIO FROM master_dw..DBDESTINO d", "2024"},
       {"SELECT v FROM [we]]ird].dbo.t", "42"},

@@ -622,6 +622,26 @@ def contracts(driver, wait, base, artifacts):
     print("ok: contract 1/2019 with its sections and document")
 
 
+def payment_schedule(driver, wait, base, artifacts):
+    """The payment-order schedule of the tax-revenue sources, page 1 to page 2."""
+    driver.get(base + "/ordem-cronologica?visao=1&fonterecurso=receitas")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    captions = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela th[align]")]
+    assert captions[0] == "Fonte de Recurso" and "Processo Licitatório" in captions, captions
+    assert "Contrato" not in captions, captions
+    driver.save_screenshot(os.path.join(artifacts, "19-ordem-cronologica.png"))
+    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "fonterecurso=receitas" in driver.current_url, driver.current_url
+    sources = {td.text.split(" - ")[0] for td in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr td:first-child")}
+    assert sources <= {"101.1101", "102.1102"}, sources
+    assert driver.find_elements(By.XPATH, "//a[normalize-space(.)='Página anterior' or contains(., 'anterior')]"), \
+        "no previous-page link on page 2"
+    assert "Um Erro Ocorreu" not in driver.page_source, "the schedule failed"
+    print("ok: payment-order schedule page 2")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -683,6 +703,7 @@ def main():
             print("ok: staff list %s and back" % staff_list_pages(driver, wait, base, artifacts))
             print("ok: the staff card of %s" % staff_card(driver, wait, base, artifacts))
             contracts(driver, wait, base, artifacts)
+            payment_schedule(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -443,6 +443,18 @@ const std::vector<Report>& reports() {
        {{1, "GeraGestaoPessoas_ServidoresInativos",
          {kCompetencia, {"banco", "DW_LC131"}, {"nome", ""}, kItensPorPagina, kTipoArquivo}}},
        4},
+      // The payment-order schedule: one page of 50 orders; its URLLink
+      // carries the filters, its paging links add only "&numpag=".
+      {"/ordem-cronologica", "Lumetra.CPDespesaAcao", "Tela_OrdemCronologicaPagamentosFiltro",
+       "Ordem Cronológica de Pagamentos",
+       {
+           {1, "Gera_Despesas_Ordem_Cronologica_Cronograma",
+            {kUnidade, {"dtvencimentoinicial", ""}, {"dtvencimentofinal", ""}, {"valorinicial", ""},
+             {"valorfinal", ""}, {"situacao", ""}, {"fonterecurso", ""}, {"codigoaplicacao", ""}, {"numpag", "1"},
+             kTipoArquivo},
+            {"unidadegestora", "dtvencimentoinicial", "dtvencimentofinal", "valorinicial", "valorfinal", "situacao",
+             "fonterecurso", "codigoaplicacao"}},
+       }},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {

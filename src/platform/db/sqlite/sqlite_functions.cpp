@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace lumetra::db::sqlite {
 
@@ -80,6 +81,46 @@ int collate(void* accents_insensitive, int n1, const void* p1, int n2, const voi
 std::string_view text_arg(sqlite3_value* v) {
   const unsigned char* t = sqlite3_value_text(v);
   return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : std::string_view();
+}
+
+// The characters of s, case and accents folded.
+std::vector<uint32_t> folded(std::string_view s) {
+  std::vector<uint32_t> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) out.push_back(fold(next_char(s, i), true));
+  return out;
+}
+
+// LIKE without case and accents: "%" any run, "_" one character. The
+// backtracking goes back only to the last "%", so the walk stays linear in
+// practice.
+bool like_folded(const std::vector<uint32_t>& p, const std::vector<uint32_t>& v) {
+  size_t i = 0, j = 0, star = std::string::npos, mark = 0;
+  while (j < v.size()) {
+    if (i < p.size() && p[i] == '%') {
+      star = i++;
+      mark = j;
+    } else if (i < p.size() && (p[i] == '_' || p[i] == v[j])) {
+      ++i;
+      ++j;
+    } else if (star != std::string::npos) {
+      i = star + 1;
+      j = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (i < p.size() && p[i] == '%') ++i;
+  return i == p.size();
+}
+
+// match(pattern, value): what "value MATCH pattern" calls, the accent- and
+// case-insensitive LIKE of the translated collations.
+void fn_match(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    return sqlite3_result_null(ctx);
+  }
+  sqlite3_result_int(ctx, like_folded(folded(text_arg(argv[0])), folded(text_arg(argv[1]))) ? 1 : 0);
 }
 
 // Byte offset of the first `n` characters of s.
@@ -226,6 +267,7 @@ void install_functions(sqlite3* db) {
   sqlite3_create_function_v2(db, "lumetra_right", 2, det, reinterpret_cast<void*>(1), fn_left_right, nullptr, nullptr,
                              nullptr);
   sqlite3_create_function_v2(db, "lumetra_date103", 1, det, nullptr, fn_date103, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "MATCH", 2, det, nullptr, fn_match, nullptr, nullptr, nullptr);
   static int ai = 1;
   for (const char* name : {"Latin1_General_CI_AI", "SQL_Latin1_General_CP1_CI_AI"})
     sqlite3_create_collation_v2(db, name, SQLITE_UTF8, &ai, collate, nullptr);

@@ -40,6 +40,11 @@ std::string excerpt(std::string_view s, size_t from) {
 
 bool is_word(const Token& t, std::string_view w) { return t.kind == Token::Word && iequals(t.value, w); }
 bool is_punct(const Token& t, std::string_view p) { return t.kind == Token::Punct && t.value == p; }
+// The collations under which a LIKE ignores accents as well as case.
+bool accent_insensitive(const Token& t) {
+  return (t.kind == Token::Word || t.kind == Token::Ident) &&
+         (iequals(t.value, "Latin1_General_CI_AI") || iequals(t.value, "SQL_Latin1_General_CP1_CI_AI"));
+}
 
 std::string near(const std::vector<Token>& t, size_t i) {
   if (i >= t.size()) return "Sintaxe incorreta próxima ao fim da instrução.";
@@ -675,6 +680,19 @@ struct Translator {
             }
           }
           continue;
+        }
+        // "x COLLATE <accent-insensitive> [NOT] LIKE y": SQLite's LIKE ignores
+        // collations, so the comparison goes to the engine's match().
+        if (is_word(k, "COLLATE") && i + 1 < e && accent_insensitive(t[i + 1])) {
+          size_t n = i + 2;
+          bool negated = n < e && is_word(t[n], "NOT");
+          if (negated) ++n;
+          if (n < e && is_word(t[n], "LIKE")) {
+            sep();
+            out += negated ? "NOT MATCH" : "MATCH";
+            i = n + 1;
+            continue;
+          }
         }
         if (is_word(k, "WITH") && i + 3 < e && is_punct(t[i + 1], "(") && is_word(t[i + 2], "NOLOCK") &&
             is_punct(t[i + 3], ")")) {

@@ -15,6 +15,10 @@
 //                                    then written with its number (?1, ?2...)
 //   WITH (NOLOCK), (NOLOCK)       -> dropped
 //   ISNULL(a, b)                  -> IFNULL(a, b)
+//   x COLLATE Latin1_General_CI_AI [NOT] LIKE y (or SQL_Latin1_General_CP1_CI_AI)
+//                                 -> x [NOT] MATCH y: the engine's match()
+//                                    compares without case and accents, "%"
+//                                    and "_" still wildcards
 //   LEFT(s, n), RIGHT(s, n)       -> lumetra_left / lumetra_right (characters)
 //   CONVERT(varchar|nvarchar|char(n), d, style) with style 3 (dd/mm/yy),
 //     101 (mm/dd/yyyy), 103 (dd/mm/yyyy), 108 (hh:mm:ss), 112 (yyyymmdd),
