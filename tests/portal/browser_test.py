@@ -626,7 +626,7 @@ def payment_schedule(driver, wait, base, artifacts):
     """The payment-order schedule of the tax-revenue sources, page 1 to page 2."""
     driver.get(base + "/ordem-cronologica?visao=1&fonterecurso=receitas")
     wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    captions = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela th[align]")]
+    captions = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr.Class_TituloRel th")]
     assert captions[0] == "Fonte de Recurso" and "Processo Licitatório" in captions, captions
     assert "Contrato" not in captions, captions
     driver.save_screenshot(os.path.join(artifacts, "19-ordem-cronologica.png"))
