@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "core/cabecalho.h"
+#include "core/aplicacao_xml.h"
 #include "core/encoders.h"
 #include "core/item.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "platform/variant/error.h"
+#include "services/query_runner.h"
 #include "services/report_frame.h"
 
 namespace lumetra {
@@ -64,6 +66,12 @@ std::string markup_cell(const std::string& markup, std::string_view align, std::
 std::string portal_link(const std::string& folder, const std::string& fixed_query,
                         const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
                         const std::string& text) {
+  return portal_link_markup(folder, fixed_query, pairs, title, cell_text_escape(text));
+}
+
+std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
+                               const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
+                               const std::string& markup) {
   std::string out = "<a href=\"/" + url_value(folder) + "/index.asp?" + fixed_query;
   for (const auto& [key, value] : pairs) {
     out += key;
@@ -72,7 +80,7 @@ std::string portal_link(const std::string& folder, const std::string& fixed_quer
   out += "&numpaghist=1\" title=\"";
   out += title;
   out += "\"  > ";
-  out += cell_text_escape(text);
+  out += markup;
   out += "</a>";
   return out;
 }
@@ -94,12 +102,17 @@ std::string year_of(const Variant& date) {
 
 std::string render_section(ReportObject& report, const ContractSectionSpec& spec,
                            const std::function<db::RecordsetRef()>& statement) {
+  return render_walk(report, spec, [&](size_t pass) { return pass == 0 ? statement() : db::RecordsetRef(); });
+}
+
+std::string render_walk(ReportObject& report, const ContractSectionSpec& spec,
+                        const std::function<db::RecordsetRef(size_t pass)>& statement) {
   return trapped_page(report, spec.report, [&]() -> std::string {
     report.conexao().tpConn = 3;
     report.conexao().AbreBanco(report.strConn, report.strData);
-    db::RecordsetRef rs = statement();
+    db::RecordsetRef rs = statement(0);
     if (spec.empty_without_works_status) {
-      if (rs->eof()) return "";
+      if (!rs || rs->eof()) return "";
       if (rs->field("dtSituacaoObra").is_null() && rs->field("dsSituacaoObra").is_null()) return "";
     }
 
@@ -115,20 +128,64 @@ std::string render_section(ReportObject& report, const ContractSectionSpec& spec
 
     const std::string folder =
         spec.folder == WebFolder::None ? std::string() : web_folder(spec.folder_path, spec.folder == WebFolder::Cleaned);
-    if (spec.contracts_origin && lc_navigation_origin() == 0) set_lc_navigation_origin(1);
+    if (spec.origin != 0 && lc_navigation_origin() == 0) set_lc_navigation_origin(spec.origin);
 
     auto table = std::make_shared<tabela>();
     table->CabecalhoTabela = header;
-    while (!rs->eof()) {
-      auto it = std::make_shared<item>();
-      ContractRow row{*rs, folder};
-      for (const ContractColumn& c : spec.columns) it->Dados.push_back(c.cell(row));
-      table->Items.push_back(it);
-      if (spec.first_row_only) break;
-      rs->MoveNext();
+    item* shown = nullptr;
+    for (size_t pass = 0; rs; rs = statement(++pass)) {
+      while (!rs->eof()) {
+        ContractRow row{*rs, folder, pass};
+        if (!spec.folded || !spec.folded(row, shown)) {
+          auto it = std::make_shared<item>();
+          for (const ContractColumn& c : spec.columns) it->Dados.push_back(c.cell(row));
+          table->Items.push_back(it);
+          shown = it.get();
+        }
+        if (spec.first_row_only) break;
+        rs->MoveNext();
+      }
+      rs->Close();
     }
-    return table->MontaTabela(true, false, true, false);
+    return table->MontaTabela(spec.totals, false, true, false);
   });
+}
+
+std::string render_detail_page(ReportObject& report, std::string_view report_name, const char* screen,
+                               int16_t tipoArquivo, const std::function<void()>& before,
+                               std::span<const DetailSection> sections) {
+  return trapped_page(report, report_name, [&]() -> std::string {
+    Tela page = CarregaTela(true, screen, report.caminhoAplicacao);
+    auto header = std::make_shared<Cabecalho>();
+    header->tabelaTitulo = page.Titulo;
+    auto table = std::make_shared<tabela>();
+    table->CabecalhoTabela = header;
+    before();
+
+    std::string collected;
+    for (const DetailSection& s : sections) {
+      if (!s.screen) continue;
+      Tela tela = CarregaTela(true, s.screen, report.caminhoAplicacao);
+      if (tela.Exibir || !s.gated) collected += s.call(tela.Titulo);
+    }
+
+    auto row = std::make_shared<item>();
+    row->Dados.push_back(collected + "||left||style=\"padding: 0;\"");
+    table->Items.push_back(row);
+    return table->MontaTabela(true, tipoArquivo > 0, true, false);
+  });
+}
+
+std::string federation_unit(ReportObject& report) {
+  report.conexao().tpConn = 1;
+  report.conexao().AbreBanco(report.strConn, report.strData);
+  report.strSQL = "SELECT sg_UF FROM LC_Dim_Parametros where id_Parametros > 0";
+  db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(report.strSQL, report.conexao());
+  if (rs->eof()) throw Error(kErrDbEofBof);
+  std::string uf = TrataNulo(rs->field("sg_UF"));
+  rs->Close();
+  report.conexao().FechaBanco();
+  return uf;
 }
 
 }  // namespace lumetra

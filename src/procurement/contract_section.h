@@ -1,17 +1,20 @@
 // The section frame of the contract pages: a section is a description (its
 // report text, grouped title cell, columns with a builder per body cell,
-// whether it reads one row, its web-folder rule, whether it marks the
-// navigation as coming from the contracts, whether it vanishes without a
-// works status) and a statement; the frame connects, runs the statement,
-// builds the header and the rows, renders, closes and turns any failure
-// into the section's error text. Callers that show the same events (a
-// tender's or a supplier's contracts) reuse the column builders with their
-// own profile.
+// whether it reads one row, its web-folder rule, the navigation origin it
+// marks, whether it vanishes without a works status, the totals switch, a
+// fold test) and a statement, or one statement per pass of a walk; the frame
+// connects once, runs the statements, builds the header once and the rows
+// of every pass under it, renders, closes and turns any failure into the
+// section's error text. Callers that show the same events (a tender's or a
+// supplier's contracts) reuse the column builders with their own profile.
 //
 // Thread safety: a call uses only its report object, on the caller's thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +30,10 @@ namespace lumetra {
 struct ContractRow {
   const db::Recordset& rs;
   const std::string& folder;
+  size_t pass = 0;  // the walk's pass the row came from (0 for one statement)
 };
+
+class item;
 
 // One column: its header cell string and the builder of its body cell string.
 struct ContractColumn {
@@ -49,14 +55,48 @@ struct ContractSectionSpec {
   bool first_row_only = false;
   WebFolder folder = WebFolder::None;
   std::string folder_path;  // the application folder the web folder comes from
-  bool contracts_origin = false;
+  int16_t origin = 0;       // the LC navigation origin set while it is 0 (0: none)
   bool empty_without_works_status = false;
+  bool totals = true;       // the table model's generic totals row
+  // True when the row folds into `shown`, the row shown last (null before
+  // the first): it then gets no row of its own. Runs before the row's cells.
+  std::function<bool(const ContractRow&, item* shown)> folded;
 };
 
 // Runs the section: the statement is run by `statement` on the report's
 // open connection (it keeps strSQL).
 std::string render_section(ReportObject& report, const ContractSectionSpec& spec,
                            const std::function<db::RecordsetRef()>& statement);
+// Runs the section over a walk: `statement(pass)` runs pass 0, 1, ... on the
+// one open connection until it gives a null result; the rows of every pass
+// join under the one header. Pass 0 runs before the header and web folder
+// are worked out, as the single statement does.
+std::string render_walk(ReportObject& report, const ContractSectionSpec& spec,
+                        const std::function<db::RecordsetRef(size_t pass)>& statement);
+
+// One section of a detail page: the screen entry that shows it and gives
+// its title (null: the section is left out), whether the entry's Exibir
+// gates it, and its call with that title.
+struct DetailSection {
+  const char* screen;
+  bool gated;
+  std::function<std::string(const std::string& title)> call;
+};
+
+// A detail page: the title of screen entry `screen`, `before` (the page's
+// own state: the list reset, the federation unit), then every section whose
+// entry is shown, their texts joined in the one cell of a one-row table;
+// for `tipoArquivo` above 0 the table's export file path. A section's own
+// error text stays in its place; a failure of the page itself is
+// `report_name`'s error text.
+std::string render_detail_page(ReportObject& report, std::string_view report_name, const char* screen,
+                               int16_t tipoArquivo, const std::function<void()>& before,
+                               std::span<const DetailSection> sections);
+
+// The installation's federation unit: sg_UF of the first LC_Dim_Parametros
+// row above 0 ("" for Null), read on a connection of kind 1 that is closed
+// after; error 3021 when there is no such row. strSQL keeps the query.
+std::string federation_unit(ReportObject& report);
 
 // The web folder of an application folder path: its second-to-last piece,
 // split at "\" or "/"; error 9 with fewer than two pieces. `cleaned` trims it
@@ -74,6 +114,10 @@ std::string markup_cell(const std::string& markup, std::string_view align, std::
 std::string portal_link(const std::string& folder, const std::string& fixed_query,
                         const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
                         const std::string& text);
+// The same with a TEXT of markup the caller built (its values escaped).
+std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
+                               const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
+                               const std::string& markup);
 // The download link of an uploaded contract document: the stored path's
 // last piece (split at "\" or "/"); error 5 for a Null, empty, "." or ".."
 // name.

@@ -6,6 +6,7 @@
 #include "core/encoders.h"
 #include "core/mod_basico.h"
 #include "platform/variant/number_text.h"
+#include "services/report_frame.h"
 
 namespace lumetra {
 
@@ -140,6 +141,75 @@ std::vector<ContractColumn> order_columns(double kind) {
   );
 }
 
+std::vector<ContractColumn> instrument_columns(const std::string& AnoProcesso, const std::string& NrProcesso,
+                                               bool text_form) {
+  auto kind_text = [](const Variant& v) -> std::string {
+    static const char* const kinds[] = {"Compra", "Serviço", "Obra", "Serviço de Engenharia", "Concessão"};
+    std::string code = TrataNulo(v);
+    const size_t b = code.find_first_not_of(' ');
+    code = b == std::string::npos ? std::string() : code.substr(b, code.find_last_not_of(' ') - b + 1);
+    if (!v.is_null() && code.size() == 1 && code[0] >= '1' && code[0] <= '5') return kinds[code[0] - '1'];
+    return TrataNuloTraco(v);
+  };
+  return columns_of(
+      field_column("Unidade Gestora||center", "ds_UnidadeGestora", TrataNuloTraco, "center"),
+      field_column("Instrumento de Contrato||center", "desc_tpInstrumentoContratual", TrataNuloTraco, "left"),
+      ContractColumn{"Número||center",
+       [=](const ContractRow& r) {
+         const std::string number = TrataNuloTraco(r.rs.field("nr_InstrumentoContratual"));
+         const std::string year = TrataNuloTraco(r.rs.field("dt_AnoEmissao"));
+         std::string text = text_form ? "=\"" : "";
+         append_cell_text(text, number + "/" + year);
+         if (text_form) text += '"';
+         return markup_cell(portal_link_markup(r.folder, "acao=1&item=1&visao=2",
+                                               {{"&contrato=", number},
+                                                {"&cdforn=", TrataNuloTraco(r.rs.field("cd_Fornecedor"))},
+                                                {"&anocontrato=", year},
+                                                {"&nrproc=", NrProcesso},
+                                                {"&anoproc=", AnoProcesso}},
+                                               "Clique aqui, para ser direcionado(a) a tela de Contratos!", text),
+                            "center", "possuiComentario");
+       }},
+      field_column("Fiscal do Contrato||center", "nm_Fiscal", TrataNulo, "center"),
+      field_column("Data de Emissão||center", "dt_Emissao", FormataDataNula, "center"),
+      field_column("Data de Expiração||center", "dt_Expiracao", FormataDataNula, "center"),
+      ContractColumn{"Tipo||center", [=](const ContractRow& r) { return text_cell(kind_text(r.rs.field("desc_Tipo")), "left"); }},
+      ContractColumn{"Fornecedor||center",
+       [](const ContractRow& r) {
+         return markup_cell(portal_link(r.folder, "acao=1&item=3&visao=2",
+                                        {{"&forn=", TrataNuloTraco(r.rs.field("cd_Fornecedor"))}},
+                                        "Clique aqui, para ser direcionado(a) a tela de Fornecedores!",
+                                        TrataNuloTraco(r.rs.field("nm_Fornecedor"))),
+                            "left");
+       }},
+      ContractColumn{"Valor||center",
+       [](const ContractRow& r) { return text_cell(FormataMoeda(r.rs.field("VALORCONTRATO"), 2), "right"); }},
+      ContractColumn{"Aditivo||center",
+       [](const ContractRow& r) {
+         const Variant& term = r.rs.field("nr_TermoAditivo");
+         const bool none = term.is_null() || (is_numeric(term) && to_double(term) == -1);
+         return text_cell(none ? "Não" : "Sim", "center");
+       }}
+  );
+}
+
+ContractColumn contract_entry_column(const ContractList& list, const char* year_field) {
+  return {"Número do Contrato||center", [&list, year_field](const ContractRow& r) {
+            const typContratos& e = list.contract(r.pass);
+            const std::string number = std::to_string(e.nr_Contrato), year = std::to_string(e.nr_AnoContrato);
+            if (!year_field) return text_cell(number + "/" + year, "center");
+            return markup_cell(portal_link(r.folder, "acao=1&item=1&visao=2",
+                                           {{"&contrato=", number},
+                                            {"&cdforn=", std::to_string(e.cd_Fornecedor)},
+                                            {"&anocontrato=", year},
+                                            {"&nrproc=", TrataNuloTraco(r.rs.field("nr_processo"))},
+                                            {"&anoproc=", TrataNuloTraco(r.rs.field(year_field))}},
+                                           "Clique aqui, para ser direcionado(a) a tela de Contratos!",
+                                           number + "/" + year),
+                               "center");
+          }};
+}
+
 std::vector<ContractColumn> budget_columns(const ContractProfile& profile) {
   return with_leading(profile, columns_of(
       field_column("Unidade Gestora||center", "ds_UnidadeGestora", TrataNuloTraco, "center"),
@@ -163,6 +233,7 @@ std::vector<ContractColumn> amendment_columns(const std::string& uf, const Contr
       field_column("Data de Emissão||center", "dt_TermoAditivo", FormataDataNula, "center"),
       field_column("Data de Expiração||center", "dt_Expiracao", FormataDataNula, "center")
   );
+  if (profile.inspector_first) std::swap(c[0], c[1]);
   if (uf == "MG") {
     c.push_back(field_column("Tipo de Termo Aditivo||center", "ds_TipoDeTermoAditivoMG", TrataNuloTraco, "center"));
     c.push_back(field_column("Tipo de Alteração de Valor||center", "ds_TipoDeAlteracaoDeValorMG", TrataNuloTraco, "center"));
@@ -184,7 +255,7 @@ std::vector<ContractColumn> adjustment_columns(const ContractProfile& profile) {
       field_column("Data de Reajuste||center", "dt_Expedicao", FormataDataNula, "center"),
       ContractColumn{"Índice de Reajuste||center",
        [](const ContractRow& r) { return text_cell(adjustment_index(r.rs.field("qt_ContratoIndiceReajuste")), "center"); }},
-      field_column("Justificativa||center", "ds_Motivo", TrataNuloTraco, "center", kWrap),
+      field_column("Justificativa||center", "ds_Motivo", TrataNuloTraco, profile.reason_align, kWrap),
       ContractColumn{"Valor Reajustado||center",
        [](const ContractRow& r) { return text_cell(FormataMoeda(r.rs.field("vl_Reajustado"), 2), "right"); }}
   ));
@@ -201,7 +272,7 @@ std::vector<ContractColumn> works_status_columns() {
 
 std::vector<ContractColumn> ending_columns(bool suspension, const ContractProfile& profile) {
   return with_leading(profile, columns_of(
-      suspension ? field_column("Data de Suspensão/Cancelamento||center", "dt_Expedicao", FormataDataNula, "center")
+      suspension ? field_column(profile.suspension_date, "dt_Expedicao", FormataDataNula, "center")
                  : field_column("Data de Rescisão||center", "dt_Rescisao", FormataDataNula, "center"),
       field_column("Motivo||center", "ds_Motivo", TrataNuloTraco, "left", kWrap)
   ));
@@ -215,6 +286,31 @@ std::vector<ContractColumn> document_columns(const ContractProfile& profile) {
       ContractColumn{"Data do Arquivo||left", [](const ContractRow& r) { return text_cell(TrataNuloTraco(r.rs.field("dtArquivo")), "left") + "||"; }},
       ContractColumn{"Descrição||left", [](const ContractRow& r) { return text_cell(TrataNuloTraco(r.rs.field("dsArquivo")), "left") + "||"; }}
   ));
+}
+
+std::string budget_section(ReportObject& report, const std::string& Titulo, const std::string& AnoProcesso,
+                           const std::string& NrProcesso) {
+  ContractSectionSpec spec("Contrato Itens", Titulo, budget_columns());
+  return render_section(report, spec, [&] {
+    return run_procedure(report, "up_LC_Processos_DespesaOrcamentaria",
+                         std::vector<Pair>{{"@AnoProcesso", AnoProcesso}, {"@NrProcesso", NrProcesso}});
+  });
+}
+
+std::string documents_section(ReportObject& report, std::string_view report_name, const std::string& Titulo,
+                              const std::string& NrProcesso, const std::string& AnoProcesso, const Variant& contrato,
+                              int16_t aditivo, const std::string& caminho) {
+  ContractSectionSpec spec(report_name, Titulo, document_columns());
+  spec.title_align = "left";
+  spec.folder = WebFolder::AsIs;
+  spec.folder_path = caminho;
+  return render_section(report, spec, [&] {
+    return run_procedure(report, "up_LC_Contratos_Anexos",
+                         std::vector<Parameter>{{"@AnoProcesso", Variant(AnoProcesso)},
+                                                {"@NrProcesso", Variant(NrProcesso)},
+                                                {"@Contrato", contrato},
+                                                {"@Aditivo", Variant(aditivo)}});
+  });
 }
 
 }  // namespace lumetra

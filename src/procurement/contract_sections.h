@@ -5,9 +5,12 @@
 // written.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "procurement/contract_list.h"
 #include "procurement/contract_section.h"
 
 namespace lumetra {
@@ -15,6 +18,9 @@ namespace lumetra {
 struct ContractProfile {
   std::vector<ContractColumn> leading;  // columns before the section's own
   bool pr_types_as_dates = false;      // "PR" amendment types through the date formatter
+  bool inspector_first = false;        // amendments: the inspector before the amendment number
+  const char* reason_align = "center";  // adjustments: the justification's alignment
+  const char* suspension_date = "Data de Suspensão/Cancelamento||center";  // suspensions: the date's header
 };
 
 // Items of the process: eight columns; `uf` "MG" switches the quantity and
@@ -36,6 +42,27 @@ std::vector<ContractColumn> works_status_columns();
 std::vector<ContractColumn> ending_columns(bool suspension, const ContractProfile& profile = {});
 // Documents: download, name, date, description.
 std::vector<ContractColumn> document_columns(const ContractProfile& profile = {});
+
+// The contractual instruments of a process: ten columns, the number linked
+// to the contract's page (the process keys as the caller passed them), the
+// supplier linked to its page; `text_form` writes the number as a
+// spreadsheet text formula.
+std::vector<ContractColumn> instrument_columns(const std::string& AnoProcesso, const std::string& NrProcesso,
+                                               bool text_form);
+// "Número do Contrato" of the walked entry: linked to the contract's page
+// with the row's process number and `year_field` as the process keys, or
+// the plain number and year when `year_field` is null.
+ContractColumn contract_entry_column(const ContractList& list, const char* year_field);
+
+// The budget allocations of a process ("Contrato Itens" on failure).
+std::string budget_section(ReportObject& report, const std::string& Titulo, const std::string& AnoProcesso,
+                           const std::string& NrProcesso);
+// The documents of a process (`contrato` and `aditivo` 0), of a contract
+// (`aditivo` 0) or of its amendments (1), linked into the upload folder of
+// the web folder of `caminho`.
+std::string documents_section(ReportObject& report, std::string_view report_name, const std::string& Titulo,
+                              const std::string& NrProcesso, const std::string& AnoProcesso, const Variant& contrato,
+                              int16_t aditivo, const std::string& caminho);
 
 // The twelve places of the expense mask "#.#.##.##.##.##.##": the code's
 // digits right-aligned, "0" where none, extra digits in front; "" for Null.

@@ -15,6 +15,7 @@
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
 #include "expense/paged_list.h"
+#include "procurement/contract_merge.h"
 #include "services/option_lists.h"
 #include "services/query_runner.h"
 #include "services/report_frame.h"
@@ -49,10 +50,6 @@ std::string text_formula(const std::string& s) {
   out += '"';
   return out;
 }
-
-// A column equals a merge key only when it is not Null.
-bool same_key(const Variant& v, int32_t key) { return !v.is_null() && to_double(v) == key; }
-int32_t key_of(const Variant& v) { return v.is_null() ? 0 : static_cast<int32_t>(to_double(v)); }
 
 const char* const kSupplierKind = "SELECT in_PessoaFisicaJuridica FROM LC_Dim_Fornecedor WHERE cd_Fornecedor = ?";
 
@@ -153,16 +150,16 @@ std::string LCContratos::MontaContratos(int16_t AnoVigencia, S UnidadeGestora, i
     };
 
     const bool formula = tipoArquivo == 1 || tipoArquivo == 3;
-    int32_t key_supplier = -1, key_process = -1, key_year = -1;
+    MergeKey key_supplier, key_process, key_year;  // the first row matches nothing
     std::shared_ptr<item> current;
     item formatter;
     auto row = [&](const db::Recordset& r) -> std::shared_ptr<item> {
       std::shared_ptr<item> made;
       const bool no_items_process = r.field(items_process).is_null();
-      if (no_items_process && same_key(r.field(type_code), 1) && same_key(r.field(supplier), key_supplier) &&
-          same_key(r.field(process), key_process) && same_key(r.field(process_year), key_year)) {
-        current->Auxiliar += current->Auxiliar.empty() ? "Contratos adicionais: " : ", ";
-        current->Auxiliar += TrataNulo(r.field(number)) + "&#47;" + TrataNulo(r.field(year));
+      if (no_items_process && same_merge_key(r.field(type_code), 1) &&
+          same_merge_key(r.field(supplier), key_supplier) && same_merge_key(r.field(process), key_process) &&
+          same_merge_key(r.field(process_year), key_year)) {
+        add_additional_contract(*current, TrataNulo(r.field(number)), TrataNulo(r.field(year)));
       } else {
         made = std::make_shared<item>();
         auto& cells = made->Dados;
@@ -208,9 +205,9 @@ std::string LCContratos::MontaContratos(int16_t AnoVigencia, S UnidadeGestora, i
         }
         current = made;
       }
-      key_supplier = key_of(r.field(supplier));
-      key_process = key_of(r.field(process));
-      key_year = key_of(r.field(process_year));
+      key_supplier = merge_key(r.field(supplier));
+      key_process = merge_key(r.field(process));
+      key_year = merge_key(r.field(process_year));
       return made;
     };
 

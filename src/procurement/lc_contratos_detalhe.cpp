@@ -62,7 +62,6 @@ const char* const kOrderQuery =
     "AND LC_Dim_InstrumentoContratual.tp_InstrumentoContratual = ? "
     "AND LC_Dim_InstrumentoContratual.nr_InstrumentoContratual = ? AND LC_Dim_Fornecedor.cd_Fornecedor = ?";
 const char* const kWorksQuery = "SELECT * FROM LC_Dim_Contrato WHERE nrContrato = ? AND anoContrato = ?";
-const char* const kStateQuery = "SELECT sg_UF FROM LC_Dim_Parametros where id_Parametros > 0";
 
 }  // namespace
 
@@ -72,7 +71,7 @@ std::string LCContratos::MontaContratoProcessoLicitatorio(S Titulo, S DataInicia
   ContractSectionSpec spec(kItens, Titulo, process_item_columns(UF));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  spec.contracts_origin = true;
+  spec.origin = 1;
   return render_section(*this, spec, [&] {
     return run_process(*this, DataInicial, DataFinal, TipoCompra, ValorContratoInicial, ValorContratoFinal, Fornecedor,
                        Contrato, AnoContrato, NrProcesso);
@@ -87,7 +86,7 @@ std::string LCContratos::MontaContratoObjeto(S Titulo, S DataInicial, S DataFina
   spec.first_row_only = true;
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  spec.contracts_origin = true;
+  spec.origin = 1;
   return render_section(*this, spec, [&] {
     return run_process(*this, DataInicial, DataFinal, TipoCompra, ValorContratoInicial, ValorContratoFinal, Fornecedor,
                        Contrato, AnoContrato, NrProcesso);
@@ -106,7 +105,7 @@ std::string LCContratos::MontaContratoInstrumentoOUOrdem(S, S, S, S, S, S, S For
     spec.title_align = "left";
     spec.grouped = kind == 3 || kind == 4;
     spec.first_row_only = true;
-    spec.contracts_origin = true;
+    spec.origin = 1;
     return render_section(*this, spec, [&] {
       return run_query(*this, kOrderQuery, {Variant(AnoContrato), Variant(TpContrato), Variant(Contrato), Variant(Fornecedor)});
     });
@@ -114,11 +113,7 @@ std::string LCContratos::MontaContratoInstrumentoOUOrdem(S, S, S, S, S, S, S For
 }
 
 std::string LCContratos::MontaContratoDespesasOrcamentarias(S Titulo, S AnoProcesso, S NrProcesso) {
-  ContractSectionSpec spec(kItens, Titulo, budget_columns());
-  return render_section(*this, spec, [&] {
-    return run_procedure(*this, "up_LC_Processos_DespesaOrcamentaria",
-                         std::vector<Pair>{{"@AnoProcesso", AnoProcesso}, {"@NrProcesso", NrProcesso}});
-  });
+  return budget_section(*this, Titulo, AnoProcesso, NrProcesso);
 }
 
 std::string LCContratos::MontaContratoAditivosContrato(S Titulo, S Fornecedor, S Contrato, S AnoContrato, S UF,
@@ -164,117 +159,69 @@ std::string LCContratos::MontaContratoSuspensaoContrato(S Titulo, S, S Contrato,
   });
 }
 
-namespace {
-
-std::string documents(LCContratos& c, const std::string& Titulo, const std::string& NrProcesso,
-                      const std::string& AnoProcesso, const std::string& Contrato, const std::string& caminho,
-                      int16_t aditivo) {
-  ContractSectionSpec spec(kAnexos, Titulo, document_columns());
-  spec.title_align = "left";
-  spec.folder = WebFolder::AsIs;
-  spec.folder_path = caminho;
-  return render_section(c, spec, [&] {
-    return run_procedure(c, "up_LC_Contratos_Anexos",
-                         std::vector<Parameter>{{"@AnoProcesso", Variant(AnoProcesso)},
-                                                {"@NrProcesso", Variant(NrProcesso)},
-                                                {"@Contrato", Variant(Contrato)},
-                                                {"@Aditivo", Variant(aditivo)}});
-  });
-}
-
-}  // namespace
-
 std::string LCContratos::MontaContratoAnexos(S Titulo, S NrProcesso, S AnoProcesso, S Contrato, S caminho) {
-  return documents(*this, Titulo, NrProcesso, AnoProcesso, Contrato, caminho, 0);
+  return documents_section(*this, kAnexos, Titulo, NrProcesso, AnoProcesso, Variant(Contrato), 0, caminho);
 }
 
 std::string LCContratos::MontaContratoAnexosAditivos(S Titulo, S NrProcesso, S AnoProcesso, S Contrato, S caminho) {
-  return documents(*this, Titulo, NrProcesso, AnoProcesso, Contrato, caminho, 1);
+  return documents_section(*this, kAnexos, Titulo, NrProcesso, AnoProcesso, Variant(Contrato), 1, caminho);
 }
 
 std::string LCContratos::MontaContratoItens(S DataInicial, S DataFinal, S TipoCompra, S ValorContratoInicial,
                                             S ValorContratoFinal, S Fornecedor, S Contrato, S AnoContrato,
                                             S AnoProcesso, S NrProcesso, S dsTipoContrato, S, int16_t tipoArquivo,
                                             int16_t SomenteComAnexos) {
-  return trapped_page(*this, kItens, [&]() -> std::string {
-    Tela page = CarregaTela(true, "Tela_ContratosItens", caminhoAplicacao);
-    auto header = std::make_shared<Cabecalho>();
-    header->tabelaTitulo = page.Titulo;
-    auto table = std::make_shared<tabela>();
-    table->CabecalhoTabela = header;
-
-    conexao().tpConn = 1;
-    conexao().AbreBanco(strConn, strData);
-    std::string uf;
-    {
-      db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(kStateQuery, conexao());
-      if (rs->eof()) throw Error(kErrDbEofBof);
-      uf = TrataNulo(rs->field("sg_UF"));
-      rs->Close();
-    }
-    conexao().FechaBanco();
+  std::string uf;
+  auto before = [&] {
+    uf = federation_unit(*this);
     if (lc_navigation_origin() == 0) set_lc_navigation_origin(1);
+  };
+  const std::string contrato = Contrato.substr(0, Contrato.find('/'));
+  const char* kind = dsTipoContrato == "Autorização de Compras"      ? "3"
+                     : dsTipoContrato == "Ordem Execução de Serviço"    ? "4"
+                     : dsTipoContrato == "Ordem de Execução de Serviço" ? "4"
+                                                                        : nullptr;
+  const std::string anexos = std::to_string(SomenteComAnexos);
 
-    const std::string contrato = Contrato.substr(0, Contrato.find('/'));
-    const char* kind = dsTipoContrato == "Autorização de Compras"      ? "3"
-                       : dsTipoContrato == "Ordem Execução de Serviço"    ? "4"
-                       : dsTipoContrato == "Ordem de Execução de Serviço" ? "4"
-                                                                          : nullptr;
-    const std::string anexos = std::to_string(SomenteComAnexos);
-
-    // The sections in page order: the screen entry that shows each, and its call.
-    const struct {
-      const char* screen;
-      std::function<std::string(const std::string& title)> call;
-    } sections[] = {
-        {kind ? "Tela_ContratosInstrumentoContratualOrdemServico" : nullptr,
-         [&](const std::string& t) {
-           return MontaContratoInstrumentoOUOrdem(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial,
-                                                  ValorContratoFinal, Fornecedor, contrato, AnoContrato, NrProcesso,
-                                                  AnoProcesso, kind);
-         }},
-        {"Tela_ContratosProcessosObjeto",
-         [&](const std::string& t) {
-           return MontaContratoObjeto(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial, ValorContratoFinal,
-                                      Fornecedor, contrato, AnoContrato, NrProcesso, AnoProcesso);
-         }},
-        {"Tela_ContratosProcessosItem",
-         [&](const std::string& t) {
-           return MontaContratoProcessoLicitatorio(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial,
-                                                   ValorContratoFinal, Fornecedor, contrato, AnoContrato, NrProcesso,
-                                                   AnoProcesso, uf);
-         }},
-        {"Tela_ContratosDespesasOrcamentarias",
-         [&](const std::string& t) { return MontaContratoDespesasOrcamentarias(t, AnoProcesso, NrProcesso); }},
-        {"Tela_ContratosAditivosItem",
-         [&](const std::string& t) { return MontaContratoAditivosContrato(t, Fornecedor, contrato, AnoContrato, uf, anexos); }},
-        {"Tela_ContratosReajustesItem",
-         [&](const std::string& t) { return MontaContratoReajustesContrato(t, Fornecedor, contrato, AnoContrato, anexos); }},
-        {"Tela_ContratosRescisoesItem",
-         [&](const std::string& t) { return MontaContratoRescisaoContrato(t, Fornecedor, contrato, AnoContrato); }},
-        {"Tela_ContratosSuspensoesItem",
-         [&](const std::string& t) { return MontaContratoSuspensaoContrato(t, Fornecedor, contrato, AnoContrato); }},
-        {"Tela_ContratosAnexos",
-         [&](const std::string& t) { return MontaContratoAnexos(t, NrProcesso, AnoProcesso, contrato, caminhoAplicacao); }},
-        {"Tela_ContratosAnexosAditivo",
-         [&](const std::string& t) {
-           return MontaContratoAnexosAditivos(t, NrProcesso, AnoProcesso, contrato, caminhoAplicacao);
-         }},
-        {"Tela_SituacaoObra",
-         [&](const std::string&) { return MontaContratoSituacaoObra("Situação da Obra", contrato, AnoContrato); }},
-    };
-    std::string collected;
-    for (const auto& s : sections) {
-      if (!s.screen) continue;
-      Tela tela = CarregaTela(true, s.screen, caminhoAplicacao);
-      if (tela.Exibir) collected += s.call(tela.Titulo);
-    }
-
-    auto row = std::make_shared<item>();
-    row->Dados.push_back(collected + "||left||style=\"padding: 0;\"");
-    table->Items.push_back(row);
-    return table->MontaTabela(true, tipoArquivo > 0, true, false);
-  });
+  // The sections in page order: the screen entry that shows each, and its call.
+  const DetailSection sections[] = {
+      {kind ? "Tela_ContratosInstrumentoContratualOrdemServico" : nullptr, true,
+       [&](const std::string& t) {
+         return MontaContratoInstrumentoOUOrdem(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial,
+                                                ValorContratoFinal, Fornecedor, contrato, AnoContrato, NrProcesso,
+                                                AnoProcesso, kind);
+       }},
+      {"Tela_ContratosProcessosObjeto", true,
+       [&](const std::string& t) {
+         return MontaContratoObjeto(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial, ValorContratoFinal,
+                                    Fornecedor, contrato, AnoContrato, NrProcesso, AnoProcesso);
+       }},
+      {"Tela_ContratosProcessosItem", true,
+       [&](const std::string& t) {
+         return MontaContratoProcessoLicitatorio(t, DataInicial, DataFinal, TipoCompra, ValorContratoInicial,
+                                                 ValorContratoFinal, Fornecedor, contrato, AnoContrato, NrProcesso,
+                                                 AnoProcesso, uf);
+       }},
+      {"Tela_ContratosDespesasOrcamentarias", true,
+       [&](const std::string& t) { return MontaContratoDespesasOrcamentarias(t, AnoProcesso, NrProcesso); }},
+      {"Tela_ContratosAditivosItem", true,
+       [&](const std::string& t) { return MontaContratoAditivosContrato(t, Fornecedor, contrato, AnoContrato, uf, anexos); }},
+      {"Tela_ContratosReajustesItem", true,
+       [&](const std::string& t) { return MontaContratoReajustesContrato(t, Fornecedor, contrato, AnoContrato, anexos); }},
+      {"Tela_ContratosRescisoesItem", true,
+       [&](const std::string& t) { return MontaContratoRescisaoContrato(t, Fornecedor, contrato, AnoContrato); }},
+      {"Tela_ContratosSuspensoesItem", true,
+       [&](const std::string& t) { return MontaContratoSuspensaoContrato(t, Fornecedor, contrato, AnoContrato); }},
+      {"Tela_ContratosAnexos", true,
+       [&](const std::string& t) { return MontaContratoAnexos(t, NrProcesso, AnoProcesso, contrato, caminhoAplicacao); }},
+      {"Tela_ContratosAnexosAditivo", true,
+       [&](const std::string& t) {
+         return MontaContratoAnexosAditivos(t, NrProcesso, AnoProcesso, contrato, caminhoAplicacao);
+       }},
+      {"Tela_SituacaoObra", true,
+       [&](const std::string&) { return MontaContratoSituacaoObra("Situação da Obra", contrato, AnoContrato); }},
+  };
+  return render_detail_page(*this, kItens, "Tela_ContratosItens", tipoArquivo, before, sections);
 }
 
 }  // namespace lumetra

@@ -202,6 +202,22 @@ LUMETRA_REGISTER(LCProcessos, 0) {
             arg("TipoLicitacaoCarona"), arg("TipoLicitacaoChamamento"), arg("itensPorPagina"), arg("tipoArquivo"),
             opt("Orgao", Variant(std::string())), opt("IdSituacaoEmergencia", Variant(int16_t(0)))})
       .at(6);
+  b.method("MontaProcessoItens", &C::MontaProcessoItens,
+           {arg("AnoProcesso"), arg("NrProcesso"), arg("BancoDados"), arg("TipoLicitacao"), arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaProcessoContratosProcessos", &C::MontaProcessoContratosProcessos,
+           {arg("Titulo"), arg("AnoProcesso"), arg("NrProcesso"), arg("tipoArquivo")})
+      .at(9);
+  b.method("MontaProcessoAditivos", &C::MontaProcessoAditivos, {arg("Titulo"), arg("UF")}).at(10);
+  b.method("MontaProcessoReajustesContrato", &C::MontaProcessoReajustesContrato, {arg("Titulo")}).at(11);
+  b.method("MontaProcessoRescisaoContrato", &C::MontaProcessoRescisaoContrato, {arg("Titulo")}).at(12);
+  b.method("MontaProcessoSuspensaoContrato", &C::MontaProcessoSuspensaoContrato, {arg("Titulo")}).at(13);
+  b.method("MontaProcessoDespesasOrcamentarias", &C::MontaProcessoDespesasOrcamentarias,
+           {arg("Titulo"), arg("AnoProcesso"), arg("NrProcesso")})
+      .at(14);
+  b.method("MontaProcessoAnexos", &C::MontaProcessoAnexos,
+           {arg("Titulo"), arg("NrProcesso"), arg("AnoProcesso"), arg("caminhoAplicacao")})
+      .at(15);
 }
 
 }  // namespace lumetra

@@ -1,6 +1,9 @@
 // LCProcessos: the tender processes. The paged list of the processes that
 // match the visitor's filters, one row per process linking to its detail
-// page, or the same page in a temporary export file.
+// page, or the same page in a temporary export file; the detail page of one
+// process and its sections, each a member the host may call alone. The
+// object keeps the contract list its contracts section fills for the
+// sections of the contracts' events.
 //
 // Thread safety: an object is used on the thread that created it.
 #pragma once
@@ -8,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "procurement/contract_list.h"
 #include "services/report_object.h"
 
 namespace lumetra {
@@ -25,6 +29,35 @@ class LCProcessos : public ReportObject {
                              S situacaoProcesso, S TipoLicitacaoCredenciamento, S TipoLicitacaoCarona,
                              S TipoLicitacaoChamamento, int32_t itensPorPagina, int16_t tipoArquivo, S Orgao,
                              int16_t IdSituacaoEmergencia);
+
+  // The process page and its contract sections. Each section returns its
+  // table or its own error text.
+  // The page of process NrProcesso/AnoProcesso: its sections in one cell
+  // (TipoLicitacao "1024" leaves out the budget); for `tipoArquivo` 1 to 5
+  // the export file's full path. BancoDados is not read.
+  std::string MontaProcessoItens(S AnoProcesso, S NrProcesso, S BancoDados, S TipoLicitacao, int16_t tipoArquivo);
+  // The process's contractual instruments; the shown contracts join the
+  // contract list. Kinds 1 and 3 write the numbers as text formulas.
+  std::string MontaProcessoContratosProcessos(S Titulo, S AnoProcesso, S NrProcesso, int16_t tipoArquivo);
+  // The amendments of the listed contracts; UF "MG" or "PR" adds its columns.
+  std::string MontaProcessoAditivos(S Titulo, S UF);
+  // The price adjustments of the listed contracts.
+  std::string MontaProcessoReajustesContrato(S Titulo);
+  // The rescissions of the listed contracts.
+  std::string MontaProcessoRescisaoContrato(S Titulo);
+  // The suspensions and cancellations of the listed contracts.
+  std::string MontaProcessoSuspensaoContrato(S Titulo);
+  // The budget allocations the process draws on.
+  std::string MontaProcessoDespesasOrcamentarias(S Titulo, S AnoProcesso, S NrProcesso);
+  // The process's own documents, linked into the upload folder of the web
+  // folder of `caminhoAplicacao` (the argument).
+  std::string MontaProcessoAnexos(S Titulo, S NrProcesso, S AnoProcesso, S caminhoAplicacao);
+
+  // The contract list (read by tests and the host's own checks).
+  const ContractList& contratos() const { return contratos_; }
+
+ private:
+  ContractList contratos_;
 };
 
 }  // namespace lumetra
