@@ -7,7 +7,8 @@
 // Beside them, in a database of their own: the last nature level's re-read
 // (its own statement empty, the nature procedure's 100,000 rows read and
 // filtered down to the one chosen) against a bare fetch of those rows, goal
-// within 1.5x.
+// within 1.5x; and a creditor wrapper over 10,000 creditors against
+// Empenho's creditor list called directly with the same values, goal 1.05x.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -20,12 +21,15 @@
 
 #include "expense/cp_despesa_categoria.h"
 #include "expense/cp_despesa_programa.h"
+#include "expense/empenho.h"
+#include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 
 namespace {
 
 constexpr int kSizes[] = {10000, 100000};
 constexpr int kNatureRows = 100000;
+constexpr int kCreditors = 10000;
 const char* const kViewsDatabase = "DW_NATUREZA";
 
 const char* kNatureBody =
@@ -33,6 +37,15 @@ const char* kNatureBody =
     "cd_CategoriaNivel4, ds_CatEconomica, dotacaoInicial, creditoAdicional, dotacaoAtualizada, vl_Empenhado, "
     "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_niveis WHERE ano = CAST(@Ano AS int) "
     "AND COALESCE(@UnidadeGestora, @MesInicial, @MesFinal, @iidNaturezaDespesa, @Nivel, 0) IS NOT NULL";
+const char* kCreditorParams =
+    "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Destino, @Projeto, @Orgao, @Unidade, @Departamento, @Esfera,"
+    " @FonteRecurso, @Funcao, @SubFuncao, @Programa, @Categoria, @Ni1, @Ni2, @Ni3, @Ni4, @Detalhamento,"
+    " @UsaDepartamento";
+const char* kCreditorBody =
+    "SELECT cd_Fornecedor, nm_Fornecedor, nr_CGCCPF, vl_Empenhado, vl_EmLiquidacao, vl_Liquidado, vl_Pago,"
+    " vl_Anulado FROM t_credor WHERE ano = CAST(@Ano AS int) AND COALESCE(@MesInicial, @MesFinal, @UnidadeGestora,"
+    " @Destino, @Projeto, @Orgao, @Unidade, @Departamento, @Esfera, @FonteRecurso, @Funcao, @SubFuncao, @Programa,"
+    " @Categoria, @Ni1, @Ni2, @Ni3, @Ni4, @Detalhamento, @UsaDepartamento, 0) IS NOT NULL ORDER BY cd_Fornecedor";
 
 // The database of the warehouse that holds `rows` programmes.
 std::string database_of(int64_t rows) { return "DW_P" + std::to_string(rows); }
@@ -93,7 +106,8 @@ struct Warehouse {
     sqlite3_finalize(st);
     sqlite3_close(db);
   }
-  // The database of the nature re-read: 100,000 natures of 2012.
+  // The database of the nature re-read and the creditor wrapper: 100,000
+  // natures of 2012 and 10,000 creditors of 2012.
   void create_views() {
     sqlite3* db = nullptr;
     sqlite3_open((root + "/warehouse/" + kViewsDatabase + ".db").c_str(), &db);
@@ -109,7 +123,12 @@ struct Warehouse {
         " vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money);"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kNatureRows) + ")"
         " INSERT INTO t_niveis SELECT 2012, i, '3.3.90.' || (i % 100) || '.00', 3, 3, 90, i % 100,"
-        " 'Natureza da despesa número ' || i, i * 10.5, i * 1.25, i * 11.75, i * 9.1, 0, i * 8.35, i * 8.99 FROM n;");
+        " 'Natureza da despesa número ' || i, i * 10.5, i * 1.25, i * 11.75, i * 9.1, 0, i * 8.35, i * 8.99 FROM n;"
+        "CREATE TABLE t_credor(ano int, cd_Fornecedor int, nm_Fornecedor varchar(100), nr_CGCCPF varchar(20),"
+        " vl_Empenhado money, vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money, vl_Anulado money);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kCreditors) + ")"
+        " INSERT INTO t_credor SELECT 2012, i, 'Credor número ' || i, printf('%014d', i), i * 10.5, 0, i * 9.25,"
+        " i * 8.75, 0 FROM n;");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
     // The last level of the chain finds nothing; its re-read reads every nature.
@@ -119,7 +138,8 @@ struct Warehouse {
               "SELECT * FROM t_niveis WHERE 0 AND COALESCE(@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Ni1, @Ni2,"
               " @Ni3) IS NOT NULL"},
           {"up_CP_DespesaNaturezaNiveis", "@Ano, @UnidadeGestora, @MesInicial, @MesFinal, @iidNaturezaDespesa, @Nivel",
-           kNatureBody}}) {
+           kNatureBody},
+          {"up_CP_Fornecedor_Fornecedor", kCreditorParams, kCreditorBody}}) {
       sqlite3_reset(st);
       sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 2, params, -1, SQLITE_STATIC);
@@ -262,6 +282,41 @@ void BM_NaturezaBareFetch(benchmark::State& state) {
   sqlite3_close(db);
 }
 BENCHMARK(BM_NaturezaBareFetch)->Unit(benchmark::kMillisecond);
+
+// The sphere view's creditor wrapper, page 50 of the 10,000 creditors.
+void BM_CreditorWrapper(benchmark::State& state) {
+  warehouse();
+  lumetra::ObjectRef view = lumetra::hosting::create("Lumetra.CPDespesaEsfera");
+  lumetra::hosting::set_property(*view, "URLLink", lumetra::Variant(std::string("DespesaEsfera.aspx?visao=4")));
+  lumetra::hosting::set_property(*view, "strData", lumetra::Variant(std::string(kViewsDatabase)));
+  for (auto _ : state) {
+    std::vector<lumetra::Variant> args;
+    for (const char* a : {"1", "0", "2012", "1", "12", "-1", "1", "-1", "N", "50", "", "-1", "0"}) {
+      args.emplace_back(std::string(a));
+    }
+    std::string html = lumetra::to_text(lumetra::hosting::call(*view, "MontaFornecedorUGEsfera", args));
+    if (html.find("Credor número 4950<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
+    benchmark::DoNotOptimize(html);
+  }
+}
+BENCHMARK(BM_CreditorWrapper)->Unit(benchmark::kMillisecond);
+
+// Empenho's creditor list called directly with the values the wrapper passes.
+void BM_CreditorListDirect(benchmark::State& state) {
+  warehouse();
+  for (auto _ : state) {
+    lumetra::Empenho e;
+    e.URLLink = "DespesaEsfera.aspx?visao=4";
+    e.strData = kViewsDatabase;
+    std::string note = "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\"";
+    std::string html = e.MontaFornecedorUG(1, 0, "Tela_DespesaEsferaCredores", "Tela_DespesaEsferaEmpenhos", "2012",
+                                           "1", "12", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "1",
+                                           "-1", "-1", "-1", "-1", "-1", "-1", "N", 50, "", "-1", note, 0);
+    if (html.find("Credor número 4950<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
+    benchmark::DoNotOptimize(html);
+  }
+}
+BENCHMARK(BM_CreditorListDirect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,6 +67,42 @@ std::vector<Arg> card_args(const char* last) {
           {"mesfinal", "12"},       {last, "0"}};
 }
 
+// A view's levels followed by `more`.
+std::vector<Level> with(std::vector<Level> levels, const std::vector<Level>& more) {
+  levels.insert(levels.end(), more.begin(), more.end());
+  return levels;
+}
+
+// The three levels below a view's last, from `visao` on: its creditors, a
+// creditor's commitments and a commitment's page, through the view's own
+// wrappers. The creditor level reads the last level's row keys (the view's
+// filters and `nature`); the lists' row links do not repeat the view's
+// filters, so their base links carry the `carry` keys from the query. An
+// absent "categoria" reaches the commitment list empty, as a portal page
+// reads a missing key, so that the nature the creditor's link carries (from
+// 2013, "idNatureza") is not replaced by a "-1".
+std::vector<Level> commitment_levels(int visao, const char* creditors, const char* commitments,
+                                     const std::vector<Arg>& creditor_filters,
+                                     const std::vector<Arg>& commitment_filters, const std::vector<const char*>& carry,
+                                     Arg nature = {"idNatureza", "-1"}, bool usa_departamento = false) {
+  std::vector<Arg> list{kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, kUnidade};
+  list.insert(list.end(), creditor_filters.begin(), creditor_filters.end());
+  list.insert(list.end(), {kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, nature, kTipoArquivo});
+  std::vector<Arg> own{kAno, kMesInicial, kMesFinal, kUnidade};
+  own.insert(own.end(), commitment_filters.begin(), commitment_filters.end());
+  own.push_back({"forug", "-1"});
+  if (usa_departamento) own.push_back(kUsaDepartamento);
+  own.insert(own.end(), {{"numpag", "1"}, {"codigohistorico", ""}, {"idNatureza", "-1"}, {"NivelEmp", "0"},
+                         {"idNaturezaNivelEmp", "0"}, kTipoArquivo});
+  return {
+      {visao, creditors, list, carry},
+      {visao + 1, commitments, own, carry},
+      {visao + 2, "MontaFornecedorUGItemEmpenho",
+       {kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, {"unidadegestora", "-1"}, {"empenho", "-1"},
+        {"anoemissao", "-1"}, {"datainicial", "-1"}, {"datafinal", "-1"}, kTipoArquivo}},
+  };
+}
+
 // The single nature level serves every depth: the page's "visao" N is the
 // level its rows' link (visao N + 1) goes on from.
 std::vector<Level> nature_levels() {
@@ -80,13 +116,17 @@ std::vector<Level> nature_levels() {
 
 // The functional view by one of its two level-2 branches.
 std::vector<Level> functional_levels(const char* branch) {
-  return {
+  return with({
       {1, "MontaDespesaFuncionalFuncao", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
       {2, branch, {kAno, kMesInicial, kMesFinal, kUnidade, {"funcao", "-1"}, kUsaDepartamento, kTipoArquivo}},
       {3, "MontaDespesaFuncionalCatEconomica",
        {kAno, kMesInicial, kMesFinal, kUnidade, {"funcao", "-1"}, {"sfuncao", "-1"}, {"programa", "-1"},
         kUsaDepartamento, kTipoArquivo}},
-  };
+  },
+      commitment_levels(4, "MontaFornecedorUGFuncional", "MontaFornecedorUGEmpenhoFuncional",
+                        {{"funcao", "-1"}, {"sfuncao", "-1"}, {"programa", "-1"}, {"categoria", "-1"}},
+                        {{"funcao", "-1"}, {"sfuncao", "-1"}, {"programa", "-1"}, {"categoria", ""}},
+                        {"funcao", "sfuncao", "programa", "categoria"}));
 }
 
 std::vector<Arg> join(std::vector<std::vector<Arg>> parts) {
@@ -139,18 +179,18 @@ const std::vector<Arg> kLicitacoes = {
 const std::vector<Report>& reports() {
   static const std::vector<Report> table = {
       {"/despesa-programa", "Lumetra.CPDespesaPrograma", "Tela_DespesaProgramaFiltro", "Despesas por Programa de Governo",
-       {
+       with({
            {1, "MontaDespesaPrograma", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaProgramaAcao",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"programa", "-1"}, kUsaDepartamento, kTipoArquivo}},
            {3, "MontaDespesaProgramaCatEconomica",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"programa", "-1"}, {"projeto", "-1"}, {"dest", "-1"},
              kUsaDepartamento, kTipoArquivo}},
-           {4, "MontaFornecedorUGPrograma",
-            {kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, kUnidade, {"programa", "-1"}, {"projeto", "-1"},
-             {"categoria", "-1"}, {"dest", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""},
-             {"idNatureza", "-1"}, kTipoArquivo}},
-       }},
+       },
+           commitment_levels(4, "MontaFornecedorUGPrograma", "MontaFornecedorUGEmpenhoPrograma",
+                             {{"programa", "-1"}, {"projeto", "-1"}, {"categoria", "-1"}, {"dest", "-1"}},
+                             {{"programa", "-1"}, {"projeto", "-1"}, {"categoria", ""}},
+                             {"programa", "projeto", "categoria", "dest"}))},
       // The tax revenue: month, accounting type (paged), load type, and the
       // tax level whose method the load type names.
       {"/receitas-tributos", "Lumetra.ARReceitas", "Tela_ReceitasFiltro", "Receitas Tributárias",
@@ -202,21 +242,21 @@ const std::vector<Report>& reports() {
        },
        3, 20, 3},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
-       {
+       with({
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaAcaoProjeto",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, kUsaDepartamento, kTipoArquivo}},
            {3, "MontaDespesaAcaoCatEconomica",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, {"projeto", "-1"}, kUsaDepartamento,
              kTipoArquivo}},
-           {4, "MontaFornecedorUGAcao",
-            {kLayoutCPF, kLayoutCNPJ, kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, {"projeto", "-1"},
-             {"categoria", "-1"}, kUsaDepartamento, {"numpag", "1"}, {"codigohistorico", ""}, {"idNatureza", "-1"},
-             kTipoArquivo}},
-       }},
+       },
+           commitment_levels(4, "MontaFornecedorUGAcao", "MontaFornecedorUGEmpenhoAcao",
+                             {{"dest", "-1"}, {"projeto", "-1"}, {"categoria", "-1"}},
+                             {{"dest", "-1"}, {"projeto", "-1"}, {"categoria", ""}}, {"dest", "projeto", "categoria"},
+                             {"idNatureza", "-1"}, true))},
       {"/despesa-categoria", "Lumetra.CPDespesaCategoria", "Tela_DespesaCategoriaEconomicaFiltro",
        "Despesas por Natureza da Despesa",
-       {
+       with({
            {1, "MontaDespesaCategoriaNiveis1",
             {kAno, kMesInicial, kMesFinal, kUnidade, kNivel, kIdNatureza, {"Nivel1", "0"}, {"idNaturezaNivel1", "0"},
              kTipoArquivo}},
@@ -229,32 +269,42 @@ const std::vector<Report>& reports() {
            {4, "MontaDespesaCategoriaNiveis4",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, kNivel,
              kIdNatureza, {"Nivel4", "0"}, {"idNaturezaNivel4", "0"}, {"idNaturezaNivel3", "0"}, kTipoArquivo}},
-       }},
+       },
+           commitment_levels(5, "MontaFornecedorUGCategoria", "MontaFornecedorUGEmpenhoCategoria",
+                             {{"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, {"nivel4", "-1"}},
+                             {{"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, {"nivel4", "-1"}},
+                             {"nivel1", "nivel2", "nivel3", "nivel4"}, {"IdNatureza|idNatureza", "-1"}))},
       // One level of natures by level number and parent, at every depth.
       {"/despesa-natureza", "Lumetra.CPDespesaCategoria", "Tela_DespesaCategoriaEconomicaFiltro",
        "Despesas por Natureza da Despesa", nature_levels()},
       {"/despesa-esfera", "Lumetra.CPDespesaEsfera", "Tela_DespesaEsferaFiltro", "Despesas por Esfera Administrativa",
-       {
+       with({
            {1, "MontaDespesaEsfera", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaEsferaCatEconomica",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"esfera", "-1"}, kUsaDepartamento, kTipoArquivo}},
-       }},
+       },
+           commitment_levels(3, "MontaFornecedorUGEsfera", "MontaFornecedorUGEmpenhoEsfera",
+                             {{"esfera", "-1"}, {"categoria", "-1"}}, {{"esfera", "-1"}, {"categoria", ""}},
+                             {"esfera", "categoria"}))},
       {"/despesa-fonte", "Lumetra.CPDespesaFonteCategoria", "Tela_DespesaFonteRecursoFiltro",
        "Despesas por Fonte de Recursos",
-       {
+       with({
            {1, "MontaDespesaFonteCatFoRecurso", {kAno, kMesInicial, kMesFinal, kUnidade, {"idNatureza", "-1"}, kTipoArquivo}},
            {2, "MontaDespesaFonteCatDetalhamento",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"forecurso", "-1"}, kTipoArquivo}},
            {3, "MontaDespesaFonteCategoria",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"forecurso", "-1"}, {"det", "-1"}, kTipoArquivo}},
-       }},
+       },
+           commitment_levels(4, "MontaFornecedorUGFonteCategoria", "MontaFornecedorUGEmpenhoFonteCategoria",
+                             {{"forecurso", "-1"}, {"det", "-1"}, {"categoria", "-1"}},
+                             {{"forecurso", "-1"}, {"det", "-1"}, {"categoria", ""}}, {"forecurso", "det", "categoria"}))},
       {"/despesa-funcional", "Lumetra.CPDespesaFuncional", "Tela_DespesaFuncaoFiltro", "Despesas por Função",
        functional_levels("MontaDespesaFuncionalSubFuncao")},
       {"/despesa-funcional-programa", "Lumetra.CPDespesaFuncional", "Tela_DespesaFuncaoFiltro",
        "Despesas por Função e Programa", functional_levels("MontaDespesaFuncionalPrograma")},
       {"/despesa-institucional", "Lumetra.CPDespesaClassInst", "Tela_DespesaClassificacaoInstitucionalFiltro",
        "Despesas por Classificação Institucional",
-       {
+       with({
            {1, "MontaDespesaClassInstOrgao", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
            {2, "MontaDespesaClassInstUnidade",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"orgao", "-1"}, kUsaDepartamento, kTipoArquivo}},
@@ -263,7 +313,11 @@ const std::vector<Report>& reports() {
            {4, "MontaDespesaClassInstCatEconomica",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"orgao", "-1"}, {"unid", "-1"}, {"depto", "-1"},
              kUsaDepartamento, kTipoArquivo}},
-       }},
+       },
+           commitment_levels(5, "MontaFornecedorUGClassInstitucional", "MontaFornecedorUGEmpenhoClassInstitucional",
+                             {{"orgao", "-1"}, {"unid", "-1"}, {"depto", "-1"}, {"categoria", "-1"}},
+                             {{"orgao", "-1"}, {"unid", "-1"}, {"depto", "-1"}, {"categoria", ""}},
+                             {"orgao", "unid", "depto", "categoria"}))},
       // The commitment drill-down on its own, with the programme view's screens.
       {"/empenho", "Lumetra.Empenho", "Tela_DespesaProgramaCredores", "Credores",
        {

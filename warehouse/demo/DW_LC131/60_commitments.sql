@@ -26,13 +26,11 @@ INSERT INTO CP_Dim_Fornecedor VALUES
   (11, 1511, 'Instituto de Previdência dos Servidores', '66777888000136', 2),
   (12, 1512, 'Banco do Povo S.A.', '00000000000191', 2);
 
--- The other views' classification slots of a commitment, from its unit and
--- programme: organ and budget unit, sphere (1 fiscal, 2 social security),
--- resource source and its detail, function and subfunction.
-CREATE TEMP TABLE demo_classe(id_Programa int, cd_Funcao int, cd_SubFuncao int, cd_Esfera int, cd_FonteRecurso int);
-INSERT INTO demo_classe VALUES
-  (1, 4, 122, 1, 1), (2, 12, 361, 1, 101), (3, 10, 301, 2, 102), (4, 17, 512, 1, 1), (5, 8, 244, 2, 1),
-  (6, 15, 451, 1, 1), (7, 13, 392, 1, 1), (8, 28, 843, 1, 1);
+-- The other views' classification slots of a commitment (organ and budget
+-- unit, department, sphere, resource source and its detail, function and
+-- subfunction) are its action's, as the expense views classify it
+-- (CP_Dim_ClassificacaoAcao of 56_expense_views.sql), so every view drills
+-- down to the creditors of its own rows.
 
 CREATE TABLE CP_Dim_Empenho(
   id_Empenho INTEGER PRIMARY KEY, nr_Empenho int, dt_AnoEmissao int, dt_EmissaoEmpenho datetime,
@@ -71,9 +69,9 @@ SELECT ROW_NUMBER() OVER (ORDER BY a, dia, ug, acao, COALESCE(cat, nat), h, rowi
        ROW_NUMBER() OVER (PARTITION BY a ORDER BY dia, ug, acao, COALESCE(cat, nat), h, rowid) AS nr, *
 FROM demo_empenho;
 INSERT INTO CP_Dim_Empenho
-SELECT id, nr, a, dia, ug, e.prog, acao, cat, nat, ug + 1, ug * 100 + 1, NULL, c.cd_Esfera,
-       c.cd_FonteRecurso, CASE WHEN c.cd_FonteRecurso = 101 THEN 1 ELSE 0 END, c.cd_Funcao, c.cd_SubFuncao, 1
-FROM demo_numerado e JOIN demo_classe c ON c.id_Programa = e.prog;
+SELECT id, nr, a, dia, ug, e.prog, acao, cat, nat, k.cd_Orgao, k.cd_Unidade, k.cd_Departamento, k.cd_Esfera,
+       k.cd_FonteRecurso, k.cd_Aplicacao, k.cd_Funcao, k.cd_SubFuncao, 1
+FROM demo_numerado e JOIN CP_Dim_ClassificacaoAcao k ON k.id_ProjetoAtividade = e.acao;
 INSERT INTO cp_Fato_EmpenhoDespesa
 SELECT id, fornecedor, empenhado,
        CASE WHEN a > 2012 THEN empenhado * (h % 3) / 20 ELSE 0 END,
@@ -188,4 +186,3 @@ DROP TABLE demo_slot;
 DROP TABLE demo_filtro;
 DROP TABLE demo_numerado;
 DROP TABLE demo_empenho;
-DROP TABLE demo_classe;
