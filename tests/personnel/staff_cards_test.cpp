@@ -79,6 +79,7 @@ class StaffCardsTest : public ::testing::Test {
            "  NULL, NULL),"
            " ('101', '11', NULL, '', NULL, NULL, NULL, NULL, 11, NULL, NULL, NULL, NULL, NULL),"
            " ('102', '12', '1', NULL, NULL, NULL, NULL, NULL, 12, NULL, NULL, NULL, NULL, NULL),"
+           " ('104', '14', '1', '20150101', NULL, NULL, NULL, NULL, 14, NULL, NULL, NULL, NULL, NULL),"
            " ('200', '20', '123456789', NULL, NULL, NULL, NULL, NULL, 20, NULL, NULL, NULL, NULL, NULL),"
            " ('220', '22', '98765432100', NULL, NULL, NULL, '30 horas', NULL, 22, NULL, NULL, NULL, NULL, NULL),"
            " ('600', '0', '1234567890', '20150801', NULL, NULL, 20, NULL, 60, NULL, NULL, NULL, NULL, NULL),"
@@ -356,7 +357,7 @@ TEST_F(StaffCardsTest, FailuresEndTheCardWithItsErrorText) {
       {"CedidosRecebidos", 10, 0, kLoanUrl, active + no_row},  // no staff row
       {"Estagiarios", 0, 999, kInternUrl, active + no_row},
       {"Temporarios", 70, 999, kUrl, active + no_row},
-      {"Temporarios", 99, 100, kUrl, active + no_row},       // data row, no department row
+      {"Temporarios", 14, 104, kUrl, active + no_row},       // data row, no department row
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.url);
@@ -364,6 +365,20 @@ TEST_F(StaffCardsTest, FailuresEndTheCardWithItsErrorText) {
     EXPECT_EQ(text.rfind(c.error, 0), 0u) << text;
     EXPECT_FALSE(g.conexao().connBanco);
   }
+}
+
+// The working hours' own error text is the card's hours; the card's data
+// row stays readable after that call closed the connection.
+TEST_F(StaffCardsTest, WorkingHoursErrorIsShownInTheCard) {
+  wh.warehouse().exec("DW_LC131", "DELETE FROM lumetra_procedures WHERE name = 'up_BuscaCargaHorariaPorMatricula';");
+  const std::string html = card("Efetivos", 10, 100, kUrl);
+  EXPECT_NE(html.find("Horário de Trabalho:</td>        <td class=\"Class_Relatorio Class_DadosServidor\">Um Erro "
+                      "Ocorreu: Gestão de Pessoas / Servidores Ativos / Obtenção da Carga Horária - "),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find(">***456.789-**</td>"), std::string::npos);
+  EXPECT_NE(html.find(">EFETIVOS</td>"), std::string::npos);
+  EXPECT_FALSE(g.conexao().connBanco);
 }
 
 TEST_F(StaffCardsTest, PeriodRows) {
