@@ -27,16 +27,6 @@ constexpr size_t kSlots = 100;
 // Characters `from` (0-based) to `from + n` of a text, as far as it goes.
 std::string piece(const std::string& s, size_t from, size_t n) { return from < s.size() ? s.substr(from, n) : ""; }
 
-// The text of a situation code: 1 leave, 2 loan, any other number active. A
-// code that is not a number raises (13).
-const char* situation_label(const Variant& code) {
-  if (code.is_null()) return "Em atividade";
-  double n = to_double(code);
-  if (n == 1) return "Licença/Afastamento";
-  if (n == 2) return "Cedência";
-  return "Em atividade";
-}
-
 // The box that counts every row of the result by situation code.
 std::string situation_box(const std::vector<GPClasse::SituationSlot>& slots) {
   std::string out =

@@ -119,6 +119,29 @@ class GPClasse : public ReportObject {
   // "08:00 a 17:00" or ""), or its error text; opens and closes the connection.
   std::string ObterCargaHorariaPorMatricula(const std::string& Matricula);
 
+  // --- payroll (salary_list.cpp, payslip.cpp, payroll_block.cpp) ---
+
+  // The paged salary list of one competence month (YYYYMM), or with
+  // IdSituacaoEmergencia "1" the emergency-hiring view; tipoArquivo above 0
+  // writes its export file and returns the path.
+  std::string MontaConsultaSalariosColaboradores(const std::string& AnoVigencia, const std::string& Cargo,
+                                                 const std::string& Lotacao, const std::string& NomeColaborador,
+                                                 int16_t numeroPaginaAtual, int32_t itensPorPagina,
+                                                 int16_t tipoArquivo, const std::string& IdSituacaoEmergencia);
+  // The detailed payslip of one contract, payroll type and month: the
+  // employee table, the released payroll blocks and the notice box.
+  std::string MontaConsultaSalariosColaboradores_Detalhado(int32_t Matricula, int16_t Contrato, int16_t tpCalculo,
+                                                           const std::string& dtCompetencia,
+                                                           const std::string& Vigencia, int16_t tipoArquivo);
+  // Appends the payroll block of one type, contract and month to the
+  // payslip's blocks (nothing when it has no line) and answers True; errors
+  // reach the caller.
+  bool funMontaQuadroDetalhamentoFolha(int16_t& parTipoCalculoFolha, int32_t& parMatricula, int16_t& parContrato,
+                                       const std::string& dtCompetencia, std::string& parVigencia);
+  // The "IMPORTANTE" box with the entity's payroll message; errors reach the
+  // caller.
+  std::string MontaTextosExplicativosFolhaDestalhada();
+
   // One slot of the situation counter: a situation code and its rows.
   struct SituationSlot {
     std::string key;
@@ -165,6 +188,8 @@ class GPClasse : public ReportObject {
   // around both ignored) or the first free one; with none free, not at all.
   static void AcumulaTotalSituacao(const std::string& chave, std::vector<SituationSlot>& slots);
 
+  // The payslip's blocks: the block appends, the payslip empties and reads.
+  std::string strQuadrosFolha;
   std::shared_ptr<Conexao> conexao_parametros_;
   std::shared_ptr<Conexao> conexao_consulta_;
 };

@@ -12,7 +12,7 @@ namespace lumetra {
 
 namespace {
 
-constexpr const char* kHead =
+constexpr const char* kHeadBefore =
     "<table id=\"tbEmpenho\" width=\"100%\" cellpadding=\"1px\" cellspacing=\"0px\" class=\"Class_Relatorio\" "
     "style=\"margin-bottom:20px;border-top:black 1px solid;border-bottom:black 1px solid;border-left:black 1px solid;"
     "border-right:black 1px solid;background-color:#FFFFFF;\">"
@@ -21,8 +21,10 @@ constexpr const char* kHead =
     "    <tr class=\"Class_TituloCorFundo\" style=\"height:10px;\">"
     "      <tr>"
     "        <td width=\"01%\"></td>"
-    "        <td colspan=\"1\" align=\"left\" width=\"34%\"  style=\"white-space: nowrap;\"><b>Detalhes de Servidor "
-    "Efetivo.</b></td>"
+    "        <td colspan=\"1\" align=\"left\" width=\"34%\"  style=\"white-space: nowrap;\"><b>";
+
+constexpr const char* kHeadAfter =
+    "</b></td>"
     "      </tr>"
     "    </tr>"
     "  </th>"
@@ -45,16 +47,22 @@ constexpr const char* kFixedTerms[] = {
 
 constexpr const char* kTail = "  <tr class=\"Class_TituloCorFundo\" style=\"height:10px;\"></tr></th></table>";
 
-void append_term(std::string& out, std::string_view label, std::string_view text) {
-  out += kRowStart;
-  out += kCell;
-  out += label;
-  out += text;
-  out += "</td>";
-  out += kRowEnd;
-}
-
 }  // namespace
+
+std::string notes_box(std::string_view heading, const std::vector<std::string>& cells) {
+  std::string out = kHeadBefore;
+  out += heading;
+  out += kHeadAfter;
+  for (const std::string& cell : cells) {
+    out += kRowStart;
+    out += kCell;
+    out += cell;
+    out += "</td>";
+    out += kRowEnd;
+  }
+  out += kTail;
+  return out;
+}
 
 std::string pay_terms_box(const std::string& strData) {
   std::string descontos = kTextoDescontos;
@@ -77,12 +85,10 @@ std::string pay_terms_box(const std::string& strData) {
     });
   }
 
-  std::string out = kHead;
-  for (const char* term : kFixedTerms) append_term(out, term, "");
-  append_term(out, "<b>Descontos: </b> ", descontos);
-  append_term(out, "<b>Líquido: </b>", liquido);
-  out += kTail;
-  return out;
+  std::vector<std::string> cells(std::begin(kFixedTerms), std::end(kFixedTerms));
+  cells.push_back("<b>Descontos: </b> " + descontos);
+  cells.push_back("<b>Líquido: </b>" + liquido);
+  return notes_box("Detalhes de Servidor Efetivo.", cells);
 }
 
 std::string GPClasse::MontaTextosExplicativos() { return pay_terms_box(strData); }

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace lumetra {
 
@@ -17,5 +19,9 @@ namespace lumetra {
 // name of fewer than four pieces or an entry without Conteudo leaves the
 // default texts; errors of the XML service reach the caller.
 std::string pay_terms_box(const std::string& strData);
+
+// A box laid out as the pay-term box: `heading` in bold in its title block,
+// then one row per cell; heading and cells are markup, written as they are.
+std::string notes_box(std::string_view heading, const std::vector<std::string>& cells);
 
 }  // namespace lumetra

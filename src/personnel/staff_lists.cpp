@@ -79,4 +79,20 @@ std::shared_ptr<item> count_row(int32_t count, size_t cells) {
   return row;
 }
 
+const char* situation_label(const Variant& code) {
+  if (code.is_null()) return "Em atividade";
+  double n = to_double(code);
+  if (n == 1) return "Licença/Afastamento";
+  if (n == 2) return "Cedência";
+  return "Em atividade";
+}
+
+std::string RowColours::attributes(std::string_view style) const {
+  std::string out = grey_ ? "bgcolor=#D3D3D3" : "bgcolor=#FFFFFF";
+  out += " ;style=\"";
+  out += style;
+  out += '"';
+  return out;
+}
+
 }  // namespace lumetra

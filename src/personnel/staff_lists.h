@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/item.h"
 #include "personnel/gp_classe.h"
@@ -44,5 +45,23 @@ std::string salary_tooltip(const PayValues& pay, const std::string& vinculo);
 // The bold last row that counts the listed persons, filled with empty cells
 // to `cells` cells.
 std::shared_ptr<item> count_row(int32_t count, size_t cells);
+
+// The text of a situation code: 1 leave, 2 loan, any other number or Null
+// active. A code that is not a number raises (13).
+const char* situation_label(const Variant& code);
+
+// The alternating row colours of the detailed tables (the staffing table's
+// detailed form, the payroll blocks): white first, light grey after each
+// white row and back. A cell's attributes are the colour, " ;style=" and the
+// cell's style value in double quotes.
+class RowColours {
+ public:
+  std::string attributes(std::string_view style) const;
+  // After each row.
+  void next() { grey_ = !grey_; }
+
+ private:
+  bool grey_ = false;
+};
 
 }  // namespace lumetra

@@ -12,6 +12,7 @@
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
 #include "personnel/personnel_frame.h"
+#include "personnel/staff_lists.h"
 #include "personnel/totals_table.h"
 #include "services/query_runner.h"
 
@@ -29,12 +30,11 @@ constexpr const char* kDetailed =
     "WHERE dt_competencia = ? "
     "GROUP BY c.cd_Cargo, C.ds_Cargo, Q.ds_TipoCargo, C.nr_LeiCargo, C.dt_LeiCargo, Q.dt_competencia";
 
-// The widths of the detailed form's cells, after the row colour.
+// The style of the detailed form's cells, after the row colour.
 constexpr const char* kWidths[] = {
-    " ;style=\"white-space: normal;width:30%\"", " ;style=\"white-space: normal;width:10%\"",
-    " ;style=\"white-space: normal;width:4%\"",  " ;style=\"white-space: normal;width:4%\"",
-    " ;style=\"white-space: normal;width:4%\"",  " ;style=\"white-space: normal;width:10%\"",
-    " ;style=\"white-space: normal;width:2%\"",  " ;style=\"white-space: normal;width:2%\"",
+    "white-space: normal;width:30%", "white-space: normal;width:10%", "white-space: normal;width:4%",
+    "white-space: normal;width:4%",  "white-space: normal;width:4%",  "white-space: normal;width:10%",
+    "white-space: normal;width:2%",  "white-space: normal;width:2%",
 };
 
 // The form switch: B_QUADRO_VAGAS_DETALHES of MASTER_DW, 0 without a row or
@@ -125,7 +125,7 @@ std::string GPClasse::GeraGestaoPessoasQuadroPessoal(const std::string& DataInic
       header->colunasNome = std::vector<std::string>{
           "Código||center",       "Cargo||left",          "Regime||left",          "Número da Lei||left",
           "Data da Lei||center",  "Vagas Criadas||right", "Vagas Preenchidas||right", "Vagas Livres||right"};
-      std::string colour = "bgcolor=#FFFFFF";
+      RowColours colours;
       for (; !rs->eof(); rs->MoveNext()) {
         Variant vc = rs->field("VagasCriadas"), vp = rs->field("VagasPreenchidas"), vl = rs->field("VagasLivres");
         const std::string texts[] = {value_text(rs->field("cd_Cargo")),    value_text(rs->field("ds_Cargo")),
@@ -134,11 +134,11 @@ std::string GPClasse::GeraGestaoPessoasQuadroPessoal(const std::string& DataInic
                                      value_text(vp),                       value_text(vl)};
         const char* aligns[] = {"center", "left", "left", "left", "center", "right", "right", "right"};
         auto row = std::make_shared<item>();
-        for (size_t i = 0; i < 8; ++i) row->Dados.push_back(cell(texts[i], aligns[i], colour + kWidths[i]));
+        for (size_t i = 0; i < 8; ++i) row->Dados.push_back(cell(texts[i], aligns[i], colours.attributes(kWidths[i])));
         add_count(criadas, vc);
         add_count(preenchidas, vp);
         add_count(livres, vl);
-        colour = colour == "bgcolor=#FFFFFF" ? "bgcolor=#D3D3D3" : "bgcolor=#FFFFFF";
+        colours.next();
         table.Items.push_back(std::move(row));
       }
       table.Items.push_back(totals_row(5, {criadas, preenchidas, livres}));
