@@ -1,19 +1,10 @@
-// The masked taxpayer number (see cpf_mask.h).
+// The masked taxpayer number of the payroll pages (see cpf_mask.h).
 #include "personnel/cpf_mask.h"
 
 #include "core/mod_basico.h"
+#include "personnel/staff_card.h"
 
 namespace lumetra {
-
-std::string cpf_mask(std::string_view eleven) {
-  auto piece = [&](size_t from, size_t n) { return from < eleven.size() ? eleven.substr(from, n) : ""; };
-  std::string out = "***";
-  out += piece(3, 3);
-  out += '.';
-  out += piece(6, 3);
-  out += "-**";
-  return out;
-}
 
 std::string masked_payroll_cpf(GPClasse& gp, const Variant& nr_CPF) {
   std::string digits;
@@ -26,7 +17,7 @@ std::string masked_payroll_cpf(GPClasse& gp, const Variant& nr_CPF) {
     std::string pad = "0";
     digits = gp.PadLeft(text, length, pad);
   }
-  return cpf_mask(digits);
+  return masked_cpf(Variant(digits));
 }
 
 }  // namespace lumetra

@@ -558,6 +558,35 @@ def staff_card(driver, wait, base, artifacts):
     return name
 
 
+def payroll_road(driver, wait, base, artifacts):
+    """The salary list of December 2015, its page 2, and a monthly payslip."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/folha']").click()
+    header = "//table[@id='tbTabela']//th[normalize-space(.)='Tipo da Folha']"
+    wait.until(EC.presence_of_element_located((By.XPATH, header)))
+    assert driver.find_elements(By.CSS_SELECTOR, "table#tbEmpenho"), "no pay-term notes under the salary list"
+    first = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
+    driver.save_screenshot(os.path.join(artifacts, "folha-1.png"))
+    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.XPATH, header)))
+    assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text != first, "page 2 repeats page 1"
+    driver.save_screenshot(os.path.join(artifacts, "folha-2.png"))
+    monthly = driver.find_element(By.XPATH, "//tr[starts-with(@id, 'tbTabela_parLinha')]"
+                                            "[td[normalize-space(.)='Folha Mensal']]//td/a")
+    name = monthly.find_element(By.XPATH, "../../td[3]").text.strip()
+    monthly.click()
+    wait.until(EC.url_contains("CdMatricula="))
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[contains(., 'Informações do Colaborador')]")))
+    assert "tpCalculo=9" in driver.current_url and "numpag" not in driver.current_url, driver.current_url
+    page = driver.find_element(By.ID, "relatorio").text
+    assert name in page, "the payslip lacks %r" % name
+    assert "Folha Mensal" in page and "VENCIMENTO BASE" in page and "IMPORTANTE" in page, page[:400]
+    assert "***" in page, "no masked CPF"
+    driver.save_screenshot(os.path.join(artifacts, "folha-contracheque.png"))
+    return name
+
+
 def check_agreements(driver, wait, base, artifacts):
     driver.get(base + "/convenios?visao=1&ano=2014&mesinicial=1&mesfinal=12")
     table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
@@ -704,6 +733,7 @@ def main():
             print("ok: the staff card of %s" % staff_card(driver, wait, base, artifacts))
             contracts(driver, wait, base, artifacts)
             payment_schedule(driver, wait, base, artifacts)
+            print("ok: salary list, page 2, payslip of %s" % payroll_road(driver, wait, base, artifacts))
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

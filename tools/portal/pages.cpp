@@ -509,6 +509,19 @@ const std::vector<Report>& reports() {
             {"unidadegestora", "dtvencimentoinicial", "dtvencimentofinal", "valorinicial", "valorfinal", "situacao",
              "fonterecurso", "codigoaplicacao"}},
        }},
+      // The payroll: the salary list of a month (or its emergency hires);
+      // a row opens its payslip, the month carried in the link.
+      {"/folha", "Lumetra.GPClasse", "Tela_ConsultaSalarioColaboradorFiltro", "Folha de Pagamento",
+       {
+           {1, "MontaConsultaSalariosColaboradores",
+            {{"vigencia", "201512"}, {"cargo", ""}, {"lotacao", ""}, {"nome", ""}, {"numpag", "1"},
+             {"itensporpagina", "20"}, kTipoArquivo, {"emergencia", "0"}},
+            {"vigencia", "cargo", "lotacao", "nome", "itensporpagina", "emergencia"}},
+           {2, "MontaConsultaSalariosColaboradores_Detalhado",
+            {{"CdMatricula", "0"}, {"sqContrato", "0"}, {"tpCalculo", "0"}, {"dtCompetencia", ""},
+             {"vigencia", "201512"}, kTipoArquivo}},
+       },
+       4},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {
