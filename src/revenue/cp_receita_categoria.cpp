@@ -34,26 +34,6 @@ std::vector<Parameter> source_parameters(const std::string& Ano, const std::stri
           {"@UnidadeGestora", Variant(UnidadeGestora)}};
 }
 
-// URLLink and the four filter pairs every source-of-funds link begins with;
-// the rows' link form is read off URLLink alone (the keys are plain).
-std::string source_base(const ReportObject& report, const std::string& Ano, const std::string& mesInicial,
-                        const std::string& mesFinal, const std::string& UnidadeGestora) {
-  return report.URLLink + "&ano=" + url_value(Ano) + "&mesinicial=" + url_value(mesInicial) +
-         "&mesfinal=" + url_value(mesFinal) + "&unidadegestora=" + url_value(UnidadeGestora);
-}
-
-// The description cell and the eight amounts of one row.
-std::shared_ptr<item> amount_row(const db::Recordset& rs, const std::string& description,
-                                 const RevenueAmounts& amounts) {
-  auto row = std::make_shared<item>();
-  row->Dados.reserve(9);
-  std::string& cell = row->Dados.emplace_back();
-  append_cell_text(cell, description);
-  cell += "||left"sv;
-  amounts.append_cells(rs, row->Dados);
-  return row;
-}
-
 RevenueCall level_call(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
                        const std::string& UnidadeGestora, const std::string& FonteRecurso,
                        std::vector<std::string> Ni, int16_t Nivel, const std::string& idNatureza,
@@ -73,25 +53,15 @@ std::string CPReceitaCategoria::MontaReceitaCategoriaForRecurso(S Ano, S mesInic
         to_double(Variant(Ano)) <= 2012 ? "up_CP_ReceitaCategoriaFoRecurso" : "up_CP_ReceitaCategoriaFoRecurso_NBCASP";
     db::RecordsetRef rs = run_procedure(*this, procedure, source_parameters(Ano, mesInicial, mesFinal, UnidadeGestora));
 
-    auto header = std::make_shared<Cabecalho>();
-    header->tabelaTitulo = "Receita por Fonte de Recurso";
-    header->colunasAgrupadoNome = revenue_one_row_header(OneRowAttributes::Plain);
-    std::string base = source_base(*this, Ano, mesInicial, mesFinal, UnidadeGestora);
+    std::string base = revenue_link_base(URLLink, Ano, mesInicial, mesFinal, UnidadeGestora);
     size_t code = field_position(*rs, "cd_FonteRecurso");
     size_t name = field_position(*rs, "ds_FonteRecurso");
-    RevenueAmounts amounts(*rs);
-    auto table = std::make_shared<tabela>();
-    for (; !rs->eof(); rs->MoveNext()) {
-      auto row = amount_row(*rs, TrataNulo(rs->field(name)), amounts);
-      if (links) {
-        row->URL = base + "&fonterecurso=" + url_value(TrataNulo(rs->field(code)));
-        row->Form = item::link_form(URLLink);
-      }
-      table->Items.push_back(std::move(row));
-    }
-    table->LegendaHistorico = "Fonte Recurso: ";
-    table->CabecalhoTabela = header;
-    std::string html = table->MontaTabela(true, tipoArquivo > 0, true, false);
+    AmountTable table{"Receita por Fonte de Recurso", revenue_one_row_header(OneRowAttributes::Plain),
+                      "Fonte Recurso: ", URLLink};
+    std::string html = render_amount_table(*rs, table, tipoArquivo, [&](const db::Recordset& row) {
+      return AmountRow{TrataNulo(row.field(name)),
+                       links ? base + "&fonterecurso=" + url_value(TrataNulo(row.field(code))) : std::string()};
+    });
     if (tipoArquivo == 0) html += revenue_note();
     return html;
   });
@@ -106,27 +76,19 @@ std::string CPReceitaCategoria::MontaReceitaCategoriaForRecursoDEtalhamento(S An
     parameters.push_back({"@cdFonteRecurso", Variant(cdFonteRecurso)});
     db::RecordsetRef rs = run_procedure(*this, "up_CP_ReceitaCategoriaFoRecurso_NBCASP_Detalhamento", parameters);
 
-    auto header = std::make_shared<Cabecalho>();
-    header->tabelaTitulo = "Receita por Fonte de Recursos/Detalhamento da Fonte de Recursos";
-    header->colunasAgrupadoNome = revenue_one_row_header(OneRowAttributes::Plain);
-    std::string base = source_base(*this, Ano, mesInicial, mesFinal, UnidadeGestora);
+    std::string base = revenue_link_base(URLLink, Ano, mesInicial, mesFinal, UnidadeGestora);
     size_t source = field_position(*rs, "cd_FonteRecurso");
     size_t code = field_position(*rs, "cd_Aplicacao");
     size_t name = field_position(*rs, "nm_Aplicacao");
     size_t nature = field_position(*rs, "id_NaturezaReceita");
     size_t level = field_position(*rs, "nr_nivel");
-    RevenueAmounts amounts(*rs);
-    auto table = std::make_shared<tabela>();
-    for (; !rs->eof(); rs->MoveNext()) {
-      auto row = amount_row(*rs, application_description(rs->field(code), rs->field(name)), amounts);
-      row->URL = base + "&fonterecurso=" + url_value(TrataNulo(rs->field(source))) + "&IdNatureza=" +
-                 url_value(TrataNulo(rs->field(nature))) + "&nivel=" + url_value(TrataNulo(rs->field(level)));
-      row->Form = item::link_form(URLLink);
-      table->Items.push_back(std::move(row));
-    }
-    table->LegendaHistorico = "Detalhamento: ";
-    table->CabecalhoTabela = header;
-    return table->MontaTabela(true, tipoArquivo > 0, true, false);
+    AmountTable table{"Receita por Fonte de Recursos/Detalhamento da Fonte de Recursos",
+                      revenue_one_row_header(OneRowAttributes::Plain), "Detalhamento: ", URLLink};
+    return render_amount_table(*rs, table, tipoArquivo, [&](const db::Recordset& row) {
+      return AmountRow{application_description(row.field(code), row.field(name)),
+                       base + "&fonterecurso=" + url_value(TrataNulo(row.field(source))) + "&IdNatureza=" +
+                           url_value(TrataNulo(row.field(nature))) + "&nivel=" + url_value(TrataNulo(row.field(level)))};
+    });
   });
 }
 

@@ -2,9 +2,14 @@
 // header captions and note texts, in one place for every revenue page.
 #include "revenue/revenue_amounts.h"
 
+#include <memory>
 #include <string_view>
 
+#include "core/cabecalho.h"
+#include "core/encoders.h"
+#include "core/item.h"
 #include "core/mod_basico.h"
+#include "core/tabela.h"
 #include "services/explanatory_notes.h"
 #include "services/report_frame.h"
 
@@ -112,5 +117,38 @@ const char* const kRevenueNoteSentence =
     "total da coluna \"Valor das Deduções\"\"";
 
 std::string revenue_note() { return MontaTextoExplicativoArrecadacao(kRevenueNegativeColumns, kRevenueNoteSentence); }
+
+std::string revenue_link_base(const std::string& URLLink, const std::string& Ano, const std::string& mesInicial,
+                              const std::string& mesFinal, const std::string& UnidadeGestora) {
+  return URLLink + "&ano=" + url_value(Ano) + "&mesinicial=" + url_value(mesInicial) + "&mesfinal=" +
+         url_value(mesFinal) + "&unidadegestora=" + url_value(UnidadeGestora);
+}
+
+std::string render_amount_table(db::Recordset& rs, const AmountTable& table, int16_t tipoArquivo,
+                                const std::function<AmountRow(const db::Recordset&)>& row_of) {
+  auto header = std::make_shared<Cabecalho>();
+  header->tabelaTitulo = table.title;
+  header->colunasAgrupadoNome = table.header;
+  RevenueAmounts amounts(rs);
+  const item::LinkForm form = item::link_form(table.URLLink);
+  tabela out;
+  for (; !rs.eof(); rs.MoveNext()) {
+    AmountRow values = row_of(rs);
+    auto row = std::make_shared<item>();
+    row->Dados.reserve(9);
+    std::string& cell = row->Dados.emplace_back();
+    append_cell_text(cell, values.description);
+    cell += "||left"sv;
+    amounts.append_cells(rs, row->Dados);
+    if (!values.url.empty()) {
+      row->URL = std::move(values.url);
+      row->Form = form;
+    }
+    out.Items.push_back(std::move(row));
+  }
+  out.LegendaHistorico = table.legend;
+  out.CabecalhoTabela = header;
+  return out.MontaTabela(true, tipoArquivo > 0, true, false);
+}
 
 }  // namespace lumetra

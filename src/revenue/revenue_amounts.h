@@ -2,7 +2,9 @@
 // page shows after its description (gross forecast, its FUNDEB and other
 // deductions, net forecast; the same for the collection), read from sixteen
 // result fields, with the header captions in the two layouts the pages use
-// and the two fixed texts of the note on collected revenue.
+// and the two fixed texts of the note on collected revenue; and the frame of
+// the pages that are one table of descriptions with those amounts (the
+// sources of funds and the voluntary transfers received).
 //
 // The net amounts are the fields themselves; each gross amount is the net
 // plus its deductions, computed per row and formatted unrounded. A Null net
@@ -15,6 +17,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,5 +55,31 @@ extern const char* const kRevenueNegativeColumns;
 extern const char* const kRevenueNoteSentence;
 // The note on collected revenue with both texts.
 std::string revenue_note();
+
+// URLLink and the four filter pairs ("&ano=", "&mesinicial=", "&mesfinal=",
+// "&unidadegestora=", values percent-encoded) the amount tables' links begin
+// with.
+std::string revenue_link_base(const std::string& URLLink, const std::string& Ano, const std::string& mesInicial,
+                              const std::string& mesFinal, const std::string& UnidadeGestora);
+
+// What one table of descriptions with amounts fixes: the title, the one-row
+// header's captions, the history caption and the base link the row links
+// begin with (their form is read off it).
+struct AmountTable {
+  std::string title;
+  std::vector<std::string> header;
+  std::string legend;
+  std::string URLLink;
+};
+// One row's description (escaped on writing) and link ("" for none).
+struct AmountRow {
+  std::string description;
+  std::string url;
+};
+// Walks `rs`: per row the description cell and the eight amounts, in the
+// procedure's order, with no totals row; the table as a page, or (tipoArquivo
+// above 0) the export file's full path. No rows give the header alone.
+std::string render_amount_table(db::Recordset& rs, const AmountTable& table, int16_t tipoArquivo,
+                                const std::function<AmountRow(const db::Recordset&)>& row_of);
 
 }  // namespace lumetra

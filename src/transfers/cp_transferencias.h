@@ -1,11 +1,13 @@
 // CPTransferencias: the financial transfers the entity's managing units
 // granted or received, with the page of one transfer (its facts, movements
-// and summary), and the class's taxpayer-number layout and unit labels that
-// the transfer and agreement pages share.
+// and summary), the agreements with an agreement's detail, the voluntary
+// transfers received (by origin, a source by application code, and by the
+// levels of the revenue nature, on the revenue pages' engines), and the
+// class's taxpayer-number layout and unit labels.
 //
 // The properties stand at the read entries of the class's interface (1, 3,
-// 5, 7, 9); the agreement and voluntary-transfer members come later, the
-// two open-data extracts with the other extracts.
+// 5, 7, 9); the two open-data extracts (16, 17) are registered with the
+// other extracts.
 //
 // Thread safety: an object is used on the thread that created it.
 #pragma once
@@ -48,6 +50,28 @@ class CPTransferencias : public ReportObject {
                                                     const std::string& siglaUF, bool isMostrarFonteRecurso,
                                                     const std::string& idTransferenciaFinanceira,
                                                     const std::string& idFonteRecurso, const Variant& tipoArquivo);
+  // The voluntary transfers received in a period, one row per origin and
+  // source of funds with the eight revenue amounts, each linking to its
+  // source's detail; `Origem` -1 lists every origin. `tipoArquivo` 0 adds
+  // the note, above 0 writes an export file.
+  std::string MontaTransferenciasVoluntariasRecebidos(int16_t Origem, const std::string& Ano,
+                                                      const std::string& mesInicial, const std::string& mesFinal,
+                                                      const std::string& UnidadeGestora, int16_t tipoArquivo);
+  // One level of the revenue nature of a source's transfers received, under
+  // the nature `idNatureza`; `Historico` lists the level above instead.
+  std::string MontaTransferenciasVoluntariasRecebidosNiveis(const std::string& Nivel, const std::string& Ano,
+                                                            const std::string& mesInicial, const std::string& mesFinal,
+                                                            const std::string& UnidadeGestora,
+                                                            const std::string& FonteRecurso, int16_t idNatureza,
+                                                            bool Historico, int16_t tipoArquivo);
+  // One source of funds of the voluntary transfers received, by application
+  // code, each row linking to the source's nature levels.
+  std::string MontaTransferenciasVoluntariasRecebidosDetalhamento(const std::string& Ano, const std::string& mesInicial,
+                                                                  const std::string& mesFinal,
+                                                                  const std::string& UnidadeGestora,
+                                                                  int16_t tipoArquivo,
+                                                                  const std::string& cdFonteRecurso,
+                                                                  int16_t NaturezaReceita, int16_t Origem);
 
  private:
   // "Órgão Concessor" / "Órgão Recebedor" in ES and SP, else
