@@ -608,6 +608,39 @@ def check_agreements(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "17-convenio.png"))
 
 
+def voluntary_transfers(driver, wait, base, artifacts):
+    """Voluntary transfers received in 2014: the Union's source, its FUNDEB
+    application code, the source's first nature level and the next one,
+    every step in the trail."""
+    driver.get(base + "/")
+    driver.execute_script("LimparHistorico();")
+    driver.get(base + "/transferencias-voluntarias?visao=1&ano=2014")
+    table = legend_table(wait, "")
+    assert "Origem/Fonte de Recurso" in table.text, table.text[:200]
+    assert "Nota Explicativa" in driver.page_source, "no note under the list"
+    driver.save_screenshot(os.path.join(artifacts, "18-voluntarias.png"))
+    click_row(wait, "União/")
+    wait.until(EC.url_contains("visao=2"))
+    assert "Origem=1" in driver.current_url and "fonterecurso=05" in driver.current_url, driver.current_url
+    detail = legend_table(wait, "Detalhamento: ")
+    assert "CONVÊNIO DE PAVIMENTAÇÃO" in detail.text, detail.text
+    click_row(wait, "ENSINO - FUNDEB")
+    wait.until(EC.url_contains("visao=3"))
+    assert "NaturezaReceita=1" in driver.current_url, driver.current_url
+    legend_table(wait, "SubCategoria Econômica ")
+    click_row(wait, "TRANSFERÊNCIAS CORRENTES")
+    wait.until(EC.url_contains("visao=4"))
+    assert "nivel=3" in driver.current_url and "NaturezaReceita=17" in driver.current_url, driver.current_url
+    assert "Origem=1" in driver.current_url, driver.current_url
+    level = legend_table(wait, "Fonte ")
+    assert "Transferências Intergovernamentais" in level.text, level.text
+    trail = trail_rows(driver)
+    assert len(trail) == 3, "voluntary trail rows: %d" % len(trail)
+    assert "TRANSFERÊNCIAS CORRENTES" in trail[2].text, trail[2].text
+    driver.save_screenshot(os.path.join(artifacts, "19-voluntarias-nivel.png"))
+    print("ok: voluntary transfers -> Union -> FUNDEB -> level 2 -> level 3")
+
+
 def contracts(driver, wait, base, artifacts):
     """The contract list from 2019, its second page."""
     driver.get(base + "/contratos?visao=1&anovigencia=2019")
@@ -717,6 +750,7 @@ def main():
             check_assessed_by_nature(driver, wait, base, artifacts)
             check_transfers(driver, wait, base, artifacts)
             check_agreements(driver, wait, base, artifacts)
+            voluntary_transfers(driver, wait, base, artifacts)
             print("ok: %s -> %d actions -> %s, and back" % (programme, len(rows), action_text))
             commitments(driver, wait, base, artifacts)
             creditors_road(driver, wait, base, artifacts)

@@ -241,6 +241,24 @@ const std::vector<Report>& reports() {
             {{"UnidadeGestora", "0"}, {"AnoConvenioInicial", "0"}, {"NumConvenioInicial", ""}, {"TipoConvenio", "0"}}},
        },
        3, 20, 3},
+      // Voluntary transfers received: by origin and source, a source by
+      // application code, then that source's nature levels (level 1 when the
+      // link names none), each linking to the next. The origin the list's
+      // links carry stays in the levels' links.
+      {"/transferencias-voluntarias", "Lumetra.CPTransferencias", "Tela_ConveniosRecebidosFiltros",
+       "Transferências Voluntárias Recebidas",
+       {
+           {0, "MontaTransferenciasVoluntariasRecebidosNiveis",
+            {{"nivel", "1"}, kAno, kMesInicial, kMesFinal, kUnidade, kFonte, {"NaturezaReceita", "0"},
+             {"historico", "False"}, kTipoArquivo},
+            {"Origem"}},
+           {1, "MontaTransferenciasVoluntariasRecebidos", {{"origem", "-1"}, kAno, kMesInicial, kMesFinal, kUnidade,
+                                                           kTipoArquivo}},
+           {2, "MontaTransferenciasVoluntariasRecebidosDetalhamento",
+            {kAno, kMesInicial, kMesFinal, kUnidade, kTipoArquivo, kFonte, {"NaturezaReceita", "0"}, {"Origem", "0"}},
+            {"Origem"}},
+       },
+       3, 0, 5, {"nivel", "NaturezaReceita", "historico"}},
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        with({
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},

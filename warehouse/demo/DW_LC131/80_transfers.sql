@@ -139,3 +139,58 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'WHERE UNIDADE_GESTORA = @UnidadeGestora AND ANO_CONVENIO_INICIAL = @AnoConvenioInicial '
  || 'AND NUM_CONVENIO_INICIAL = @NumConvenioInicial AND COALESCE(@DataInicial, @DataFinal, '''') = '''' '
  || 'ORDER BY NUM_TERMO_ADITIVO');
+
+-- Voluntary transfers received: the revenue of the transfer and agreement
+-- sources (02 from the state, 05 from the Union), with the origin of each
+-- receiving nature (the transfers of the Union or of the state it lies
+-- under), also in 2018 (the last band of the list's procedures).
+-- The list groups by origin and source (its nature id 0: every nature); a
+-- source's detail by application code and category, whose levels the
+-- multi-level revenue procedures list.
+CREATE TABLE CP_Dim_OrigemTransferencia(id_NaturezaReceita int PRIMARY KEY, Origem varchar(40), cd_Origem int);
+INSERT INTO CP_Dim_OrigemTransferencia VALUES (19, 'União', 1), (22, 'Estado', 2), (28, 'União', 1);
+CREATE TEMP TABLE demo_transferencia_2018 AS
+  SELECT * FROM CP_Fato_Receita WHERE nr_Ano = 2015 AND cd_FonteRecurso IN ('02', '05');
+UPDATE demo_transferencia_2018 SET nr_Ano = 2018;
+INSERT INTO CP_Fato_Receita SELECT * FROM demo_transferencia_2018;
+
+-- Forecast amounts sit in month 0 and collections in months 1 to 12, so the
+-- sixteen sums need no month test of their own.
+INSERT INTO lumetra_procedures(name, params, body)
+WITH campos(n) AS (VALUES ('vl_ReceitaPrevista'), ('vl_PrevDedFundeb'), ('vl_PrevDedRenuncia'),
+    ('vl_PrevDedRestituicao'), ('vl_PrevDedDescontoConcedido'), ('vl_PrevDedCompensacao'),
+    ('vl_PrevDedOutrasDeducoes'), ('vl_PrevDedRetificacao'), ('vl_ReceitaArrecadada'), ('vl_DedFundeb'),
+    ('vl_DedRenuncia'), ('vl_DedRestituicao'), ('vl_DedDescontoConcedido'), ('vl_DedCompensacao'),
+    ('vl_DedOutrasDeducoes'), ('vl_DedRetificacao')),
+  valores(cols) AS (SELECT group_concat('SUM(f.' || n || ') / 100.0 AS "' || n || '::money"', ', ') FROM campos),
+  origem(src) AS (SELECT
+  ' FROM CP_Fato_Receita f JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = f.ID_UnidadeGestora '
+  || 'JOIN CP_Dim_NaturezaReceitaAcima oa ON oa.id_NaturezaReceita = f.id_NaturezaReceita '
+  || 'JOIN CP_Dim_OrigemTransferencia o ON o.id_NaturezaReceita = oa.id_Acima '
+  || 'JOIN CP_Dim_NaturezaReceitaAcima a ON a.id_NaturezaReceita = f.id_NaturezaReceita '
+  || 'JOIN CP_Dim_NaturezaReceita n ON n.id_NaturezaReceita = a.id_Acima AND n.nr_Nivel = 1 '
+  || 'WHERE f.nr_Ano = CAST(@Ano AS int) '
+  || 'AND (f.nr_Mes = 0 OR f.nr_Mes BETWEEN CAST(@MesInicial AS int) AND CAST(@MesFinal AS int)) '
+  || 'AND (CAST(@UnidadeGestora AS int) = -1 OR u.cd_UnidadeGestora = CAST(@UnidadeGestora AS int)) '),
+  lista(p) AS (VALUES ('up_CP_TransferenciaVoluntaria_Recebido_ANTES_NBCASP'),
+    ('up_CP_TransferenciaVoluntaria_Recebido_NBCASP'), ('up_CP_TransferenciaVoluntaria_Recebido_NBCASP_APOS_2017')),
+  detalhe(p) AS (VALUES ('up_CP_TransferenciaVoluntariaRecebida_NBCASP_Detalhamento'),
+    ('up_CP_TransferenciaVoluntariaRecebida_NBCASP_Detalhamento_APOS_2017'))
+SELECT p, '@UnidadeGestora, @Ano, @MesInicial, @MesFinal, @Origem',
+       'SELECT o.Origem, f.cd_FonteRecurso, (SELECT s.ds_FonteRecurso FROM CP_Dim_FonteRecurso s '
+       || 'WHERE s.cd_FonteRecurso = f.cd_FonteRecurso) AS ds_FonteRecurso, '
+       || '0 AS id_NaturezaReceitaNivel, '
+       || (SELECT cols FROM valores) || (SELECT src FROM origem)
+       || 'AND (CAST(@Origem AS int) = -1 OR o.cd_Origem = CAST(@Origem AS int)) '
+       || 'GROUP BY o.cd_Origem, f.cd_FonteRecurso ORDER BY o.cd_Origem, f.cd_FonteRecurso'
+FROM lista
+UNION ALL
+SELECT p, '@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @cdFonteRecurso, @idNaturezaReceita, @Origem',
+       'SELECT f.cd_FonteRecurso, f.cd_Aplicacao, (SELECT ap.nm_Aplicacao FROM CP_Dim_Aplicacao ap '
+       || 'WHERE ap.cd_Aplicacao = f.cd_Aplicacao) AS nm_Aplicacao, n.id_NaturezaReceita, '
+       || (SELECT cols FROM valores) || (SELECT src FROM origem)
+       || 'AND f.cd_FonteRecurso = @cdFonteRecurso '
+       || 'AND CAST(@idNaturezaReceita AS int) IN (0, n.id_NaturezaReceita) '
+       || 'AND (CAST(@Origem AS int) IN (-1, 0) OR o.cd_Origem = CAST(@Origem AS int)) '
+       || 'GROUP BY f.cd_Aplicacao, n.id_NaturezaReceita ORDER BY f.cd_Aplicacao, n.id_NaturezaReceita'
+FROM detalhe;
