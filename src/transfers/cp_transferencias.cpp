@@ -368,7 +368,7 @@ std::string agreements_list(CPTransferencias& r, int16_t Ano, const std::string&
   tabela table;
   table.CabecalhoTabela = header;
   PagedCall call{per_page, to_int16(Variant(numeroPaginaAtual)), tipoArquivo, "", r.URLLink + "&numpag=",
-                 r.URLLink + "&numpag=", "", ""};
+                 r.URLLink + "&numpag=", "", "", ""};
   const PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = false,
                        .totals = true};
   std::string html = render_paged_list(*rs, table, list, call, [&](const db::Recordset& row_rs) {
