@@ -33,6 +33,7 @@ const std::map<std::string, std::string>& known_keys() {
       {"component.folder", ""},
       {"locale", "pt_BR"},
       {"nfe.url", "https://www.nfe.fazenda.gov.br"},
+      {"auth.token_key_file", ""},  // the key that signs the portal users' tokens
   };
   return keys;
 }
@@ -79,6 +80,10 @@ void check_values(const Settings& s, const std::string& path, const std::map<std
   if (given("db.password_file") && !password_file.empty() &&
       (!std::filesystem::is_regular_file(password_file) || !std::ifstream(password_file)))
     bad("db.password_file", "o arquivo de senha " + password_file + " não pode ser lido");
+  const std::string& key_file = s.get("auth.token_key_file");
+  if (given("auth.token_key_file") && !key_file.empty() &&
+      (!std::filesystem::is_regular_file(key_file) || !std::ifstream(key_file)))
+    bad("auth.token_key_file", "o arquivo de chave " + key_file + " não pode ser lido");
   if (given("db.timeout") && !whole(s.get("db.timeout"), 999999999))
     bad("db.timeout", "'" + s.get("db.timeout") + "' não é um número inteiro positivo de segundos");
   if (given("odbc.port") && !s.get("odbc.port").empty() && !whole(s.get("odbc.port"), 65535))
