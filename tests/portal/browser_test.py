@@ -38,6 +38,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import WebDriverWait
 
+from content_road import publications_and_users
 from expense_views_road import other_views
 
 
@@ -768,6 +769,7 @@ def main():
             contracts(driver, wait, base, artifacts)
             payment_schedule(driver, wait, base, artifacts)
             print("ok: salary list, page 2, payslip of %s" % payroll_road(driver, wait, base, artifacts))
+            publications_and_users(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -16,7 +16,10 @@ trap cleanup EXIT
 
 "$src/warehouse/build" "$work/warehouse" "$lumetra"
 mkdir -p "$work/bin"
-printf 'warehouse = %s\ncomponent.folder = %s/bin\n' "$work/warehouse" "$work" > "$work/lumetra.conf"
+# The key that signs the portal users' tokens: fresh for each run.
+head -c 32 /dev/urandom > "$work/token.key"
+printf 'warehouse = %s\ncomponent.folder = %s/bin\nauth.token_key_file = %s/token.key\n' "$work/warehouse" "$work" "$work" \
+  > "$work/lumetra.conf"
 # Leaks of a server stopped by a signal are not this test's concern.
 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$portal" --config "$work/lumetra.conf" --port 0 > "$work/portal.out" 2>&1 &
 pid=$!

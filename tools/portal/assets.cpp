@@ -16,6 +16,7 @@ const char* kStyles = R"CSS(
 body { font-family: Arial, Helvetica, sans-serif; font-size: 12px; margin: 0 16px 24px; color: #222; }
 #topo { background: #1F4E79; color: #fff; padding: 8px 12px; margin: 0 -16px 12px; }
 #topo a { color: #fff; font-weight: bold; text-decoration: none; }
+#menuFuncoes a.funcao { margin-right: 12px; }
 h1 { font-size: 18px; color: #1F4E79; }
 #filtros { margin: 6px 0 12px; }
 #historico { margin-bottom: 12px; }
@@ -116,6 +117,30 @@ function MinMax(idImagem, idTabela) {
 }
 function mudar_cor_over(linha) { linha.style.backgroundColor = '#FFF2CC'; }
 function mudar_cor_out(linha, cor) { linha.style.backgroundColor = cor; }
+// The functions menu: each appendSTMI call of the component adds an entry;
+// only its label (2nd) and link (23rd) matter here.
+function appendSTMI() {
+  var menu = document.getElementById('menuFuncoes');
+  if (!menu) return;
+  var a = document.createElement('a');
+  a.textContent = arguments[1];
+  a.href = arguments[22];
+  a.className = 'funcao';
+  menu.appendChild(a);
+}
+function limparCookies() { LimparHistorico(); }
+// The quick view of a publications theme, from its JSON.
+function visualizacaoRapida(tema) {
+  fetch('/publicacoes/rapida?tema=' + tema).then(function (r) { return r.json(); }).then(function (d) {
+    var lista = document.getElementById('rapida');
+    lista.textContent = '';
+    d.Dados.forEach(function (e) {
+      var li = document.createElement('li');
+      li.textContent = (e.Nome_arquivo || e.NOME_RELATORIO || e.IMG_ARQUIVO) + ' (' + e.DT_VIGENCIA_INICIO + ')';
+      lista.appendChild(li);
+    });
+  });
+}
 function exibirAguarde() {
   var a = document.getElementById('aguarde');
   if (a) a.style.display = 'block';

@@ -45,6 +45,18 @@ std::string history_cookie(const std::string& cookies) {
   return "";
 }
 
+// Hands a page to the library: status, headers (Set-Cookie may repeat), body.
+void reply(portal::Response r, httplib::Response& res) {
+  res.status = r.status;
+  for (const auto& [name, value] : r.headers) {
+    if (name == "Set-Cookie") res.headers.emplace(name, value);
+    else res.set_header(name, value);
+  }
+  // The page moves into the response; set_content would copy it.
+  res.body = std::move(r.body);
+  res.set_header("Content-Type", r.content_type);
+}
+
 // Splits "/path?a=1&b=2" for --once, as the server would.
 portal::Response render_once(const portal::Site& site, const std::string& target) {
   std::string path = target, query_text;
@@ -124,12 +136,14 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   server.Get(R"(/.*)", [&site](const httplib::Request& req, httplib::Response& res) {
-    portal::Response r = portal::handle(site, req.path, req.params, history_cookie(req.get_header_value("Cookie")));
-    res.status = r.status;
-    for (const auto& [name, value] : r.headers) res.set_header(name, value);
-    // The page moves into the response; set_content would copy it.
-    res.body = std::move(r.body);
-    res.set_header("Content-Type", r.content_type);
+    const std::string cookies = req.get_header_value("Cookie");
+    reply(portal::handle(site, req.path, req.params, history_cookie(cookies), cookies), res);
+  });
+  // The sign-in form posts its fields; the library reads them into params.
+  server.Post("/entrar", [&site](const httplib::Request& req, httplib::Response& res) {
+    portal::Response r;
+    portal::content_page(site, "POST", req.path, req.params, req.get_header_value("Cookie"), r);
+    reply(std::move(r), res);
   });
   // The library's default also sets SO_REUSEPORT, which lets a second server
   // share a port already taken; SO_REUSEADDR alone refuses it.

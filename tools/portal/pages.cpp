@@ -1052,6 +1052,10 @@ Response index_page(const Site& site, const Query& query) {
   }
   body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
           "\">Dados abertos</a></p>\n";
+  body += "<p><a id=\"publicacoes\" href=\"/publicacoes\">Publicações</a> &middot; <a id=\"entrar\" "
+          "href=\"/entrar\">Área restrita</a></p>\n";
+  // The expense-functions menu, as the component writes it for the page script.
+  body += "<div id=\"menuFuncoes\"></div><script>" + functions_menu(site, database) + "</script>\n";
   Response r;
   r.body = page(site, "Portal da Transparência", body);
   return r;
@@ -1273,7 +1277,12 @@ Response fleet_expenses(const Site& site, const Query& query) {
   return r;
 }
 
-Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history) {
+std::string page_html(const Site& site, const std::string& title, const std::string& body) {
+  return page(site, title, body);
+}
+
+Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history,
+                const std::string& cookies) {
   if (path == "/" || path == "/index.html") return index_page(site, query);
   if (const Asset* a = find_asset(path)) {
     Response r;
@@ -1284,6 +1293,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
   if (path == "/dados-abertos") return open_data_page(site, query);
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
+  if (Response r; content_page(site, "GET", path, query, cookies, r)) return r;
   if (Response doc; contract_document(site, path, doc)) return doc;
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);

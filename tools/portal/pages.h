@@ -99,7 +99,20 @@ struct Response {
 using Query = std::multimap<std::string, std::string>;
 
 // Serves `path` with `query`; `history` is the navigation history the page
-// script keeps (already decoded), "" for none.
-Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history);
+// script keeps (already decoded), "" for none; `cookies` the request's
+// Cookie header.
+Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history,
+                const std::string& cookies = "");
+
+// The page frame of every page, around `body`.
+std::string page_html(const Site& site, const std::string& title, const std::string& body);
+
+// The portal-content pages (content_pages.cpp): the publications page and
+// its quick views, the sign-in ("POST" with the form's fields as `query`)
+// and the restricted page. False when `path` is none of them.
+bool content_page(const Site& site, const std::string& method, const std::string& path, const Query& query,
+                  const std::string& cookies, Response& out);
+// The functions menu's appendSTMI calls for the page frame; "" on an error.
+std::string functions_menu(const Site& site, const std::string& database);
 
 }  // namespace portal
