@@ -2,6 +2,7 @@
 // quick view and the filter look-ups.
 #include "content/published_files.h"
 
+#include <cmath>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/variant/error.h"
 #include "platform/variant/text_functions.h"
 #include "services/lookup_frame.h"
+#include "services/report_frame.h"
 #include "services/option_list_writer.h"
 #include "services/query_runner.h"
 
@@ -60,7 +62,7 @@ const char* area_folder(int64_t area, AreaMap map) {
 }
 
 bool is_true(const Variant& v) { return !v.is_null() && !v.is_empty() && to_bool(v); }
-bool blank(const Variant& v) { return v.is_null() || TrataNulo(v).empty(); }
+bool blank(const Variant& v) { return v.is_null() || (v.is_string() ? v.str().empty() : TrataNulo(v).empty()); }
 std::string text_or_empty(const Variant& v) { return v.is_null() ? std::string() : TrataNulo(v); }
 std::string escaped(const Variant& v) { return html_escape(text_or_empty(v)); }
 
@@ -120,31 +122,75 @@ constexpr std::string_view kBlockClose = " </div> </table>";
 constexpr std::string_view kLine = "<span style='display:block; font-size: 11px; padding-left: 50px;'>";
 constexpr const char* kAuditTheme = "Auditorias e Inspeções do Controle Interno";
 
-void open_theme_block(std::string& out, const db::Recordset& rs) {
+// The positions of the list's columns, found once per page (the first
+// column of a name that occurs twice).
+struct ListColumns {
+  size_t theme, theme_description, name, img, area, report, start, end, description, inclusion, year, specific;
+  explicit ListColumns(const db::Recordset& rs)
+      : theme(field_position(rs, "Nome_tema")),
+        theme_description(field_position(rs, "Descricao_tema")),
+        name(field_position(rs, "Nome_arquivo")),
+        img(field_position(rs, "IMG_ARQUIVO")),
+        area(field_position(rs, "ID_AREA")),
+        report(field_position(rs, "NOME_RELATORIO")),
+        start(field_position(rs, "DT_VIGENCIA_INICIO")),
+        end(field_position(rs, "DT_VIGENCIA_FIM")),
+        description(field_position(rs, "DS_DESCRICAO")),
+        inclusion(field_position(rs, "DT_INCLUSAOARQUIVO")),
+        year(field_position(rs, "DT_VIGENCIA")),
+        specific(field_position(rs, "IN_RELATORIO_ESPECIFICO")) {}
+};
+
+void append_escaped(std::string& out, const Variant& v) {
+  if (v.is_string()) append_html_escaped(out, v.str());
+  else if (!v.is_null()) append_html_escaped(out, TrataNulo(v));
+}
+
+// A date's default text written in place (the page writes thousands).
+void append_date(std::string& out, const Variant& v) {
+  if (v.type() != VarType::Date) {
+    out += published_date_text(v);
+    return;
+  }
+  int y, m, d, h, mi, s;
+  v.get<Date>().parts(y, m, d, h, mi, s);
+  // Day 0 (a time alone) and years beyond four digits take the general form.
+  if (y < 0 || y > 9999 || std::trunc(v.get<Date>().serial) == 0) {
+    out += date_text(v.get<Date>());
+    return;
+  }
+  char buf[19] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+                  char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                  ' ', char('0' + h / 10), char('0' + h % 10), ':', char('0' + mi / 10), char('0' + mi % 10), ':',
+                  char('0' + s / 10), char('0' + s % 10)};
+  out.append(buf, h == 0 && mi == 0 && s == 0 ? 10 : 19);
+}
+
+void open_theme_block(std::string& out, const db::Recordset& rs, const ListColumns& c) {
   out += kBlockOpen;
   out += "<h4 style='height:3px; padding-left: 20px; padding-bottom:10px;'><img id='image' "
          "src='/varelolm/imagens/setaParaBaixo_nova.png' width='20' height='20'><b> Tema: ";
-  out += html_escape(theme_of(rs));
+  append_escaped(out, rs.field(c.theme));
   out += "</b></h4>";
-  Variant d = rs.field("Descricao_tema");
+  Variant d = rs.field(c.theme_description);
   if (!d.is_null()) {
     out += "<span style='display:block; font-size: 11px; padding-left: 50px; padding-top: 10px;'> ";
-    out += escaped(d);
+    append_escaped(out, d);
     out += "</span>";
   }
 }
 
 // Whether a row passes the year test of the page.
-bool shown_in_year(const db::Recordset& rs, const std::string& year) {
+bool shown_in_year(const db::Recordset& rs, const ListColumns& c, const std::string& year) {
   if (year.empty()) return true;
-  Variant vig = rs.field("DT_VIGENCIA");
-  if (!is_true(rs.field("IN_RELATORIO_ESPECIFICO"))) {
+  Variant vig = rs.field(c.year);
+  if (!is_true(rs.field(c.specific))) {
     if (!vig.is_null() && TrataNulo(vig) == year) return true;
-    Variant area = rs.field("ID_AREA");
+    Variant area = rs.field(c.area);
     return !area.is_null() && to_int64(area) == 0 && !vig.is_null() && to_double(vig) == 0;
   }
   if (!vig.is_null()) return true;
-  for (const char* column : {"DT_VIGENCIA_INICIO", "DT_VIGENCIA_FIM"}) {
+  for (size_t column : {c.start, c.end}) {
     Variant d = rs.field(column);
     if (d.is_null()) continue;
     int y, m, dd, h, mi, s;
@@ -154,41 +200,67 @@ bool shown_in_year(const db::Recordset& rs, const std::string& year) {
   return true;
 }
 
-void append_file_row(std::string& out, const db::Recordset& rs) {
-  Variant name = rs.field("Nome_arquivo");
-  Variant img = rs.field("IMG_ARQUIVO");
-  Variant area = rs.field("ID_AREA");
+void append_file_row(std::string& out, const db::Recordset& rs, const ListColumns& c, const std::string& this_year) {
+  const Variant name = rs.field(c.name);
+  const Variant img = rs.field(c.img);
+  const Variant area = rs.field(c.area);
+  out += kLine;
   if (!blank(name)) {
-    out += std::string(kLine) + " Nome: " + escaped(name) + "</span>";
+    out += " Nome: ";
+    append_escaped(out, name);
   } else {
-    Variant report = rs.field("NOME_RELATORIO");
+    Variant report = rs.field(c.report);
     bool area0 = !area.is_null() && to_int64(area) == 0;
-    out += std::string(kLine) + " Nome:  " + (area0 && report.is_null() ? escaped(img) : escaped(report)) + "</span>";
+    out += " Nome:  ";
+    append_escaped(out, area0 && report.is_null() ? img : report);
   }
+  out += "</span>";
   if (!img.is_null()) {
     out += kLine;
     std::string href = published_file_href(area, img, AreaMap::Publications);
     if (!href.empty()) {
       out += " Arquivo: <a style='font-size: 12px;!important; text-decoration: underline; padding-left: 0px; "
-             "backgound: none;' class='but' href='" +
-             html_escape(href) + "'> " + escaped(img) + "</a>";
+             "backgound: none;' class='but' href='";
+      append_html_escaped(out, href);
+      out += "'> ";
+      append_escaped(out, img);
+      out += "</a>";
     }
     out += "</span>";
   }
-  Variant ini = rs.field("DT_VIGENCIA_INICIO");
+  const Variant ini = rs.field(c.start);
   if (!ini.is_null()) {
-    Variant fim = rs.field("DT_VIGENCIA_FIM");
-    out += std::string(kLine) + " Referência:  " + published_date_text(ini) +
-           (fim.is_null() ? " a Vigente </span>" : " a " + published_date_text(fim) + "</span>");
+    const Variant fim = rs.field(c.end);
+    out += kLine;
+    out += " Referência:  ";
+    append_date(out, ini);
+    if (fim.is_null()) {
+      out += " a Vigente </span>";
+    } else {
+      out += " a ";
+      append_date(out, fim);
+      out += "</span>";
+    }
   }
-  Variant desc = rs.field("DS_DESCRICAO");
-  if (!desc.is_null()) out += std::string(kLine) + " Descrição:  " + escaped(desc) + "</span>";
-  Variant inc = rs.field("DT_INCLUSAOARQUIVO");
+  const Variant desc = rs.field(c.description);
+  if (!desc.is_null()) {
+    out += kLine;
+    out += " Descrição:  ";
+    append_escaped(out, desc);
+    out += "</span>";
+  }
+  Variant inc = rs.field(c.inclusion);
   if (inc.is_null()) inc = ini;
-  out += std::string(kLine) + " Data inclusão no Portal:  " +
-         (inc.is_null() ? "01/01/" + std::to_string(current_year()) : published_date_text(inc)) + "</span>";
-  out += "<span style='display:block; width: 50%; text-align: center; bottom: 0px; left: 0px; border: 1px ridge;'>"
-         "</span>";
+  out += kLine;
+  out += " Data inclusão no Portal:  ";
+  if (inc.is_null()) {
+    out += "01/01/";
+    out += this_year;
+  } else {
+    append_date(out, inc);
+  }
+  out += "</span><span style='display:block; width: 50%; text-align: center; bottom: 0px; left: 0px; border: 1px "
+         "ridge;'></span>";
 }
 
 struct Ordering {
@@ -385,16 +457,20 @@ std::string published_file_list(FileSource src, const FileFilters& f) {
                  : "<span style='font-size: 12px; padding-left: 20px;'>Não foi encontrado nenhum resultado para a "
                    "consulta selecionada!</span>";
   } else {
-    std::string open_theme = theme_of(*rs);
-    open_theme_block(out, *rs);
+    const ListColumns c(*rs);
+    const std::string year_now = std::to_string(current_year());
+    out.reserve(out.size() + static_cast<size_t>(total) * 900);
+    std::string open_theme = text_or_empty(rs->field(c.theme));
+    open_theme_block(out, *rs, c);
     for (; !rs->eof(); rs->MoveNext()) {
-      if (!shown_in_year(*rs, f.ano)) continue;
-      if (theme_of(*rs) != open_theme) {
+      if (!shown_in_year(*rs, c, f.ano)) continue;
+      Variant theme = rs->field(c.theme);
+      if ((theme.is_string() ? theme.str() : text_or_empty(theme)) != open_theme) {
         out += kBlockClose;
-        open_theme = theme_of(*rs);
-        open_theme_block(out, *rs);
+        open_theme = text_or_empty(theme);
+        open_theme_block(out, *rs, c);
       }
-      append_file_row(out, *rs);
+      append_file_row(out, *rs, c, year_now);
     }
   }
   out += " </div> </table></div></br>";

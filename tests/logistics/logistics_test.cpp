@@ -382,7 +382,7 @@ TEST(LogisticsClasses, MembersAtTheirPositions) {
   for (Case c : {Case{"Lumetra.Estoque", "strConn", 1}, Case{"Lumetra.Estoque", "URLLink", 5},
                  Case{"Lumetra.Estoque", "executeCommandWithIsolationLevelSNAPSHOT", 6},
                  Case{"Lumetra.Estoque", "MontaEstoque", 7}, Case{"Lumetra.Estoque", "ConsultaAlmoxarifado", 8},
-                 Case{"Lumetra.Estoque", "RetornaArquivosPublicados", 0}, Case{"Lumetra.Estoque", "BuscaTemas", 0},
+                 Case{"Lumetra.Estoque", "RetornaArquivosPublicados", 9}, Case{"Lumetra.Estoque", "BuscaTemas", 13},
                  Case{"Lumetra.Estoque", "MontaEstoqueItens", 14},
                  Case{"Lumetra.Estoque", "MontaTextoExplicativoEstoque", 15},
                  Case{"Lumetra.Estoque", "RetornaDadosExportacaoBD", 17},
