@@ -55,5 +55,6 @@ std::string script_in_link(std::string_view s);
 
 // JSON string content: " \ and control characters escaped.
 std::string json_string(std::string_view s);
+void append_json_string(std::string& out, std::string_view s);
 
 }  // namespace lumetra

@@ -3,6 +3,8 @@
 // SQLite's own date functions read too.
 #include "platform/db/sqlite/sqlite_functions.h"
 
+#include "platform/variant/text_functions.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -121,6 +123,23 @@ void fn_match(sqlite3_context* ctx, int, sqlite3_value** argv) {
     return sqlite3_result_null(ctx);
   }
   sqlite3_result_int(ctx, like_folded(folded(text_arg(argv[0])), folded(text_arg(argv[1]))) ? 1 : 0);
+}
+
+// UPPER(s) as the server writes it: accented letters in capitals too.
+void fn_upper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  std::string_view s = text_arg(argv[0]);
+  bool ascii = true;
+  for (unsigned char c : s) ascii &= c < 0x80;
+  if (!ascii) {
+    std::string up = ucase(s);
+    return sqlite3_result_text(ctx, up.data(), static_cast<int>(up.size()), SQLITE_TRANSIENT);
+  }
+  // Plain letters: the engine's buffer, written once.
+  char* out = static_cast<char*>(sqlite3_malloc64(s.size() + 1));
+  if (!out) return sqlite3_result_error_nomem(ctx);
+  for (size_t i = 0; i < s.size(); ++i) out[i] = (s[i] >= 'a' && s[i] <= 'z') ? static_cast<char>(s[i] - 32) : s[i];
+  sqlite3_result_text(ctx, out, static_cast<int>(s.size()), sqlite3_free);
 }
 
 // Byte offset of the first `n` characters of s.
@@ -268,10 +287,11 @@ void install_functions(sqlite3* db) {
                              nullptr);
   sqlite3_create_function_v2(db, "lumetra_date103", 1, det, nullptr, fn_date103, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "MATCH", 2, det, nullptr, fn_match, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "UPPER", 1, det, nullptr, fn_upper, nullptr, nullptr, nullptr);
   static int ai = 1;
   for (const char* name : {"Latin1_General_CI_AI", "SQL_Latin1_General_CP1_CI_AI"})
     sqlite3_create_collation_v2(db, name, SQLITE_UTF8, &ai, collate, nullptr);
-  for (const char* name : {"Latin1_General_CI_AS", "SQL_Latin1_General_CP1_CI_AS"})
+  for (const char* name : {"Latin1_General_CI_AS", "SQL_Latin1_General_CP1_CI_AS", "SQL_Latin1_General_CP1251_CI_AS"})
     sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, collate, nullptr);
 }
 

@@ -33,9 +33,11 @@
 //     ...) and is passed as written
 // Functions the engine itself provides under their T-SQL names: LEN (without
 // trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
-// case), CONCAT (Null as ""); collations Latin1_General_CI_AI,
-// Latin1_General_CI_AS, SQL_Latin1_General_CP1_CI_AI and
-// SQL_Latin1_General_CP1_CI_AS (case-insensitive; _AI also ignores accents).
+// case), CONCAT (Null as ""), UPPER (accented letters too); collations
+// Latin1_General_CI_AI, Latin1_General_CI_AS, SQL_Latin1_General_CP1_CI_AI,
+// SQL_Latin1_General_CP1_CI_AS and SQL_Latin1_General_CP1251_CI_AS
+// (case-insensitive; _AI also ignores accents). BEGIN, COMMIT and ROLLBACK
+// TRANSACTION are SQLite's own.
 // Statements SET TRANSACTION ISOLATION LEVEL ... and SET NOCOUNT ON|OFF are
 // accepted and do nothing.
 //
