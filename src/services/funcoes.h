@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/conexao.h"
 #include "platform/variant/variant.h"
@@ -29,6 +30,9 @@ class Funcoes : public Object {
   std::string LC_sg_UF;
   std::string CP_UFPrefeitura;
   std::string caminhoAplicacao;
+  // The values bound to strSQL's markers, where a member leaves a statement
+  // for its caller to run (the structure's children read).
+  std::vector<Variant> strSQL_values;
 
   // `par` with every apostrophe doubled, for a literal inside statement text.
   // Bound values never pass through it. `par` is left as it was.

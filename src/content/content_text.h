@@ -1,0 +1,21 @@
+// Small text helpers the portal-content members share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/mod_basico.h"
+#include "platform/variant/variant.h"
+
+namespace lumetra {
+
+// Every occurrence of `from` (not empty) replaced by `to`, left to right.
+inline std::string replace_all(std::string s, std::string_view from, std::string_view to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
+}
+
+// A field's text; Null (and Empty) read "".
+inline std::string text_of(const Variant& v) { return v.is_null() || v.is_empty() ? std::string() : TrataNulo(v); }
+
+}  // namespace lumetra

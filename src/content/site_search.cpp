@@ -1,0 +1,291 @@
+// The site search and the favourites.
+#include "content/site_search.h"
+
+#include <utility>
+#include <vector>
+
+#include "content/organisation_structure.h"
+#include "content/published_files.h"
+#include "core/aplicacao_xml.h"
+#include "content/content_text.h"
+#include "core/encoders.h"
+#include "core/error_text.h"
+#include "core/mod_basico.h"
+#include "platform/hosting/bind.h"
+#include "platform/variant/error.h"
+#include "platform/variant/text_functions.h"
+#include "platform/xml/xml.h"
+#include "services/query_runner.h"
+#include "services/text_services.h"
+
+namespace lumetra {
+
+namespace {
+
+const char* const kCatalogue = "Master_dw";
+
+// The catalogue connection of one call, closed however the call ends.
+class CatalogueSession {
+ public:
+  explicit CatalogueSession(Funcoes& f) : c_(f.conexao()) { c_.AbreBanco(f.strConn, kCatalogue); }
+  ~CatalogueSession() { c_.FechaBanco(); }
+  CatalogueSession(const CatalogueSession&) = delete;
+  CatalogueSession& operator=(const CatalogueSession&) = delete;
+  db::RecordsetRef run(const std::string& sql, const std::vector<Variant>& values = {}) {
+    return executeCommandWithIsolationLevelSNAPSHOT(sql, c_, values);
+  }
+  Conexao& conexao() { return c_; }
+
+ private:
+  Conexao& c_;
+};
+
+std::string lcase(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool contains_ignoring_case(const std::string& s, const std::string& part) {
+  return ucase(s).find(ucase(part)) != std::string::npos;
+}
+
+// A stored date's text ("YYYY-MM-DD[ HH:MM:SS[.fff]]", as the drivers give
+// it) as DD/MM/YYYY, with the time when it is not midnight; another text as
+// it is.
+std::string date_text_of(std::string_view iso) {
+  auto digits = [&](size_t from, size_t n) {
+    if (iso.size() < from + n) return false;
+    for (size_t i = from; i < from + n; ++i)
+      if (iso[i] < '0' || iso[i] > '9') return false;
+    return true;
+  };
+  if (!digits(0, 4) || iso.size() < 10 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' || !digits(8, 2))
+    return std::string(iso);
+  std::string out;
+  out.reserve(19);
+  out.append(iso.substr(8, 2)).append("/").append(iso.substr(5, 2)).append("/").append(iso.substr(0, 4));
+  if (iso.size() >= 19 && (iso[10] == ' ' || iso[10] == 'T') && digits(11, 2) && digits(14, 2) && digits(17, 2)) {
+    std::string_view time = iso.substr(11, 8);
+    if (time != "00:00:00") out.append(" ").append(time);
+  }
+  return out;
+}
+
+// A value of the search's JSON: each carriage return as "<BR>", then JSON.
+std::string value(std::string s) { return json_string(replace_all(std::move(s), "\r", "<BR>")); }
+
+// The menu document: the catalogue's stored text when it is not blank, else
+// the file aplicacao.xml in the module application path. False when nothing
+// parsed.
+bool load_menu_document(CatalogueSession& s, xml::Document& doc) {
+  if (!s.conexao().connBanco) throw Error(kErrDbNoConnection);
+  // Read directly on the connection, as the document loader does.
+  db::RecordsetRef rs = s.conexao().connBanco->execute("SELECT ds_aplicacaoXML, ckAtualiza FROM Parametros", {});
+  if (!rs->eof()) {
+    std::string stored = text_of(rs->field(size_t{0}));
+    if (!trim(stored).empty()) return static_cast<bool>(doc.parse(stored));
+  }
+  const std::string path = aplicacao_file_path();
+  if (!xml::file_exists(path)) return false;
+  try {
+    return static_cast<bool>(doc.load_file(path));
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+// The second child element's text (a command's or sub-command's Descricao).
+std::string second_child_text(xml::Node n) {
+  int k = 0;
+  for (xml::Node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (++k == 2) return xml::text(c);
+  }
+  return "";
+}
+
+void menu_hits(CatalogueSession& s, const xml::Document& doc, const std::string& search, std::string& out) {
+  const std::string wanted = ucase(removeAcentos(search));
+  xml::for_each_element(doc.document(), "Comandos", [&](xml::Node comandos) {
+    for (xml::Node cmd = comandos.first_child(); cmd; cmd = cmd.next_sibling()) {
+      if (cmd.type() != pugi::node_element) continue;
+      if (xml::text(xml::child(cmd, "Exibir")) != "true") continue;
+      const std::string pai = second_child_text(cmd);
+      for (xml::Node subs = cmd.first_child(); subs; subs = subs.next_sibling()) {
+        if (subs.type() != pugi::node_element || xml::name(subs) != "SubComandos") continue;
+        std::vector<std::string> children, links;
+        for (xml::Node sub = subs.first_child(); sub; sub = sub.next_sibling()) {
+          if (sub.type() != pugi::node_element) continue;
+          const std::string description = second_child_text(sub);
+          if (ucase(removeAcentos(description)).find(wanted) == std::string::npos) continue;
+          Tela t = CarregaTela(false, description);
+          const std::string title = t.Existe ? t.Titulo : description;
+          db::RecordsetRef fav =
+              s.run("SELECT cd_codigo, ds_link FROM MENU_FAVORITOS WHERE ds_descricao LIKE ?", {Variant("%" + title + "%")});
+          xml::Document lookup;
+          const bool parsed = static_cast<bool>(lookup.parse(CarregaAplicacaoXML()));
+          if (fav->eof()) {
+            if (!parsed) continue;
+            xml::for_each_element(lookup.document(), "Comando", [&](xml::Node c) {
+              const std::string codigo = xml::text(xml::child(c, "Codigo"));
+              xml::Node link = xml::child(c, "LinkGenerico");
+              if ((contains_ignoring_case(codigo, "add") || contains_ignoring_case(codigo, "BotaoDinamico")) &&
+                  contains_ignoring_case(xml::text(xml::child(c, "Descricao")), title) &&
+                  lcase(xml::text(xml::child(c, "Exibir"))) != "false" && link) {
+                links.push_back(trim(xml::text(link)));
+                children.push_back(description);
+              }
+              return true;
+            });
+          } else if (parsed) {
+            const std::string code = trim(text_of(fav->field(size_t{0})));
+            const std::string href = trim(text_of(fav->field(size_t{1})));
+            xml::for_each_element(lookup.document(), "Tela", [&](xml::Node tela) {
+              if (ucase(trim(xml::text(xml::child(tela, "Codigo")))) == ucase(code) &&
+                  lcase(xml::text(xml::child(tela, "Exibir"))) != "false") {
+                links.push_back(href);
+                children.push_back(description);
+              }
+              return true;
+            });
+          }
+        }
+        if (children.empty()) continue;
+        auto joined = [](const std::vector<std::string>& v) {
+          std::string j;
+          for (size_t i = 0; i < v.size(); ++i) j += (i ? "|" : "") + value(v[i]);
+          return j;
+        };
+        if (!out.empty()) out += ",";
+        out += "{\"Pai\" : \"" + value(pai) + "\",\"Filho\" : \"" + joined(children) + "\",\"URL\" : \"" +
+               joined(links) + "\"}";
+      }
+    }
+    return true;
+  });
+}
+
+}  // namespace
+
+std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
+  try {
+    CatalogueSession s(f);
+    std::string out;
+    xml::Document doc;
+    if (load_menu_document(s, doc)) menu_hits(s, doc, txtPesquisa, out);
+    const Variant pattern("%" + ucase(txtPesquisa) + "%");
+    auto comma = [&] {
+      if (!out.empty()) out += ",";
+    };
+
+    db::RecordsetRef q = s.run(
+        "SELECT DS_PERGUNTA, DS_RESPOSTA FROM PERGUNTAS_FREQUENTES WHERE IN_VISIVEL_PORTAL = 1 AND "
+        "(UPPER(DS_PERGUNTA) LIKE ? OR UPPER(DS_RESPOSTA) LIKE ?)",
+        {pattern, pattern});
+    for (; !q->eof(); q->MoveNext()) {
+      comma();
+      out += "{\"Pergunta\" : \"" + value(text_of(q->field(size_t{0}))) + "\", \"Resposta\": \"" +
+             value(replace_all(text_of(q->field(size_t{1})), "\n", " <br> ")) + "\"}";
+    }
+
+    std::vector<Variant> file_values{published_open_end()};
+    std::string like;
+    for (const char* column : {"t.DS_NOME_TEMA", "t.DS_DESCRICAO_TEMA", "g.DS_NOME_REDUZIDO", "g.DS_DESCRICAO",
+                               "r.DS_RELATORIO", "g.IMG_ARQUIVO"}) {
+      like += std::string(like.empty() ? "" : " OR ") + "UPPER(" + column +
+              ") COLLATE SQL_Latin1_General_CP1251_CI_AS LIKE ?";
+      file_values.push_back(pattern);
+    }
+    // The files are read forward and written as they come: thousands of rows.
+    out.reserve(out.size() + 64 * 1024);
+    auto put = [&](const char* key, std::string_view v, bool last = false) {
+      out += '"';
+      out += key;
+      out += "\": \"";
+      if (v.find('\r') != std::string_view::npos) append_json_string(out, replace_all(std::string(v), "\r", "<BR>"));
+      else append_json_string(out, v);
+      out += last ? "\" }" : "\", ";
+    };
+    read_forward_snapshot(
+        "SELECT g.ID_AREA, t.DS_NOME_TEMA, CD_TEMA_PADRAO_MENU, t.DS_DESCRICAO_TEMA, g.DS_NOME_REDUZIDO, g.IMG_ARQUIVO,"
+        " g.DT_VIGENCIA_INICIO, g.DT_VIGENCIA_FIM, CASE WHEN g.DS_DESCRICAO = '' THEN r.DS_OBJETIVO ELSE"
+        " g.DS_DESCRICAO END AS DS_DESCRICAO, r.DS_RELATORIO" + std::string(kPublishedFileJoin) + " WHERE " + like +
+            " ORDER BY t.DS_NOME_TEMA, g.DT_VIGENCIA DESC, g.DS_DESCRICAO DESC, g.IMG_ARQUIVO",
+        s.conexao(), file_values, [&](const db::RowView& row) {
+          comma();
+          out += "{ ";
+          put("ID_AREA", row.text(0));
+          put("CD_TEMAPADRAOMENU", row.text(2));
+          put("Nome_tema", ucase(row.text(1)));
+          put("Descricao_tema", replace_all(ucase(row.text(3)), "\n", " "));
+          put("Nome_arquivo", row.text(4));
+          put("IMG_ARQUIVO", row.text(5));
+          put("DT_VIGENCIA_INICIO", date_text_of(row.text(6)));
+          put("DT_VIGENCIA_FIM", date_text_of(row.text(7)));
+          put("DS_DESCRICAO", replace_all(ucase(row.text(8)), "\n", ""));
+          put("NOME_RELATORIO", ucase(row.text(9)), true);
+        });
+
+    f.strSQL =
+        "SELECT e.ID_ESTRUTURA_ORGANIZACIONAL, e.DS_ENTIDADE_NOME, (SELECT p.DS_ENTIDADE_NOME FROM "
+        "ESTRUTURA_ORGANIZACIONAL p WHERE p.ID_ESTRUTURA_ORGANIZACIONAL = e.ID_ENTIDADE_PAI) AS Entidade_principal,"
+        " e.DS_ENTIDADE_ESTRUTURAORGANIZACIONAL_CAMINHO_ARQUIVO, e.DS_ENTIDADE_COMPETENCIA, e.DS_ENTIDADE_LOGRADOURO,"
+        " e.DS_ENTIDADE_BAIRRO, e.DS_ENTIDADE_CEP, e.DS_ENTIDADE_COMPLEMENTO, e.NR_ENTIDADE_TELEFONE,"
+        " e.NR_ENTIDADE_CELULAR, e.NR_ENTIDADE_FAX, e.DS_ENTIDADE_SITE, e.DS_ENTIDADE_HORARIO_ATENDIMENTO,"
+        " e.DS_ENTIDADE_CONTATO_ELETRONICO, e.DS_RESPONSAVEL_NOME, e.DS_RESPONSAVEL_EMAIL, e.NR_RESPONSAVEL_TELEFONE,"
+        " e.NR_RESPONSAVEL_CELULAR, ISNULL(e.NR_ORDENACAO, 9999) AS NR_ORDENACAO FROM ESTRUTURA_ORGANIZACIONAL e"
+        " WHERE UPPER(e.DS_ENTIDADE_NOME) LIKE ? OR UPPER(e.DS_ENTIDADE_COMPETENCIA) LIKE ?"
+        " ORDER BY ISNULL(e.NR_ORDENACAO, 9999), e.ID_ESTRUTURA_ORGANIZACIONAL";
+    read_forward_snapshot(f.strSQL, s.conexao(), {pattern, pattern}, [&](const db::RowView& row) {
+      comma();
+      out += "{";
+      append_search_entity(out, row);
+    });
+    return "[" + out + "]";
+  } catch (...) {
+    Error e = current_error();
+    if (e.number() == kErrFileNotFound || e.number() == kErrPermissionDenied || e.number() == kErrPathFileAccess)
+      return "";
+    return error_text_after("", e);
+  }
+}
+
+std::string ResultadoBuscaFavoritos(Funcoes& f) {
+  try {
+    CatalogueSession s(f);
+    xml::Document doc;
+    const bool loaded = load_menu_document(s, doc);
+    db::RecordsetRef rs = s.run(
+        "SELECT DISTINCT f.cd_codigo, f.ds_descricao, f.ds_link FROM [MASTER_DW].[dbo].[MENU_FAVORITOS] f INNER JOIN "
+        "MENU_FAVORITOS_XML x ON x.cd_codigo = f.cd_codigo ORDER BY f.ds_descricao");
+    std::string items;
+    for (; loaded && !rs->eof(); rs->MoveNext()) {
+      const std::string code = trim(text_of(rs->field(size_t{0})));
+      const std::string link = trim(text_of(rs->field(size_t{2})));
+      xml::for_each_element(doc.document(), "Tela", [&](xml::Node tela) {
+        if (ucase(xml::text(xml::child(tela, "Codigo"))) != ucase(code) ||
+            lcase(xml::text(xml::child(tela, "Exibir"))) == "false") {
+          return true;
+        }
+        Tela t = CarregaTela(true, code);
+        const std::string title = trim(t.Existe ? t.Titulo : code);
+        if (!items.empty()) items += ",";
+        items += "{ \"descricao\": \"" + json_string(title) + "\", \"value\": \"" + json_string(link) + "\" }";
+        return true;
+      });
+    }
+    return "{ \"Dados\" : [" + items + "] }";
+  } catch (...) {
+    return error_text_after("Busca Favoritos - ", current_error());
+  }
+}
+
+LUMETRA_REGISTER(Funcoes, 15104) {
+  using hosting::arg;
+  hosting::ClassBuilder<Funcoes> b(info);
+  b.method("ResultadoBuscaFavoritos", &ResultadoBuscaFavoritos).at(64);
+  b.method("ResultadoPesquisa", &ResultadoPesquisa, {arg("txtPesquisa")}).at(65);
+}
+
+}  // namespace lumetra
