@@ -38,7 +38,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import WebDriverWait
 
-from content_road import publications_and_users
+from content_road import publications_and_users, structure_and_search
 from expense_views_road import other_views
 
 
@@ -770,6 +770,7 @@ def main():
             payment_schedule(driver, wait, base, artifacts)
             print("ok: salary list, page 2, payslip of %s" % payroll_road(driver, wait, base, artifacts))
             publications_and_users(driver, wait, base, artifacts)
+            structure_and_search(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

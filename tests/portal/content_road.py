@@ -53,3 +53,32 @@ def publications_and_users(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "41-restrito.png"))
     driver.delete_all_cookies()
     print("ok: publications of a theme with a quick view; functions menu; sign-in, restricted page, wrong password")
+
+
+def structure_and_search(driver, wait, base, artifacts):
+    """The organisation structure drawn as a tree; an accent-free search that
+    finds a menu entry with accents and follows it; the questions page."""
+    driver.get(base + "/")
+    driver.find_element(By.ID, "estrutura-link").click()
+    tree = wait.until(EC.presence_of_element_located((By.ID, "estrutura")))
+    roots = tree.find_elements(By.XPATH, "./li")
+    assert len(roots) >= 2, [r.text[:40] for r in roots]
+    assert "Prefeitura Municipal de Vale Verde" in roots[0].text, roots[0].text[:80]
+    nested = roots[0].find_elements(By.CSS_SELECTOR, "ul li.entidade")
+    assert any("Secretaria Municipal de Saúde" in n.text for n in nested), "the secretariats are not under the municipality"
+    driver.save_screenshot(os.path.join(artifacts, "42-estrutura.png"))
+
+    box = driver.find_element(By.CSS_SELECTOR, "form#pesquisa input[name='q']")
+    box.send_keys("licitacoes")
+    box.submit()
+    link = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#menu a.menu")))
+    assert link.text == "Licitações", link.text
+    link.click()
+    wait.until(EC.url_contains("/licitacoes"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela")))
+    assert driver.find_elements(By.CSS_SELECTOR, "#favoritos a"), "the page frame shows no favourites"
+
+    driver.get(base + "/perguntas")
+    faq = wait.until(EC.presence_of_element_located((By.ID, "perguntas")))
+    assert "Portal da Transparência" in faq.text, faq.text[:200]
+    print("ok: structure tree; 'licitacoes' found 'Licitações' and opened it; questions")

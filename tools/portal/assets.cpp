@@ -17,6 +17,9 @@ body { font-family: Arial, Helvetica, sans-serif; font-size: 12px; margin: 0 16p
 #topo { background: #1F4E79; color: #fff; padding: 8px 12px; margin: 0 -16px 12px; }
 #topo a { color: #fff; font-weight: bold; text-decoration: none; }
 #menuFuncoes a.funcao { margin-right: 12px; }
+#topo form#pesquisa { display: inline; float: right; }
+#rodape { margin-top: 24px; border-top: 1px solid #ccc; padding-top: 6px; color: #555; }
+#estrutura ul { margin-left: 18px; }
 h1 { font-size: 18px; color: #1F4E79; }
 #filtros { margin: 6px 0 12px; }
 #historico { margin-bottom: 12px; }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,7 +198,158 @@ Response restricted(const Site& site, const std::string& cookies) {
   return r;
 }
 
+// The organisation structure as a tree, from the component's document: each
+// entity under its superior, by the superior's name, in display order.
+Response structure(const Site& site) {
+  std::string body = "<h1>Estrutura Organizacional</h1>\n";
+  try {
+    lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", kCatalogue);
+    const nlohmann::json doc = nlohmann::json::parse(call_text(*f, "RetornaEstruturaOrganizacional", {Variant("0")}));
+    std::function<std::string(const std::string&, int)> branch = [&](const std::string& parent, int depth) {
+      std::string out;
+      if (depth > 10) return out;
+      for (const auto& e : doc) {
+        if (e.value("nmEntidadePrincipal", "") != parent) continue;
+        const std::string name = e.value("nomeEntidade", "");
+        out += "<li class=\"entidade\"><b>" + html_escape(name) + "</b>";
+        std::string details;
+        for (const char* key : {"Logradouro", "Bairro", "TelefoneFixo", "hroAtendimento", "nmResponsavel"}) {
+          std::string v = e.value(key, "");
+          if (!v.empty()) details += (details.empty() ? "" : " &middot; ") + html_escape(v);
+        }
+        if (!details.empty()) out += "<div class=\"detalhes\">" + details + "</div>";
+        if (e.contains("Programas")) {
+          out += "<div class=\"programas\">Programas: ";
+          for (const auto& item : e["Programas"]) out += html_escape(item.get<std::string>()) + "; ";
+          out += "</div>";
+        }
+        std::string children = branch(name, depth + 1);
+        if (!children.empty()) out += "<ul>" + children + "</ul>";
+        out += "</li>";
+      }
+      return out;
+    };
+    body += "<ul id=\"estrutura\">" + branch("", 0) + "</ul>\n";
+  } catch (const std::exception& e) {
+    body += "<div class=\"erro\">" + html_escape(e.what()) + "</div>";
+  }
+  Response r;
+  r.body = page_html(site, "Estrutura Organizacional", body);
+  return r;
+}
+
+// Questions and the information-request texts; the answers' line breaks
+// are the only markup kept.
+Response questions(const Site& site) {
+  std::string body = "<h1>Perguntas Frequentes</h1>\n<dl id=\"perguntas\">";
+  auto with_breaks = [](const std::string& text) {
+    std::string out = html_escape(text);
+    for (size_t at = out.find("&lt;br&gt;"); at != std::string::npos; at = out.find("&lt;br&gt;", at + 4))
+      out.replace(at, 10, "<br>");
+    return out;
+  };
+  try {
+    lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", kCatalogue);
+    const nlohmann::json faq = nlohmann::json::parse(call_text(*f, "RetornaPerguntasFrequentes"));
+    for (const auto& q : faq)
+      body += "<dt>" + html_escape(q.value("Pergunta", "")) + "</dt><dd>" + with_breaks(q.value("Resposta", "")) + "</dd>";
+    body += "</dl>\n<h2>Pedido de Informação</h2>\n";
+    const nlohmann::json requests = nlohmann::json::parse(call_text(*f, "RetornaPedidosInformacao"));
+    for (const auto& r : requests)
+      body += "<p class=\"pedido\">" + with_breaks(r.value("texto", "")) + " <a href=\"" +
+              html_escape(r.value("linkPedidos", "")) + "\">Fazer um pedido</a></p>\n";
+  } catch (const std::exception& e) {
+    body += "</dl><div class=\"erro\">" + html_escape(e.what()) + "</div>";
+  }
+  Response r;
+  r.body = page_html(site, "Perguntas Frequentes", body);
+  return r;
+}
+
+std::vector<std::string> split_bar(const std::string& s) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t at; (at = s.find('|', start)) != std::string::npos; start = at + 1) out.push_back(s.substr(start, at - start));
+  out.push_back(s.substr(start));
+  return out;
+}
+
+// The search's hits by kind; a menu hit's screens as links.
+Response search(const Site& site, const Query& q) {
+  const std::string text = query_value(q, "q");
+  std::string body = "<h1>Pesquisa</h1>\n";
+  try {
+    lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", kCatalogue);
+    const nlohmann::json hits = nlohmann::json::parse(call_text(*f, "ResultadoPesquisa", {Variant(text)}));
+    std::string menu, faq, files, entities;
+    for (const auto& h : hits) {
+      if (h.contains("Pai")) {
+        std::vector<std::string> names = split_bar(h.value("Filho", "")), links = split_bar(h.value("URL", ""));
+        menu += "<li>" + html_escape(h.value("Pai", "")) + ": ";
+        for (size_t i = 0; i < names.size() && i < links.size(); ++i) {
+          const std::string& link = links[i];
+          // Only site-relative and web links are followed.
+          bool safe = link.rfind("/", 0) == 0 || link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
+          menu += safe ? "<a class=\"menu\" href=\"" + html_escape(link) + "\">" + html_escape(names[i]) + "</a> "
+                       : html_escape(names[i]) + " ";
+        }
+        menu += "</li>";
+      } else if (h.contains("Pergunta")) {
+        faq += "<li>" + html_escape(h.value("Pergunta", "")) + "</li>";
+      } else if (h.contains("IMG_ARQUIVO")) {
+        files += "<li>" + html_escape(h.value("Nome_tema", "")) + ": " +
+                 html_escape(h.value("Nome_arquivo", "").empty() ? h.value("IMG_ARQUIVO", "") : h.value("Nome_arquivo", "")) +
+                 "</li>";
+      } else if (h.contains("nomeEntidade")) {
+        entities += "<li>" + html_escape(h.value("nomeEntidade", "")) + "</li>";
+      }
+    }
+    auto section = [&](const char* id, const char* title, const std::string& items) {
+      if (!items.empty()) body += "<h2>" + std::string(title) + "</h2><ul id=\"" + id + "\">" + items + "</ul>\n";
+    };
+    section("menu", "Menu", menu);
+    section("resultado-perguntas", "Perguntas", faq);
+    section("arquivos", "Publicações", files);
+    section("entidades", "Entidades", entities);
+    if (hits.empty()) body += "<p id=\"nada\">Nada encontrado.</p>\n";
+  } catch (const std::exception& e) {
+    body += "<div class=\"erro\">" + html_escape(e.what()) + "</div>";
+  }
+  Response r;
+  r.body = page_html(site, "Pesquisa", body);
+  return r;
+}
+
 }  // namespace
+
+std::string frame_search_box() {
+  return "<form id=\"pesquisa\" method=\"get\" action=\"/pesquisa\"><input name=\"q\" placeholder=\"Pesquisar\"> "
+         "<button type=\"submit\">Pesquisar</button></form>";
+}
+
+std::string frame_footer(const Site& site) {
+  std::string out = "<div id=\"rodape\">";
+  try {
+    lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", kCatalogue);
+    const nlohmann::json favourites = nlohmann::json::parse(call_text(*f, "ResultadoBuscaFavoritos"));
+    out += "<span id=\"favoritos\">Favoritos: ";
+    for (const auto& item : favourites.at("Dados")) {
+      const std::string link = item.value("value", "");
+      if (link.rfind("/", 0) == 0)
+        out += "<a href=\"" + html_escape(link) + "\">" + html_escape(item.value("descricao", "")) + "</a> ";
+    }
+    out += "</span>";
+    const std::string who = call_text(*f, "BuscaDadosResponsavel");
+    if (!who.empty()) {
+      std::string shown = who;
+      std::replace(shown.begin(), shown.end(), '#', '|');
+      out += " <span id=\"responsavel\">Responsável: " + html_escape(shown) + "</span>";
+    }
+  } catch (const std::exception&) {
+    // A catalogue without the portal's tables leaves the footer empty.
+  }
+  return out + "</div>";
+}
 
 std::string functions_menu(const Site& site, const std::string& database) {
   try {
@@ -214,6 +367,9 @@ bool content_page(const Site& site, const std::string& method, const std::string
   else if (path == "/entrar" && method == "POST") out = sign_in(site, query);
   else if (path == "/entrar") out.body = page_html(site, "Entrar", sign_in_form(""));
   else if (path == "/restrito") out = restricted(site, cookies);
+  else if (path == "/estrutura") out = structure(site);
+  else if (path == "/perguntas") out = questions(site);
+  else if (path == "/pesquisa") out = search(site, query);
   else if (path == "/index.asp" && query_value(query, "acao") == "3" && query_value(query, "item") == "7") {
     // The functions menu's target: the expense by function, at the chosen function.
     std::string funcao = query_value(query, "funcao");

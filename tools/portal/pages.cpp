@@ -631,8 +631,9 @@ std::string page(const Site& site, const std::string& title, std::initializer_li
   if (historico) out += " data-historico=\"" + html_escape(*historico) + "\"";
   out += ">";
   out += "<div id=\"topo\"><a href=\"/\" onclick=\"LimparHistorico();\">Portal da Transparência</a>"
-         "<span> &mdash; demonstração local</span></div>\n";
+         "<span> &mdash; demonstração local</span>" + frame_search_box() + "</div>\n";
   for (std::string_view piece : body) out += piece;
+  out += frame_footer(site);
   out += "<div id=\"aguarde\" style=\"display:none;\">Aguarde...</div></body></html>\n";
   return out;
 }
@@ -1052,8 +1053,9 @@ Response index_page(const Site& site, const Query& query) {
   }
   body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
           "\">Dados abertos</a></p>\n";
-  body += "<p><a id=\"publicacoes\" href=\"/publicacoes\">Publicações</a> &middot; <a id=\"entrar\" "
-          "href=\"/entrar\">Área restrita</a></p>\n";
+  body += "<p><a id=\"publicacoes\" href=\"/publicacoes\">Publicações</a> &middot; <a id=\"estrutura-link\" "
+          "href=\"/estrutura\">Estrutura Organizacional</a> &middot; <a id=\"perguntas-link\" href=\"/perguntas\">"
+          "Perguntas Frequentes</a> &middot; <a id=\"entrar\" href=\"/entrar\">Área restrita</a></p>\n";
   // The expense-functions menu, as the component writes it for the page script.
   body += "<div id=\"menuFuncoes\"></div><script>" + functions_menu(site, database) + "</script>\n";
   Response r;

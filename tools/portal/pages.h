@@ -112,6 +112,9 @@ std::string page_html(const Site& site, const std::string& title, const std::str
 // and the restricted page. False when `path` is none of them.
 bool content_page(const Site& site, const std::string& method, const std::string& path, const Query& query,
                   const std::string& cookies, Response& out);
+// The frame's search box and its footer (favourites, the person responsible).
+std::string frame_search_box();
+std::string frame_footer(const Site& site);
 // The functions menu's appendSTMI calls for the page frame; "" on an error.
 std::string functions_menu(const Site& site, const std::string& database);
 
