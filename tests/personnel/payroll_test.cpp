@@ -290,10 +290,13 @@ TEST_F(PayrollTest, SalaryExportAndHostCall) {
   std::vector<Variant> args{Variant("202305"), Variant(""), Variant(""), Variant(""), Variant("1"), Variant("0"),
                             Variant("0")};
   std::string html = to_text(hosting::call(*obj, "MontaConsultaSalariosColaboradores", args));
-  EXPECT_NE(html.find("F.aspx?visao=2&amp;CdMatricula=123") == std::string::npos &&
-                html.find("F.aspx?visao=2&CdMatricula=123") == std::string::npos,
-            true)
+  EXPECT_NE(html.find("montaURLDetalhamentoItem('F.aspx?visao=2&CdMatricula=123&"), std::string::npos)
       << html.substr(0, 300);
+  // The block through dispatch: True, its by-reference arguments as given.
+  std::vector<Variant> block{Variant("9"), Variant("123"), Variant("2"), Variant(""), Variant("202305")};
+  EXPECT_EQ(to_text(hosting::call(*obj, "funMontaQuadroDetalhamentoFolha", block)), "True");
+  EXPECT_EQ(to_text(block[0]) + " " + to_text(block[1]) + " " + to_text(block[2]) + " " + to_text(block[4]),
+            "9 123 2 202305");
 }
 
 TEST_F(PayrollTest, BlocksPerTypeAndFlag) {
