@@ -524,6 +524,36 @@ def tender_processes(driver, wait, base, artifacts):
     print("ok: tender processes 2021, page 2 of 3 and back")
 
 
+def process_page(driver, wait, base, artifacts):
+    """Process 8/2021 from the list: its page with the contracts and their
+    events, then a listed contract's page through its link."""
+    driver.get(base + "/licitacoes?visao=1&anovigencia=2021&nrprocesso=8")
+    click_row(wait, "8/2021")
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Contratos do Processo']")))
+    assert "nrproc=8" in driver.current_url and "anoproc=2021" in driver.current_url, driver.current_url
+    for title in ["Despesas Orçamentárias", "Aditivos dos Contratos", "Reajustes dos Contratos",
+                  "Rescisões dos Contratos", "Suspensões/Cancelamentos dos Contratos", "Documentos do Processo"]:
+        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
+    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title='Contratos adicionais: 21/2021']")
+    assert marks, "no folded contract"
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Renata Lopes']"), "no amendment inspector"
+    driver.save_screenshot(os.path.join(artifacts, "licitacao-processo.png"))
+    link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/licitacoes/edital_8_2021.pdf']")
+    with urllib.request.urlopen(link.get_attribute("href")) as answer:
+        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    # A rescinded contract's link opens its contract page.
+    driver.find_element(By.XPATH, "//th[normalize-space(.)='Rescisões dos Contratos']/ancestor::table[1]"
+                                  "//a[contains(@href, 'contrato=22')]").click()
+    wait.until(EC.url_contains("contrato=22"))
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Rescisão do Contrato']")))
+    assert "Rescisão unilateral" in driver.page_source, "the contract page lacks its rescission"
+    assert "Um Erro Ocorreu" not in driver.page_source, "a contract section failed"
+    driver.save_screenshot(os.path.join(artifacts, "licitacao-contrato.png"))
+    print("ok: process 8/2021 with its contracts, events and documents, and contract 22/2021")
+
+
 def staff_list_pages(driver, wait, base, artifacts):
     """The active staff list: page 2 through the paging bar, and back."""
     driver.get(base + "/pessoal-servidores?visao=1")
@@ -760,6 +790,7 @@ def main():
             daily_revenue(driver, wait, base, artifacts)
             logistics_road(driver, wait, base, artifacts)
             tender_processes(driver, wait, base, artifacts)
+            process_page(driver, wait, base, artifacts)
 
 
             chosen, staff = personnel_road(driver, wait, base, artifacts)

@@ -497,3 +497,36 @@ TEST_F(ProcessPageTest, HostInterface) {
 
 }  // namespace
 }  // namespace lumetra
+
+namespace lumetra {
+namespace {
+
+// The demo warehouse: process 8/2021 with its folded contract, the events
+// of its two listed contracts and its documents; the contract list still
+// pages as before.
+TEST(ProcessPageDemo, ProcessEightOf2021) {
+  testing::TestWarehouse wh;
+  wh.build_demo();
+  LCProcessos p;
+  p.strConn = "SRV";
+  p.strData = "DW_LC131";
+  p.caminhoAplicacao = "D:\\sites\\portal\\";
+  std::string html = p.MontaProcessoItens("2021", "8", "", "1", 0);
+  EXPECT_EQ(html.find("Um Erro"), std::string::npos) << html.substr(0, 2000);
+  EXPECT_NE(html.find("<span title='Contratos adicionais: 21&#47;2021'>"), std::string::npos);
+  ASSERT_NE(p.contratos().entries(), nullptr);
+  std::vector<std::string> listed;
+  for (const typContratos& e : *p.contratos().entries()) {
+    listed.push_back(std::to_string(e.nr_Contrato) + "/" + std::to_string(e.nr_AnoContrato) + "/" +
+                     std::to_string(e.cd_Fornecedor));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"0/0/0", "20/2021/202", "22/2021/204"}));
+  for (const char* text : {"Prorrogação por seis meses", "Reajuste anual pelo IPCA", "Rescisão unilateral",
+                           "Suspensão cautelar", "Edital do Pregão 8/2021", ">Carta Contrato<",
+                           "Serviço de Engenharia", "nrproc=8&anoproc=2021&numpaghist=1"}) {
+    EXPECT_NE(html.find(text), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lumetra

@@ -479,6 +479,8 @@ const std::vector<Report>& reports() {
              "anoprocesso", "nrmodalidade", "somentecomanexos", "tipomodalidade", "tipolicitacao",
              "situacaoprocesso", "credenciamento", "carona", "chamamento", "itensporpagina", "orgao",
              "idsituacaoemergencia"}},
+           {2, "MontaProcessoItens",
+            {{"anoproc", ""}, {"nrproc", ""}, {nullptr, ""}, {"tipolicitacao", "0"}, kTipoArquivo}},
        },
        1, 2, 1},
       // The staff lists take the site's database as the unit. A row opens
@@ -1250,6 +1252,29 @@ bool contract_document(const Site& site, const std::string& path, Response& out)
   return true;
 }
 
+// The procurement screens the sections link to, "/FOLDER/index.asp?item=N&
+// visao=V&…": item 1 is the contract report, 2 the tender-process report,
+// each answered by its level V with the same query.
+bool procurement_screen(const Site& site, const std::string& path, const Query& query, const std::string& history,
+                        Response& out) {
+  static const std::string kScreen = "/index.asp";
+  size_t second = path.find('/', 1);
+  if (second == std::string::npos || path.compare(second, std::string::npos, kScreen) != 0) return false;
+  static const std::pair<const char*, const char*> kItems[] = {{"1", "/contratos"}, {"2", "/licitacoes"}};
+  const std::string item = value_of(query, "item", "");
+  for (const auto& [code, target] : kItems) {
+    if (item != code) continue;
+    for (const Report& rep : reports()) {
+      if (std::string_view(rep.path) == target) {
+        out = report_page(site, rep, query, history);
+        return true;
+      }
+    }
+  }
+  out = error_page(site, 404, "Página não encontrada", "Página não encontrada.");
+  return true;
+}
+
 }  // namespace
 
 // The vehicle card's expense list, as the portal's page script asks for it:
@@ -1297,6 +1322,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
   if (Response r; content_page(site, "GET", path, query, cookies, r)) return r;
   if (Response doc; contract_document(site, path, doc)) return doc;
+  if (Response screen; procurement_screen(site, path, query, history, screen)) return screen;
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);
   }
