@@ -1,0 +1,209 @@
+// The page of one process with 250 contracts, each with two amendments and
+// an adjustment, against the same procedure calls (the contracts, then the
+// four event procedures for each contract, budget and documents) through the
+// query runner in a bare loop that only reads the rows: what the page (the
+// fold and the list, the section frame, the cells, the tables, the one-cell
+// page) costs over the calls it cannot avoid. Goal: the page within 1.5x
+// the loop.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/conexao.h"
+#include "platform/settings/settings.h"
+#include "procurement/lc_processos.h"
+#include "services/query_runner.h"
+
+namespace {
+
+constexpr int kContracts = 250;
+
+void run(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string m = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error(m);
+  }
+}
+
+// Name, parameters and body of each procedure the page calls.
+const char* const kProcedures[][3] = {
+    {"up_LC_Processos_ContratosProcessos", "@AnoProcesso, @NrProcesso",
+     "SELECT nr_processo_contratoitem, tp_InstrumentoContratual, cd_Fornecedor, nm_Fornecedor,"
+     " nr_InstrumentoContratual, dt_AnoEmissao, ds_UnidadeGestora, desc_tpInstrumentoContratual, nm_Fiscal, dt_Emissao,"
+     " dt_Expiracao, desc_Tipo, VALORCONTRATO, nr_TermoAditivo FROM t_contracts ORDER BY nr_InstrumentoContratual"},
+    {"up_LC_Contratos_Aditivos", "@NrContrato, @AnoContrato, @Fornecedor, @SomenteComAnexos",
+     "SELECT * FROM t_amend WHERE c = @NrContrato AND a = @AnoContrato AND f = @Fornecedor ORDER BY nr_TermoAditivo"},
+    {"up_LC_Contratos_ReajusteContrato", "@Fornecedor, @NrContrato, @AnoContrato, @SomenteComAnexos",
+     "SELECT * FROM t_adjust WHERE c = @NrContrato AND a = @AnoContrato AND f = @Fornecedor"},
+    {"up_LC_Contratos_Rescisao", "@Fornecedor, @NrContrato, @AnoContrato",
+     "SELECT * FROM t_resc WHERE c = @NrContrato AND a = @AnoContrato AND f = @Fornecedor"},
+    {"up_LC_Contratos_Suspensao", "@NrContrato, @AnoContrato",
+     "SELECT * FROM t_susp WHERE c = @NrContrato AND a = @AnoContrato"},
+    {"up_LC_Processos_DespesaOrcamentaria", "@AnoProcesso, @NrProcesso", "SELECT * FROM t_budget"},
+    {"up_LC_Contratos_Anexos", "@AnoProcesso, @NrProcesso, @Contrato, @Aditivo", "SELECT * FROM t_docs"},
+};
+
+// A temporary installation: one process of 250 contracts of 250 suppliers.
+struct Warehouse {
+  std::string root;
+  Warehouse() {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    root = tmpl;
+    std::filesystem::create_directories(root + "/warehouse");
+    std::filesystem::create_directories(root + "/bin");
+    sqlite3* db = nullptr;
+    sqlite3_open((root + "/warehouse/DW_LC131.db").c_str(), &db);
+    const std::string n = std::to_string(kContracts);
+    const std::string contracts = "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")";
+    run(db,
+        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
+        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
+        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
+        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
+        "CREATE TABLE LC_Dim_Parametros(id_Parametros int, sg_UF char(2)); INSERT INTO LC_Dim_Parametros VALUES (1, 'MG');"
+        "CREATE TABLE t_contracts(nr_processo_contratoitem int, tp_InstrumentoContratual int, cd_Fornecedor int,"
+        " nm_Fornecedor TEXT, nr_InstrumentoContratual int, dt_AnoEmissao int, ds_UnidadeGestora TEXT,"
+        " desc_tpInstrumentoContratual TEXT, nm_Fiscal TEXT, dt_Emissao datetime, dt_Expiracao datetime,"
+        " desc_Tipo TEXT, VALORCONTRATO money, nr_TermoAditivo int);" +
+            contracts + " INSERT INTO t_contracts SELECT NULL, 1, 1000 + i, 'Fornecedor ' || i, i, 2020,"
+            " 'Prefeitura Municipal de Vale Verde', 'Contrato', 'Carlos Menezes', '2020-03-02', '2021-03-01', '2',"
+            " 1000 + i * 0.5, 1 FROM k;"
+            "CREATE TABLE t_amend(c int, a int, f int, nr_processo int, nr_anoprocesso int, nr_TermoAditivo int,"
+            " dt_TermoAditivo datetime, nm_Fiscal TEXT, dt_Expiracao datetime, ds_TipoDeTermoAditivoMG TEXT,"
+            " ds_TipoDeAlteracaoDeValorMG TEXT, TipoDeAtivoPR TEXT, ds_TipoOperacaoAditivoContrato TEXT,"
+            " ds_TermoAditivo TEXT, vl_TermoAditivo money, percentual_reajuste float);"
+            "CREATE INDEX t_amend_k ON t_amend(c, a, f);" +
+            contracts + ", t(j) AS (VALUES (1), (2)) INSERT INTO t_amend SELECT i, 2020, 1000 + i, 15, 2020, j,"
+            " '2020-06-01', 'Carlos Menezes', '2021-09-01', 'Prazo e valor', 'Acréscimo', NULL, NULL,"
+            " 'Acréscimo de serviços', 250 * j, 12.5 FROM k, t;"
+            "CREATE TABLE t_adjust(c int, a int, f int, nr_processo int, nr_anoprocesso int, nr_Autorizacao int,"
+            " dt_Expedicao datetime, qt_ContratoIndiceReajuste float, ds_Motivo TEXT, vl_Reajustado money);"
+            "CREATE INDEX t_adjust_k ON t_adjust(c, a, f);" +
+            contracts + " INSERT INTO t_adjust SELECT i, 2020, 1000 + i, 15, 2020, i, '2021-03-02', 4.31,"
+            " 'Reajuste anual', 36.5 FROM k;"
+            "CREATE TABLE t_resc(c int, a int, f int, nr_processo int, dt_anoprocesso int, dt_Rescisao datetime,"
+            " ds_Motivo TEXT);"
+            "CREATE TABLE t_susp(c int, a int, dt_Expedicao datetime, ds_Motivo TEXT);"
+            "CREATE TABLE t_budget(cdCategoriaEconomica TEXT, ds_UnidadeGestora TEXT, dt_AnoExercicio int,"
+            " ds_OrgaoAbreviado TEXT, ds_Unidade TEXT, ds_Departamento TEXT, ds_FonteRecurso TEXT, ds_Despesa TEXT);"
+            "INSERT INTO t_budget VALUES ('339039790000', 'Prefeitura', 2020, 'Obras', 'Unidade', 'Depto', 'Fonte', 'X');"
+            "CREATE TABLE t_docs(nmDirArquivo TEXT, nmArquivo TEXT, dtArquivo datetime, dsArquivo TEXT);"
+            "INSERT INTO t_docs VALUES ('a\\edital.pdf', 'Edital', '2020-02-03', 'Aviso');");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
+    for (const auto& p : kProcedures) {
+      for (int i = 0; i < 3; ++i) sqlite3_bind_text(st, i + 1, p[i], -1, SQLITE_STATIC);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    lumetra::Settings s;
+    s.set("warehouse", root + "/warehouse");
+    s.set("component.folder", root + "/bin");
+    lumetra::install_settings(s);
+  }
+  ~Warehouse() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+Warehouse& warehouse() {
+  static Warehouse w;
+  return w;
+}
+
+void BM_ProcessPage(benchmark::State& state) {
+  warehouse();
+  lumetra::LCProcessos p;
+  p.strData = "DW_LC131";
+  p.caminhoAplicacao = "D:\\sites\\portal\\";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = p.MontaProcessoItens("2020", "15", "", "1", 0);
+    bytes = html.size();
+    if (html.find("Um Erro Ocorreu") != std::string::npos || html.find(">R$ 9.125,00<") == std::string::npos) {
+      state.SkipWithError(html.substr(0, 300).c_str());
+    }
+    benchmark::DoNotOptimize(html);
+  }
+  state.counters["contracts"] = kContracts;
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ProcessPage)->Unit(benchmark::kMillisecond);
+
+// The federation-unit query and the procedure calls the page makes, in its order, with their values bound,
+// through the query runner on one connection per section; every field of
+// every row read.
+void BM_QueryRunnerLoop(benchmark::State& state) {
+  warehouse();
+  auto exec = [](const char* name) {
+    std::string sql = "exec ";
+    sql += name;
+    return sql;
+  };
+  auto read_all = [](const lumetra::db::RecordsetRef& rs, int64_t& sum) {
+    for (; !rs->eof(); rs->MoveNext()) {
+      for (size_t f = 0; f < rs->field_count(); ++f) sum += rs->field(f).is_null() ? 0 : 1;
+    }
+  };
+  lumetra::Conexao c;
+  for (auto _ : state) {
+    int64_t sum = 0;
+    std::vector<std::vector<lumetra::Variant>> keys;
+    c.AbreBanco("", "DW_LC131");
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(
+                 "SELECT sg_UF FROM LC_Dim_Parametros where id_Parametros > 0", c),
+             sum);
+    c.FechaBanco();
+    c.AbreBanco("", "DW_LC131");
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[5][0]) + " ?, ?", c,
+                                                               {lumetra::Variant("2020"), lumetra::Variant("15")}),
+             sum);
+    c.FechaBanco();
+    c.AbreBanco("", "DW_LC131");
+    auto rs = lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[0][0]) + " ?, ?", c,
+                                                                {lumetra::Variant("2020"), lumetra::Variant("15")});
+    for (; !rs->eof(); rs->MoveNext()) {
+      for (size_t f = 0; f < rs->field_count(); ++f) sum += rs->field(f).is_null() ? 0 : 1;
+      keys.push_back({rs->field("nr_InstrumentoContratual"), rs->field("dt_AnoEmissao"), rs->field("cd_Fornecedor")});
+    }
+    c.FechaBanco();
+    for (int proc = 1; proc <= 4; ++proc) {
+      c.AbreBanco("", "DW_LC131");
+      for (const auto& k : keys) {
+        std::vector<lumetra::Variant> values =
+            proc == 1 ? std::vector<lumetra::Variant>{k[0], k[1], k[2], lumetra::Variant(int16_t(0))}
+            : proc == 2 ? std::vector<lumetra::Variant>{k[2], k[0], k[1], lumetra::Variant(int16_t(0))}
+            : proc == 3 ? std::vector<lumetra::Variant>{k[2], k[0], k[1]}
+                        : std::vector<lumetra::Variant>{k[0], k[1]};
+        std::string marks;
+        for (size_t i = 0; i < values.size(); ++i) marks += i ? ", ?" : " ?";
+        read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[proc][0]) + marks, c, values), sum);
+      }
+      c.FechaBanco();
+    }
+    c.AbreBanco("", "DW_LC131");
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(
+                 exec(kProcedures[6][0]) + " ?, ?, ?, ?", c,
+                 {lumetra::Variant("2020"), lumetra::Variant("15"), lumetra::Variant(int16_t(0)),
+                  lumetra::Variant(int16_t(0))}),
+             sum);
+    c.FechaBanco();
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_QueryRunnerLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
