@@ -735,6 +735,41 @@ def payment_schedule(driver, wait, base, artifacts):
     print("ok: payment-order schedule page 2")
 
 
+def click_first_row(wait):
+    """Clicks the link of the first body row that has one."""
+    wait.until(EC.element_to_be_clickable((By.XPATH, "(//table[@id='tbTabela']//tr[starts-with(@id, "
+                                                     "'tbTabela_parLinha')]//td/a)[1]"))).click()
+
+
+def daily_and_payables(driver, wait, base, artifacts):
+    """A daily movement row to its commitment page; a payable supplier line to its detail."""
+    driver.get(base + "/despesa-diaria?visao=1&unidadegestora=1")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total do dia']"), "no day totals"
+    driver.save_screenshot(os.path.join(artifacts, "20-despesa-diaria.png"))
+    click_first_row(wait)
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table")))
+    assert "dtRegSelec=" in driver.current_url, driver.current_url
+    assert "Um Erro Ocorreu" not in driver.page_source, "the commitment page failed"
+    assert driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbEmpenho"), "no commitment page"
+    print("ok: daily movement row -> its commitment page")
+    driver.get(base + "/compras-diretas?visao=1")
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Justificativa']")))
+    print("ok: direct purchases")
+    driver.get(base + "/empenhos-pagar?visao=1")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total geral']"), "no grand total"
+    driver.save_screenshot(os.path.join(artifacts, "21-empenhos-pagar.png"))
+    click_first_row(wait)
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbHistorico")))
+    assert "Um Erro Ocorreu" not in driver.page_source, "the detail failed"
+    rows = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr[id^='tbTabela_parLinha']")
+    assert rows, "the detail lists no commitment"
+    print("ok: payables -> supplier detail with %d commitments" % len(rows))
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -802,6 +837,7 @@ def main():
             print("ok: salary list, page 2, payslip of %s" % payroll_road(driver, wait, base, artifacts))
             publications_and_users(driver, wait, base, artifacts)
             structure_and_search(driver, wait, base, artifacts)
+            daily_and_payables(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

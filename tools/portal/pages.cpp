@@ -166,6 +166,23 @@ std::vector<Arg> revenue_level_args(int n) {
 const Arg kCompetencia{"dtini", "20151231"};
 const Arg kItensPorPagina{"itensporpagina", "0"};
 
+// The daily lists' filters (months "-1": with their totals) and their last
+// argument; the filters their paging links do not write are carried.
+std::vector<Arg> daily_list_args(Arg last) {
+  return {kAno, {"anodiario|ano", "2014"}, {"mesinicial", "-1"}, {"mesfinal", "-1"}, kUnidade,
+          {"fornecedor", "-1"}, {"datainicial", "-1"}, {"datafinal", "-1"}, {"tipoempenho", "-1"},
+          {"fornome", "-1"}, {"forcpjcnpj", "-1"}, {"empenho", "-1"}, {"categoria", "-1"}, kUsaDepartamento,
+          {"numpag", "1"}, {"codigohistorico", ""}, kItensPorPagina, kTipoArquivo, last};
+}
+const std::vector<const char*> kDailyCarry = {"datainicial", "datafinal", "tipoempenho", "fornome", "forcpjcnpj",
+                                              "empenho", "categoria", "itensporpagina", "flagjustificativa"};
+// A daily row's commitment page: its movement day as both dates.
+std::vector<Arg> daily_page_args() {
+  return {kLayoutCPF, kLayoutCNPJ, kAno, {"mesinicial", "-1"}, {"mesfinal", "-1"}, kUnidade, {"empenho", ""},
+          {"anoemissao", ""}, {"tipoempenho", ""}, {.key = "dtRegSelec", .fallback = "-1", .dmy_digits = true},
+          {.key = "dtRegSelec", .fallback = "-1", .dmy_digits = true}, kTipoArquivo};
+}
+
 }  // namespace
 
 // The tender-process list's filters, under the keys its links carry.
@@ -542,6 +559,28 @@ const std::vector<Report>& reports() {
              {"vigencia", "201512"}, kTipoArquivo}},
        },
        4},
+      // The daily movement and the direct purchases: commitments by day,
+      // paged, with their totals; a row opens its commitment page for its
+      // movement day.
+      {"/despesa-diaria", "Lumetra.CPDespesaDiaria", "Tela_MovimentacaoDiariaFiltro", "Movimentação Diária",
+       {
+           {1, "MontaCredoresFornecedorUGEmpenhoDiaria", daily_list_args({nullptr, "-1"}), kDailyCarry},
+           {2, "MontaDetalhesCredoresDiaria", daily_page_args()},
+       }},
+      {"/compras-diretas", "Lumetra.CPComprasDiretas", "Tela_ComprasDiretasFiltro", "Compras Diretas",
+       {
+           {1, "MontaCredoresFornecedorUGEmpenhoDiaria", daily_list_args({"flagjustificativa", "1"}), kDailyCarry},
+           {2, "MontaDetalhesCredoresDiaria", daily_page_args()},
+       }},
+      // The commitments payable by due date; a supplier line opens its detail.
+      {"/empenhos-pagar", "Lumetra.CPEmpenhosPagar", "Tela_EmpenhosPagarFiltro", "Empenhos a Pagar",
+       {
+           {1, "MontaEmpenhosPagar",
+            {kAno, {"dtini", "01/12/2014"}, {"dtfim", "31/01/2015"}, kUnidade, kTipoArquivo, {"fornome", ""},
+             {"forcpjcnpj", ""}}},
+           {2, "MontaEmpenhosPagarDetalhe",
+            {kAno, {"dtini", ""}, {"dtfim", ""}, {"dtfiltro", ""}, kUnidade, {"forug", ""}, kTipoArquivo}},
+       }},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {
@@ -608,6 +647,9 @@ std::string arg_value(const Query& q, const Arg& a) {
   if (a.iso_date && v.size() == 10 && v[4] == '-' && v[7] == '-') v = v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
   if (a.month_bound) v = month_bound(value_of(q, kAno.key, kAno.fallback), v, a.month_bound == 2);
   if (a.movement) v = v == "CONCESSÃO" ? "0" : "1";
+  if (a.dmy_digits && v.size() == 8 && std::all_of(v.begin(), v.end(), ::isdigit)) {
+    v = v.substr(4, 4) + v.substr(2, 2) + v.substr(0, 2);
+  }
   return v;
 }
 

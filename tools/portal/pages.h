@@ -36,6 +36,8 @@ struct Arg {
   bool history_row = false;
   // The entity's name.
   bool entity = false;
+  // A link's eight-digit DDMMYYYY date passed as YYYYMMDD.
+  bool dmy_digits = false;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`
