@@ -146,7 +146,7 @@ void BM_ScheduleLastPage(benchmark::State& state) {
     std::string html = c.Gera_Despesas_Ordem_Cronologica_Cronograma("-1", "", "", "", "", "", "", "",
                                                                      kRows / 50, 0);
     bytes = html.size();
-    if (html.find("Pregão Eletrônico - ") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
+    if (html.find("Convite - ") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
     benchmark::DoNotOptimize(html);
   }
   state.counters["rows"] = kRows;

@@ -1,6 +1,8 @@
 -- The payment side of expense: the chronological payment-order schedule's
 -- orders (over four resource sources, the three units, payable and paid,
--- some without application or tender) and the tender types they name.
+-- some without application or tender) and the tender types they name; the
+-- daily movement's and direct purchases' procedures and the commitments
+-- payable, both over the commitments of 60_commitments.
 
 CREATE TABLE CP_Dim_TipoLicitacao(cd_TipoLicitacao int, ds_TipoLicitacao varchar(60));
 INSERT INTO CP_Dim_TipoLicitacao VALUES
