@@ -100,6 +100,55 @@ std::string year_of(const Variant& date) {
   return std::to_string(y);
 }
 
+namespace {
+
+// The header, the rows of `rs` and of every further pass `next(pass)` gives
+// (null: none), the rendered table; on the open connection.
+std::string render_rows(const ContractSectionSpec& spec, db::RecordsetRef rs,
+                        const std::function<db::RecordsetRef(size_t pass)>& next) {
+  if (spec.empty_without_works_status) {
+    if (!rs || rs->eof()) return "";
+    if (rs->field("dtSituacaoObra").is_null() && rs->field("dsSituacaoObra").is_null()) return "";
+  }
+
+  auto header = std::make_shared<Cabecalho>();
+  header->colunasAgrupadoNome = std::vector<std::string>();
+  if (spec.grouped) {
+    const size_t span = spec.colspan > 0 ? static_cast<size_t>(spec.colspan) : spec.columns.size();
+    header->colunasAgrupadoNome->push_back(
+        text_cell(spec.title, spec.title_align, "class=\"Class_TDSilver\" colspan=\"" + std::to_string(span) + "\""));
+  }
+  header->colunasNome = std::vector<std::string>();
+  for (const ContractColumn& c : spec.columns) header->colunasNome->push_back(c.header);
+
+  const std::string folder =
+      spec.folder == WebFolder::None ? std::string() : web_folder(spec.folder_path, spec.folder == WebFolder::Cleaned);
+  if (spec.origin != 0 && lc_navigation_origin() == 0) set_lc_navigation_origin(spec.origin);
+  if (spec.empty_text && (!rs || rs->eof())) return spec.empty_text;
+
+  auto table = std::make_shared<tabela>();
+  table->CabecalhoTabela = header;
+  item* shown = nullptr;
+  for (size_t pass = 0; rs; rs = next ? next(++pass) : db::RecordsetRef()) {
+    while (!rs->eof()) {
+      ContractRow row{*rs, folder, pass};
+      if (!spec.folded || !spec.folded(row, shown)) {
+        auto it = std::make_shared<item>();
+        for (const ContractColumn& c : spec.columns) it->Dados.push_back(c.cell(row));
+        table->Items.push_back(it);
+        shown = it.get();
+      }
+      if (spec.first_row_only) break;
+      rs->MoveNext();
+    }
+    rs->Close();
+  }
+  if (spec.classified_table) return table->MontaTabelaFornecedoresClassificados(true, false, true, false);
+  return table->MontaTabela(spec.totals, false, true, false);
+}
+
+}  // namespace
+
 std::string render_section(ReportObject& report, const ContractSectionSpec& spec,
                            const std::function<db::RecordsetRef()>& statement) {
   return render_walk(report, spec, [&](size_t pass) { return pass == 0 ? statement() : db::RecordsetRef(); });
@@ -110,44 +159,17 @@ std::string render_walk(ReportObject& report, const ContractSectionSpec& spec,
   return trapped_page(report, spec.report, [&]() -> std::string {
     report.conexao().tpConn = 3;
     report.conexao().AbreBanco(report.strConn, report.strData);
-    db::RecordsetRef rs = statement(0);
-    if (spec.empty_without_works_status) {
-      if (!rs || rs->eof()) return "";
-      if (rs->field("dtSituacaoObra").is_null() && rs->field("dsSituacaoObra").is_null()) return "";
-    }
+    return render_rows(spec, statement(0), statement);
+  });
+}
 
-    auto header = std::make_shared<Cabecalho>();
-    header->colunasAgrupadoNome = std::vector<std::string>();
-    if (spec.grouped) {
-      header->colunasAgrupadoNome->push_back(
-          text_cell(spec.title, spec.title_align,
-                    "class=\"Class_TDSilver\" colspan=\"" + std::to_string(spec.columns.size()) + "\""));
-    }
-    header->colunasNome = std::vector<std::string>();
-    for (const ContractColumn& c : spec.columns) header->colunasNome->push_back(c.header);
-
-    const std::string folder =
-        spec.folder == WebFolder::None ? std::string() : web_folder(spec.folder_path, spec.folder == WebFolder::Cleaned);
-    if (spec.origin != 0 && lc_navigation_origin() == 0) set_lc_navigation_origin(spec.origin);
-
-    auto table = std::make_shared<tabela>();
-    table->CabecalhoTabela = header;
-    item* shown = nullptr;
-    for (size_t pass = 0; rs; rs = statement(++pass)) {
-      while (!rs->eof()) {
-        ContractRow row{*rs, folder, pass};
-        if (!spec.folded || !spec.folded(row, shown)) {
-          auto it = std::make_shared<item>();
-          for (const ContractColumn& c : spec.columns) it->Dados.push_back(c.cell(row));
-          table->Items.push_back(it);
-          shown = it.get();
-        }
-        if (spec.first_row_only) break;
-        rs->MoveNext();
-      }
-      rs->Close();
-    }
-    return table->MontaTabela(spec.totals, false, true, false);
+std::string render_section(ReportObject& report, std::string_view report_name,
+                           const std::function<std::pair<db::RecordsetRef, const ContractSectionSpec*>()>& run) {
+  return trapped_page(report, report_name, [&]() -> std::string {
+    report.conexao().tpConn = 3;
+    report.conexao().AbreBanco(report.strConn, report.strData);
+    auto [rs, spec] = run();
+    return render_rows(*spec, rs, nullptr);
   });
 }
 
@@ -187,5 +209,6 @@ std::string federation_unit(ReportObject& report) {
   report.conexao().FechaBanco();
   return uf;
 }
+
 
 }  // namespace lumetra

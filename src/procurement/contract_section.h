@@ -41,6 +41,14 @@ struct ContractColumn {
   std::function<std::string(const ContractRow&)> cell;
 };
 
+// The columns in order (built one by one: no initializer list of them).
+template <class... C> std::vector<ContractColumn> columns_of(C... c) {
+  std::vector<ContractColumn> out;
+  out.reserve(sizeof...(c));
+  (out.push_back(std::move(c)), ...);
+  return out;
+}
+
 enum class WebFolder { None, Cleaned, AsIs };
 
 struct ContractSectionSpec {
@@ -61,6 +69,9 @@ struct ContractSectionSpec {
   // True when the row folds into `shown`, the row shown last (null before
   // the first): it then gets no row of its own. Runs before the row's cells.
   std::function<bool(const ContractRow&, item* shown)> folded;
+  int colspan = 0;                 // the grouped cell's span; 0: the number of columns
+  bool classified_table = false;   // rendered without totals, as the classification table
+  const char* empty_text = nullptr;  // the text returned instead of a table without rows
 };
 
 // Runs the section: the statement is run by `statement` on the report's
@@ -98,6 +109,12 @@ std::string render_detail_page(ReportObject& report, std::string_view report_nam
 // after; error 3021 when there is no such row. strSQL keeps the query.
 std::string federation_unit(ReportObject& report);
 
+// A section whose layout depends on what a first statement finds: `run`
+// runs the statements on the open connection and gives the result and the
+// layout it chose.
+std::string render_section(ReportObject& report, std::string_view report_name,
+                           const std::function<std::pair<db::RecordsetRef, const ContractSectionSpec*>()>& run);
+
 // The web folder of an application folder path: its second-to-last piece,
 // split at "\" or "/"; error 9 with fewer than two pieces. `cleaned` trims it
 // and removes its blanks.
@@ -108,6 +125,12 @@ std::string web_folder(const std::string& path, bool cleaned);
 std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes = {});
 // A cell string of markup the section built itself.
 std::string markup_cell(const std::string& markup, std::string_view align, std::string_view attributes = {});
+
+// A column whose body is one field through a conversion.
+inline ContractColumn field_column(std::string header, const char* field, std::string (*convert)(const Variant&),
+                                  const char* align, const char* attributes = "") {
+  return {std::move(header), [=](const ContractRow& r) { return text_cell(convert(r.rs.field(field)), align, attributes); }};
+}
 
 // "<a href="/FOLDER/index.asp?QUERY" title="TITLE"  > TEXT</a>": every
 // value of `pairs` percent-encoded, TEXT escaped.

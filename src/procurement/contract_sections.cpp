@@ -14,20 +14,6 @@ namespace {
 
 using Cell = std::function<std::string(const ContractRow&)>;
 
-// A column whose body is one field through a conversion.
-ContractColumn field_column(std::string header, const char* field, std::string (*convert)(const Variant&),
-                           const char* align, const char* attributes = "") {
-  return {std::move(header), [=](const ContractRow& r) { return text_cell(convert(r.rs.field(field)), align, attributes); }};
-}
-
-// The columns in order (built one by one: no initializer list of them).
-template <class... C> std::vector<ContractColumn> columns_of(C... c) {
-  std::vector<ContractColumn> out;
-  out.reserve(sizeof...(c));
-  (out.push_back(std::move(c)), ...);
-  return out;
-}
-
 std::vector<ContractColumn> with_leading(const ContractProfile& profile, std::vector<ContractColumn> own) {
   std::vector<ContractColumn> out = profile.leading;
   for (auto& c : own) out.push_back(std::move(c));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/variant/variant.h"
 #include "procurement/contract_list.h"
 #include "services/report_object.h"
 
@@ -29,6 +30,24 @@ class LCProcessos : public ReportObject {
                              S situacaoProcesso, S TipoLicitacaoCredenciamento, S TipoLicitacaoCarona,
                              S TipoLicitacaoChamamento, int32_t itensPorPagina, int16_t tipoArquivo, S Orgao,
                              int16_t IdSituacaoEmergencia);
+
+  // Sections of a process's page. Each opens and closes its own connection
+  // and returns its table, or its error text.
+  // The notice: criterion, execution term, justification, opening date and hour.
+  std::string MontaProcessoInformacoesEdital(S Titulo, S strAnoProcesso, S strNrProcesso);
+  // The winning proposals, with the totals of their amounts.
+  std::string MontaProcessoVencedores(S Titulo, S NrProcesso, S AnoProcesso);
+  // The bids per lot and item, each row linking to its bid history.
+  std::string MontaConsultaLances(S Titulo, S NrProcesso, S AnoProcesso);
+  // The bids of one lot and item; "Sem Lances" text without any.
+  std::string MontaConsultaHistoricoLances(S Titulo, S NrProcesso, S AnoProcesso, S nrLote, S NrItem);
+  // The suppliers that took part.
+  std::string MontaProcessoParticipantes(S Titulo, S NrProcesso, S AnoProcesso);
+  // The classification of the proposals, per lot when the process was made
+  // in lots, else per item.
+  std::string MontaProcessoFornecClassificados(S Titulo, S NrProcesso, S AnoProcesso);
+  // The disqualified suppliers and why.
+  std::string MontaProcessoFornecDesclassificados(S Titulo, S NrProcesso, S AnoProcesso);
 
   // The process page and its contract sections. Each section returns its
   // table or its own error text.
@@ -59,5 +78,11 @@ class LCProcessos : public ReportObject {
  private:
   ContractList contratos_;
 };
+
+// A supplier's tax number in the sections of a process: a text of digits
+// only takes the company pattern "00.000.000/0000-00" when longer than 11,
+// else the person pattern "000.000.000-00", zeros padded in front (digits
+// beyond the pattern go in front); Null shows " - ", any other text as it is.
+std::string process_tax_number(const Variant& nr_CGCCPF);
 
 }  // namespace lumetra

@@ -155,9 +155,23 @@ std::string LCProcessos::MontaProcessoItens(S AnoProcesso, S NrProcesso, S, S Ti
   // The sections in page order: the entry that shows each (and gives its
   // title) and its call; the year comes before the number in the budget and
   // the contracts, after it in the documents.
+  // The bids share the participants' entry under a title of their own; the
+  // classified suppliers show for every process.
   const DetailSection sections[] = {
+      {"Tela_LicitacoesInformacoesEdital", true,
+       [&](const std::string& t) { return MontaProcessoInformacoesEdital(t, AnoProcesso, NrProcesso); }},
       {TipoLicitacao == "1024" ? nullptr : "Tela_LicitacoesDespesasOrcamentarias", true,
        [&](const std::string& t) { return MontaProcessoDespesasOrcamentarias(t, AnoProcesso, NrProcesso); }},
+      {"Tela_LicitacoesParticipantes", true,
+       [&](const std::string& t) { return MontaProcessoParticipantes(t, NrProcesso, AnoProcesso); }},
+      {"Tela_LicitacoesParticipantes", true,
+       [&](const std::string&) { return MontaConsultaLances("Lances", NrProcesso, AnoProcesso); }},
+      {"Tela_LicitacoesParticipantes", false,
+       [&](const std::string& t) { return MontaProcessoFornecClassificados(t, NrProcesso, AnoProcesso); }},
+      {"Tela_LicitacoesVencedores", true,
+       [&](const std::string& t) { return MontaProcessoVencedores(t, NrProcesso, AnoProcesso); }},
+      {"Tela_LicitacoesFornecedoresDesclassificados", true,
+       [&](const std::string& t) { return MontaProcessoFornecDesclassificados(t, NrProcesso, AnoProcesso); }},
       {"Tela_LicitacoesContratosItem", true,
        [&](const std::string& t) { return MontaProcessoContratosProcessos(t, AnoProcesso, NrProcesso, tipoArquivo); }},
       {"Tela_LicitacoesAditivosItem", true, [&](const std::string& t) { return MontaProcessoAditivos(t, uf); }},
