@@ -1,5 +1,6 @@
 // The sections of a tender process's page (see lc_processos.h): each is its
 // statement and its description on the contract pages' section frame.
+#include <cmath>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,13 +44,19 @@ std::string fill_pattern(std::string digits, std::string_view pattern) {
 // value as its text, Null " - ".
 std::string opening_hour(const Variant& v) {
   if (v.is_null()) return " - ";
-  std::string text = TrataNulo(v);
-  bool whole = v.is_number() ? is_numeric(v) && to_double(v) == static_cast<double>(static_cast<int64_t>(to_double(v)))
-                             : digits_only(text, !text.empty() && text[0] == '-' ? 1 : 0);
-  if (!whole) return text;
-  int64_t n = v.is_number() ? static_cast<int64_t>(to_double(v)) : std::stoll(text);
-  std::string sign = n < 0 ? "-" : "";
-  return sign + fill_pattern(std::to_string(n < 0 ? -n : n), "00:00");
+  const std::string text = TrataNulo(v);
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string digits;
+  if (v.is_number()) {
+    const double d = to_double(v);
+    if (d != std::floor(d) || std::fabs(d) >= 1e15) return text;
+    digits = std::to_string(static_cast<int64_t>(std::fabs(d)));
+  } else {
+    if (!digits_only(text, negative ? 1 : 0)) return text;
+    digits = text.substr(negative ? 1 : 0);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));  // read as a number
+  }
+  return (negative ? "-" : "") + fill_pattern(digits, "00:00");
 }
 
 // The bid history's unit value: a number in money form, read with "," for

@@ -521,7 +521,22 @@ def tender_processes(driver, wait, base, artifacts):
     assert position == "Página 1 de 3", position
     link = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").get_attribute("href")
     assert "visao=2" in link and "anoproc=2021" in link and "nrproc=" in link, link
-    print("ok: tender processes 2021, page 2 of 3 and back")
+    # The bid history of lot 1, item 1 of 1/2021, at the address the bids
+    # section links to; a lot and item without bids.
+    driver.get(base + "/portal/index.asp?acao=1&item=2&visao=3&anoprocesso=2021&nritem=1&nrlote=1&nrprocesso=1"
+               "&numpaghist=1")
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Histórico de Lances']")))
+    rows = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr[id^='tbTabela_parLinha']")
+    assert len(rows) == 9, "bids: %d" % len(rows)
+    assert "R$ " in rows[0].text and "Papelaria Central" in rows[0].text, rows[0].text
+    assert "Totais" not in driver.page_source, "the bid history has no totals"
+    assert "Um Erro Ocorreu" not in driver.page_source, "the bid history failed"
+    driver.save_screenshot(os.path.join(artifacts, "licitacoes-lances.png"))
+    driver.get(base + "/portal/index.asp?acao=1&item=2&visao=3&anoprocesso=2021&nritem=1&nrlote=1&nrprocesso=2"
+               "&numpaghist=1")
+    wait.until(EC.presence_of_element_located((By.ID, "relatorio")))
+    assert "Sem Lances" in driver.find_element(By.ID, "relatorio").text, driver.find_element(By.ID, "relatorio").text
+    print("ok: tender processes 2021, page 2 of 3 and back, a bid history")
 
 
 def process_page(driver, wait, base, artifacts):

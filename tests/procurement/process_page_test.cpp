@@ -26,6 +26,10 @@ using namespace testing;
 std::string process_screens(const std::set<std::string>& hidden) {
   static const char* const screens[][2] = {
       {"Tela_LicitacoesItens", "Processo Licitatório"},
+      {"Tela_LicitacoesInformacoesEdital", "Informações do Edital"},
+      {"Tela_LicitacoesParticipantes", "Participantes"},
+      {"Tela_LicitacoesVencedores", "Vencedores"},
+      {"Tela_LicitacoesFornecedoresDesclassificados", "Desclassificados"},
       {"Tela_LicitacoesDespesasOrcamentarias", "Despesas Orçamentárias"},
       {"Tela_LicitacoesContratosItem", "Contratos"},
       {"Tela_LicitacoesAditivosItem", "Aditivos"},
@@ -78,7 +82,19 @@ class ProcessPageTest : public ::testing::Test {
               "CREATE TABLE t_susp(c int, a int, dt_Expedicao datetime, ds_Motivo TEXT);"
               "CREATE TABLE t_budget(ordem int, cdCategoriaEconomica TEXT, ds_UnidadeGestora TEXT, dt_AnoExercicio int,"
               " ds_OrgaoAbreviado TEXT, ds_Unidade TEXT, ds_Departamento TEXT, ds_FonteRecurso TEXT, ds_Despesa TEXT);"
-              "CREATE TABLE t_docs(ordem int, nmDirArquivo TEXT, nmArquivo TEXT, dtArquivo datetime, dsArquivo TEXT);");
+              "CREATE TABLE t_docs(ordem int, nmDirArquivo TEXT, nmArquivo TEXT, dtArquivo datetime, dsArquivo TEXT);"
+              // The process's own sections, without rows.
+              "CREATE TABLE LC_Dim_ProcessoLicitatorio(nr_Processo int, nr_AnoProcesso int, id_Forma int,"
+              " ds_Criterio TEXT, ds_justificativa TEXT, ds_PrazoExecucao TEXT, dt_JulgamentoProposta datetime,"
+              " hr_JulgamentoProposta int);"
+              "CREATE TABLE LC_Dim_Fornecedor(cd_Fornecedor int, nr_CGCCPF TEXT, nm_Fantasia TEXT);"
+              "CREATE TABLE LC_Dim_Material(cd_Material int, da_Material TEXT);"
+              "CREATE TABLE LC_DIM_CLASSIFICACAO_PROPOSTA(ANO_PROCESSO int, NUMERO_PROCESSO int, FORNECEDOR int,"
+              " MATERIAL int, CLASSIFICACAO int, Lote int, ITEM int, valor_proposta money, QT_ITEM_PROPOSTA float);");
+    for (const char* name : {"up_LC_Processo_Participantes", "up_LC_PregaoLances", "up_LC_Processo_Vencedores",
+                             "up_LC_Processo_FornecDesclassificados"}) {
+      wh.add_procedure("DW_LC131", name, "@AnoProcesso, @NrProcesso", "SELECT 1 AS nr_CGCCPF WHERE 0 = 1");
+    }
     wh.add_procedure("DW_LC131", "up_LC_Processos_ContratosProcessos", "@AnoProcesso, @NrProcesso",
                      std::string("SELECT ") + kContractColumns + " FROM t_contracts ORDER BY ordem");
     const char* keys = " WHERE c = @NrContrato AND a = @AnoContrato";
@@ -118,7 +134,9 @@ class ProcessPageTest : public ::testing::Test {
   std::string page_with(const std::set<std::string>& shown, const std::string& tipo = "1",
                         int16_t tipoArquivo = 0) {
     std::set<std::string> hidden;
-    for (const char* s : {"Tela_LicitacoesDespesasOrcamentarias", "Tela_LicitacoesContratosItem",
+    for (const char* s : {"Tela_LicitacoesInformacoesEdital", "Tela_LicitacoesParticipantes",
+                          "Tela_LicitacoesVencedores", "Tela_LicitacoesFornecedoresDesclassificados",
+                          "Tela_LicitacoesDespesasOrcamentarias", "Tela_LicitacoesContratosItem",
                           "Tela_LicitacoesAditivosItem", "Tela_LicitacoesReajustesItem",
                           "Tela_LicitacoesRescisoesItem", "Tela_LicitacoesSuspensoesItem", "Tela_LicitacoesAnexos"}) {
       if (!shown.count(s)) hidden.insert(s);
@@ -365,8 +383,9 @@ TEST_F(ProcessPageTest, PageOrderGatesAndExport) {
   exec("INSERT INTO t_docs VALUES (1, 'a\\edital.pdf', 'Edital', '2020-02-03', 'Aviso')");
   db::TraceScope trace;
   std::string html = p.MontaProcessoItens("2020", "15", "", "1", 0);
-  const char* titles[] = {"Despesas Orçamentárias", "Contratos", "Aditivos", "Reajustes", "Rescisões", "Suspensões",
-                          "Documentos"};
+  const char* titles[] = {"Informações do Edital", "Despesas Orçamentárias", "Participantes", "Lances",
+                          "Fornecedores Classificados", "Vencedores", "Desclassificados", "Contratos", "Aditivos",
+                          "Reajustes", "Rescisões", "Suspensões", "Documentos"};
   size_t at = 0;
   for (const char* t : titles) {
     size_t found = html.find(std::string(">") + t + "</th>", at);
@@ -377,7 +396,9 @@ TEST_F(ProcessPageTest, PageOrderGatesAndExport) {
   std::vector<SentCall> calls = sent_calls(trace);
   std::vector<std::string> names;
   for (const SentCall& c : calls) names.push_back(c.sql.substr(5, c.sql.find(' ', 5) - 5));
-  EXPECT_EQ(names, (std::vector<std::string>{"up_LC_Processos_DespesaOrcamentaria", "up_LC_Processos_ContratosProcessos",
+  EXPECT_EQ(names, (std::vector<std::string>{"up_LC_Processos_DespesaOrcamentaria", "up_LC_Processo_Participantes",
+                                             "up_LC_PregaoLances", "up_LC_Processo_Vencedores",
+                                             "up_LC_Processo_FornecDesclassificados", "up_LC_Processos_ContratosProcessos",
                                              "up_LC_Contratos_Aditivos", "up_LC_Contratos_ReajusteContrato",
                                              "up_LC_Contratos_Rescisao", "up_LC_Contratos_Suspensao",
                                              "up_LC_Contratos_Anexos"}));
@@ -395,9 +416,10 @@ TEST_F(ProcessPageTest, PageOrderGatesAndExport) {
   EXPECT_EQ(hidden.find("Chuva"), std::string::npos);
   EXPECT_NE(hidden.find(">Suspensões</th>"), std::string::npos);
   EXPECT_EQ(p.contratos().contracts(), 0u);
-  // Every entry hidden: the title row and the empty cell.
+  // Every entry hidden: the title row and the classified suppliers alone.
   std::string none = page_with({});
-  EXPECT_EQ(body_rows(none), (std::vector<std::vector<std::string>>{{""}}));
+  EXPECT_NE(none.find(">Fornecedores Classificados</th>"), std::string::npos);
+  EXPECT_EQ(occurrences(none, "Class_TDSilver"), 1) << none;
   // A missing entry counts as shown, titled with its code.
   exec("UPDATE Parametros SET ds_aplicacaoXML = '<Aplicacao/>'");
   std::string bare = p.MontaProcessoItens("2020", "15", "", "1", 0);

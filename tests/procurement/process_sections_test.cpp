@@ -104,6 +104,8 @@ TEST_F(ProcessSectionsTest, NoticeDateHourAndTotals) {
        " (4, 10, 2021, 1, 'A', 'B', 'C', '', 1430),"
        " (5, 10, 2021, 1, 'A', 'B', 'C', '2021-03-12', '14h30'),"
        " (6, 10, 2021, 1, 'A', 'B', 'C', '2021-03-12', 5),"
+       " (8, 10, 2021, 1, 'A', 'B', 'C', '2021-03-13', '000930'), (9, 10, 2021, 1, 'A', 'B', 'C', '2021-03-13', 9.5),"
+       " (10, 10, 2021, 1, 'A', 'B', 'C', '2021-03-13', 1e300),"
        " (7, 11, 2021, 1, 'outro', 'outro', 'outro', NULL, NULL)");
   db::TraceScope trace;
   std::string html = p.MontaProcessoInformacoesEdital("Informações do Edital", "2021", "10");
@@ -112,6 +114,9 @@ TEST_F(ProcessSectionsTest, NoticeDateHourAndTotals) {
   EXPECT_TRUE(has(html, ">11/03/2021 -  - <"));
   EXPECT_TRUE(has(html, ">12/03/2021 - 14h30<"));
   EXPECT_TRUE(has(html, ">12/03/2021 - 00:05<"));
+  EXPECT_TRUE(has(html, ">13/03/2021 - 09:30<"));  // a text of digits read as a number
+  EXPECT_TRUE(has(html, ">13/03/2021 - 9,5<"));
+  EXPECT_TRUE(has(html, ">13/03/2021 - 1E+300<")) << html;
   // Row 2's two centred Null texts; the Null and the empty date.
   EXPECT_EQ(count(html, "align=\"center\"> - </td>"), 4u);
   EXPECT_TRUE(has(html, "Estimado em R$ 10,00 &lt;b&gt;"));
@@ -349,6 +354,36 @@ TEST(ProcessSectionsClass, MembersAtTheirPositions) {
   ObjectRef obj = hosting::create("Lumetra.LCProcessos");
   std::vector<Variant> args{Variant("T"), Variant("1"), Variant("2021"), Variant("1"), Variant("1")};
   EXPECT_EQ(to_text(hosting::call(*obj, "MontaConsultaHistoricoLances", args)).rfind("Um Erro Ocorreu: ", 0), 0u);
+}
+
+// The demo warehouse: every section of 1/2021 renders from its rows, the
+// process made in lots (3/2021) ranks per lot, 2/2021 has no bids.
+TEST(ProcessSectionsDemo, SectionsOfTheDemoProcesses) {
+  TestWarehouse wh;
+  wh.build_demo();
+  LCProcessos p;
+  p.strConn = "SRV";
+  p.strData = "DW_LC131";
+  p.caminhoAplicacao = "/srv/portal/Quarvela";
+  struct Case {
+    std::string html;
+    size_t rows;
+  };
+  for (const Case& c : {Case{p.MontaProcessoInformacoesEdital("Edital", "2021", "1"), 1},
+                        Case{p.MontaProcessoVencedores("Vencedores", "1", "2021"), 5 + 1},  // and the totals
+                        Case{p.MontaConsultaLances("Lances", "1", "2021"), 6 + 1},
+                        Case{p.MontaConsultaHistoricoLances("", "1", "2021", "1", "1"), 9},
+                        Case{p.MontaProcessoParticipantes("Participantes", "1", "2021"), 5},
+                        // 6 items of 3 suppliers; the withdrawn proposal is not listed.
+                        Case{p.MontaProcessoFornecClassificados("", "1", "2021"), 18},
+                        // Per lot: the winner's sum, then each amount of the others.
+                        Case{p.MontaProcessoFornecClassificados("", "3", "2021"), 2 * (1 + 3 + 3)},
+                        Case{p.MontaProcessoFornecDesclassificados("Desclassificados", "1", "2021"), 2}}) {
+    EXPECT_EQ(c.html.find("Um Erro"), std::string::npos) << c.html.substr(0, 300);
+    EXPECT_EQ(count(c.html, "tbTabela_parLinha"), c.rows) << c.html;
+  }
+  EXPECT_EQ(p.MontaConsultaHistoricoLances("", "2", "2021", "1", "1"),
+            "<div style='text-align: center;'>Sem Lances</div></br>");
 }
 
 }  // namespace

@@ -498,6 +498,10 @@ const std::vector<Report>& reports() {
              "idsituacaoemergencia"}},
            {2, "MontaProcessoItens",
             {{"anoproc", ""}, {"nrproc", ""}, {nullptr, ""}, {"tipolicitacao", "0"}, kTipoArquivo}},
+           // The bid history of a lot and item, from the bids section's links.
+           {3, "MontaConsultaHistoricoLances",
+            {{nullptr, "Histórico de Lances"}, {"nrprocesso", ""}, {"anoprocesso", ""}, {"nrlote", ""},
+             {"nritem", ""}}},
        },
        1, 2, 1},
       // The staff lists take the site's database as the unit. A row opens
@@ -756,6 +760,7 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
     return "<div id=\"filtros\">" + lumetra::to_text(hosting::call(funcoes, "MontaFiltroUtilizadoLC_Licitacoes", args)) +
            "</div>\n";
   }
+  if (reads("nrlote")) return "";  // the bid history of one lot and item: no filters
   if (!reads(kAno.key)) {  // the personnel pages: the entity and the competence
     std::string competencia = value_of(q, kCompetencia.key, kCompetencia.fallback);
     return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, competencia.substr(0, 4))) +
