@@ -730,6 +730,31 @@ def contracts(driver, wait, base, artifacts):
     print("ok: contract 1/2019 with its sections and document")
 
 
+def suppliers_and_products(driver, wait, base, artifacts):
+    """The supplier list of 2021 to its second page; the product list with its totals."""
+    driver.get(base + "/")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/fornecedores']")
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/produtos']")
+    driver.get(base + "/fornecedores?visao=1&anovigencia=2021")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 1 de 3", position
+    assert driver.find_elements(By.CSS_SELECTOR, "#filtros"), "no filter summary"
+    driver.save_screenshot(os.path.join(artifacts, "20-fornecedores.png"))
+    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
+    wait.until(EC.url_contains("numpag=2"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    assert position == "Página 2 de 3", position
+    assert "anovigencia=2021" in driver.current_url, driver.current_url
+    driver.get(base + "/produtos?visao=1&anovigencia=0")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais']"), "no product totals"
+    assert "Um Erro Ocorreu" not in driver.page_source, "a list failed"
+    driver.save_screenshot(os.path.join(artifacts, "21-produtos.png"))
+    print("ok: suppliers page 2 of 3, products with totals")
+
+
 def payment_schedule(driver, wait, base, artifacts):
     """The payment-order schedule of the tax-revenue sources, page 1 to page 2."""
     driver.get(base + "/ordem-cronologica?visao=1&fonterecurso=receitas")
@@ -853,6 +878,7 @@ def main():
             publications_and_users(driver, wait, base, artifacts)
             structure_and_search(driver, wait, base, artifacts)
             daily_and_payables(driver, wait, base, artifacts)
+            suppliers_and_products(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

@@ -585,6 +585,28 @@ const std::vector<Report>& reports() {
            {2, "MontaEmpenhosPagarDetalhe",
             {kAno, {"dtini", ""}, {"dtfim", ""}, {"dtfiltro", ""}, kUnidade, {"forug", ""}, kTipoArquivo}},
        }},
+      // The suppliers: the paged list, the filters carried in its links.
+      {"/fornecedores", "Lumetra.LCFornecedores", "Tela_FornecedoresFiltro", "Fornecedores",
+       {
+           {1, "MontaFornecedores",
+            {kLayoutCPF, kLayoutCNPJ, {"anovigencia", "2021"}, {"unidadegestora", "0"}, {"estado", ""},
+             {"municipio", ""}, {"fornecedor", ""}, {"cgccpf", ""}, {"tipoempresa", ""}, {"numpag", "1"},
+             {"codigohistorico", ""}, {"itensporpagina", "0"}, kTipoArquivo},
+            {"anovigencia", "unidadegestora", "estado", "municipio", "fornecedor", "cgccpf", "tipoempresa",
+             "itensporpagina"}},
+       },
+       1, 3, 1, {}, 3},
+      // The products: the paged list, the filters carried in its links.
+      {"/produtos", "Lumetra.LCProdutos", "Tela_ProdutosFiltro", "Produtos",
+       {
+           {1, "MontaProdutos",
+            {{"datainicial", ""}, {"datafinal", ""}, {"anovigencia", "2021"}, {"unidadegestora", "0"},
+             {"descricaoproduto", ""}, {"tipomaterial", ""}, {"numpag", "1"}, {"codigohistorico", ""},
+             {"itensporpagina", "0"}, kTipoArquivo},
+            {"datainicial", "datafinal", "anovigencia", "unidadegestora", "descricaoproduto", "tipomaterial",
+             "itensporpagina"}},
+       },
+       1, 4, 1, {}, 4},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {
@@ -749,6 +771,17 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
   auto reads = [&](const char* key) {
     return std::any_of(level.args.begin(), level.args.end(), [&](const Arg& a) { return a.key && std::string(a.key) == key; });
   };
+  if (reads("tipoempresa") || reads("descricaoproduto")) {  // the supplier and product lists
+    auto v = [&](const char* key, const char* fallback) { return Variant(value_of(q, key, fallback)); };
+    const Variant none("");
+    std::vector<Variant> args{Variant(reads("tipoempresa") ? "3" : "4"), v("datainicial", ""), v("datafinal", ""),
+                              v("fornecedor", ""), v("cgccpf", ""), none, none, none, none, none, none, none, none,
+                              none, none, none, none, none, v("estado", ""), v("municipio", ""),
+                              v("tipoempresa", ""), v("tipomaterial", ""), v("descricaoproduto", ""),
+                              v("unidadegestora", "0"), v("anovigencia", "2021"), none, none, none};
+    return "<div id=\"filtros\">" + lumetra::to_text(hosting::call(funcoes, "MontaFiltroUtilizadoLC", args)) +
+           "</div>\n";
+  }
   if (reads("anovigencia")) {  // the tender processes: the procurement summary
     auto v = [&](const char* key, const char* fallback) { return Variant(value_of(q, key, fallback)); };
     std::vector<Variant> args{Variant("2"), v("datainicial", ""), v("datafinal", ""), Variant(""),
