@@ -14,7 +14,11 @@
 #include <optional>
 #include <vector>
 
+#include <limits>
+
+#include "platform/db/recordset.h"
 #include "platform/variant/error.h"
+#include "platform/variant/variant.h"
 
 namespace lumetra {
 
@@ -49,5 +53,28 @@ class ContractList {
   }
   std::optional<std::vector<typContratos>> entries_;
 };
+
+// Appends the contract of a shown row when its number, issue year and
+// supplier fit the entry; a row with a Null key, or one out of range, is
+// shown and not listed. A text that is no number is error 13; error 9 when
+// the list was never reset.
+inline void append_listed_contract(ContractList& list, const Variant& number, const Variant& year,
+                                   const Variant& supplier) {
+  auto fits = [](const Variant& v, double lo, double hi) { return !v.is_null() && to_double(v) >= lo - 0.5 && to_double(v) < hi + 0.5; };
+  constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  if (fits(number, lo, hi) && fits(year, -32768, 32767) && fits(supplier, lo, hi)) {
+    list.append({to_int32(number), to_int16(year), to_int32(supplier)});
+  }
+}
+
+// The statement of walk pass `pass` for a section walking the list: `run`
+// with the pass's contract, or none past the last contract (the whole list
+// is walked, however long).
+template <class Run> auto walk_contracts(const ContractList& list, Run run) {
+  return [&list, run](size_t pass) -> db::RecordsetRef {
+    if (pass >= list.contracts()) return nullptr;
+    return run(list.contract(pass));
+  };
+}
 
 }  // namespace lumetra

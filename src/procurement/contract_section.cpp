@@ -65,19 +65,21 @@ std::string markup_cell(const std::string& markup, std::string_view align, std::
 
 std::string portal_link(const std::string& folder, const std::string& fixed_query,
                         const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                        const std::string& text) {
-  return portal_link_markup(folder, fixed_query, pairs, title, cell_text_escape(text));
+                        const std::string& text, const char* title_gap) {
+  return portal_link_markup(folder, fixed_query, pairs, title, cell_text_escape(text), title_gap);
 }
 
 std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
                                const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                               const std::string& markup) {
+                               const std::string& markup, const char* title_gap) {
   std::string out = "<a href=\"/" + url_value(folder) + "/index.asp?" + fixed_query;
   for (const auto& [key, value] : pairs) {
     out += key;
     out += url_value(value);
   }
-  out += "&numpaghist=1\" title=\"";
+  out += "&numpaghist=1\"";
+  out += title_gap;
+  out += "title=\"";
   out += title;
   out += "\"  > ";
   out += markup;

@@ -133,14 +133,15 @@ inline ContractColumn field_column(std::string header, const char* field, std::s
 }
 
 // "<a href="/FOLDER/index.asp?QUERY" title="TITLE"  > TEXT</a>": every
-// value of `pairs` percent-encoded, TEXT escaped.
+// value of `pairs` percent-encoded, TEXT escaped; `title_gap` the blanks
+// before the title.
 std::string portal_link(const std::string& folder, const std::string& fixed_query,
                         const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                        const std::string& text);
+                        const std::string& text, const char* title_gap = " ");
 // The same with a TEXT of markup the caller built (its values escaped).
 std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
                                const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                               const std::string& markup);
+                               const std::string& markup, const char* title_gap = " ");
 // The download link of an uploaded contract document: the stored path's
 // last piece (split at "\" or "/"); error 5 for a Null, empty, "." or ".."
 // name.

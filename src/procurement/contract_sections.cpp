@@ -62,22 +62,25 @@ std::string adjustment_index(const Variant& v) {
   return text + " %";
 }
 
-std::vector<ContractColumn> process_item_columns(const std::string& uf) {
-  const bool mg = uf == "MG";
-  auto quantity_and_unit = [mg](const ContractRow& r, bool quantity_column) {
-    const Variant q = r.rs.field("qt_ItemContrato");
-    const Variant u = r.rs.field("vl_CotacaoProposta");
-    if (mg) {
-      const Variant type = r.rs.field("tp_Compra");
-      if (!type.is_null() && to_double(type) == 1) {
-        return quantity_column ? text_cell(FormataDecimal(q), "center") : text_cell(FormataMoeda(u, 4), "right");
-      }
-      if (!u.is_null() && !q.is_null() && to_double(u) == 1 && to_double(q) > 1) {
-        // The two figures trade places, each with the other's alignment.
-        return quantity_column ? text_cell(FormataDecimal(u), "right") : text_cell(FormataNumero(q, 4), "center");
-      }
+std::string item_quantity_cell(const ContractRow& r, const std::string& uf, bool quantity_column) {
+  const Variant q = r.rs.field("qt_ItemContrato");
+  const Variant u = r.rs.field("vl_CotacaoProposta");
+  if (uf == "MG") {
+    const Variant type = r.rs.field("tp_Compra");
+    if (!type.is_null() && to_double(type) == 1) {
+      return quantity_column ? text_cell(FormataDecimal(q), "center") : text_cell(FormataMoeda(u, 4), "right");
     }
-    return quantity_column ? text_cell(FormataNumero(q, 4), "center") : text_cell(FormataMoeda(u, 4), "right");
+    if (!u.is_null() && !q.is_null() && to_double(u) == 1 && to_double(q) > 1) {
+      // The two figures trade places, each with the other's alignment.
+      return quantity_column ? text_cell(FormataDecimal(u), "right") : text_cell(FormataNumero(q, 4), "center");
+    }
+  }
+  return quantity_column ? text_cell(FormataNumero(q, 4), "center") : text_cell(FormataMoeda(u, 4), "right");
+}
+
+std::vector<ContractColumn> process_item_columns(const std::string& uf) {
+  auto quantity_and_unit = [uf](const ContractRow& r, bool quantity_column) {
+    return item_quantity_cell(r, uf, quantity_column);
   };
   return columns_of(
       field_column("Unidade Gestora||center", "ds_unidadegestora", TrataNuloTraco, "center"),
@@ -179,8 +182,9 @@ std::vector<ContractColumn> instrument_columns(const std::string& AnoProcesso, c
   );
 }
 
-ContractColumn contract_entry_column(const ContractList& list, const char* year_field) {
-  return {"Número do Contrato||center", [&list, year_field](const ContractRow& r) {
+ContractColumn contract_entry_column(const ContractList& list, const char* year_field, bool blank_nulls) {
+  return {"Número do Contrato||center", [&list, year_field, blank_nulls](const ContractRow& r) {
+            auto key = blank_nulls ? TrataNulo : TrataNuloTraco;
             const typContratos& e = list.contract(r.pass);
             const std::string number = std::to_string(e.nr_Contrato), year = std::to_string(e.nr_AnoContrato);
             if (!year_field) return text_cell(number + "/" + year, "center");
@@ -188,8 +192,8 @@ ContractColumn contract_entry_column(const ContractList& list, const char* year_
                                            {{"&contrato=", number},
                                             {"&cdforn=", std::to_string(e.cd_Fornecedor)},
                                             {"&anocontrato=", year},
-                                            {"&nrproc=", TrataNuloTraco(r.rs.field("nr_processo"))},
-                                            {"&anoproc=", TrataNuloTraco(r.rs.field(year_field))}},
+                                            {"&nrproc=", key(r.rs.field("nr_processo"))},
+                                            {"&anoproc=", key(r.rs.field(year_field))}},
                                            "Clique aqui, para ser direcionado(a) a tela de Contratos!",
                                            number + "/" + year),
                                "center");
@@ -220,9 +224,11 @@ std::vector<ContractColumn> amendment_columns(const std::string& uf, const Contr
       field_column("Data de Expiração||center", "dt_Expiracao", FormataDataNula, "center")
   );
   if (profile.inspector_first) std::swap(c[0], c[1]);
+  if (!profile.inspector) c.erase(c.begin() + (profile.inspector_first ? 0 : 1));
   if (uf == "MG") {
-    c.push_back(field_column("Tipo de Termo Aditivo||center", "ds_TipoDeTermoAditivoMG", TrataNuloTraco, "center"));
-    c.push_back(field_column("Tipo de Alteração de Valor||center", "ds_TipoDeAlteracaoDeValorMG", TrataNuloTraco, "center"));
+    auto convert = profile.mg_types_as_dates ? FormataDataNula : TrataNuloTraco;
+    c.push_back(field_column("Tipo de Termo Aditivo||center", "ds_TipoDeTermoAditivoMG", convert, "center"));
+    c.push_back(field_column("Tipo de Alteração de Valor||center", "ds_TipoDeAlteracaoDeValorMG", convert, "center"));
   } else if (uf == "PR") {
     auto convert = profile.pr_types_as_dates ? FormataDataNula : TrataNuloTraco;
     c.push_back(field_column("Tipo de Aditivo||center", "TipoDeAtivoPR", convert, "center"));

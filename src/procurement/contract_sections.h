@@ -19,10 +19,18 @@ struct ContractProfile {
   std::vector<ContractColumn> leading;  // columns before the section's own
   bool pr_types_as_dates = false;      // "PR" amendment types through the date formatter
   bool inspector_first = false;        // amendments: the inspector before the amendment number
+  bool inspector = true;               // amendments: the inspector's column at all
+  bool mg_types_as_dates = false;      // "MG" amendment types through the date formatter
   const char* reason_align = "center";  // adjustments: the justification's alignment
   const char* suspension_date = "Data de Suspensão/Cancelamento||center";  // suspensions: the date's header
 };
 
+// The "Quantidade" (`quantity_column`) or "Valor Unitário" cell of an item
+// row: under `uf` "MG" a purchase of type 1 shows its quantity with two
+// decimals, and a row whose unit value is 1 for a quantity above 1 trades
+// the two figures (each with the other's alignment); otherwise the quantity
+// with four decimals, centred, and the unit value as money with four.
+std::string item_quantity_cell(const ContractRow& r, const std::string& uf, bool quantity_column);
 // Items of the process: eight columns; `uf` "MG" switches the quantity and
 // unit-value rule.
 std::vector<ContractColumn> process_item_columns(const std::string& uf);
@@ -51,8 +59,9 @@ std::vector<ContractColumn> instrument_columns(const std::string& AnoProcesso, c
                                                bool text_form);
 // "Número do Contrato" of the walked entry: linked to the contract's page
 // with the row's process number and `year_field` as the process keys, or
-// the plain number and year when `year_field` is null.
-ContractColumn contract_entry_column(const ContractList& list, const char* year_field);
+// the plain number and year when `year_field` is null; `blank_nulls` writes
+// a Null process key as an empty value (else " - ").
+ContractColumn contract_entry_column(const ContractList& list, const char* year_field, bool blank_nulls = false);
 
 // The budget allocations of a process ("Contrato Itens" on failure).
 std::string budget_section(ReportObject& report, const std::string& Titulo, const std::string& AnoProcesso,

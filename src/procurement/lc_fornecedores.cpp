@@ -107,6 +107,15 @@ LUMETRA_REGISTER(LCFornecedores, 0) {
             arg("Municipio"), arg("NomeFornecedor"), arg("NrCGCCPF"), arg("TipoEmpresa"), arg("numeroPaginaAtual"),
             arg("codigoHistorico"), arg("itensPorPagina"), arg("tipoArquivo")})
       .at(6);
+  b.method("MontaFornecedorItens", &C::MontaFornecedorItens,
+           {arg("UnidadeGestoraLC"), arg("Fornecedor"), arg("BancoDados"), arg("tipoArquivo")})
+      .at(7);
+  b.method("MontaFornecedorContratos", &C::MontaFornecedorContratos, {arg("Titulo"), arg("Fornecedor")}).at(8);
+  b.method("MontaFornecedorAditivos", &C::MontaFornecedorAditivos, {arg("Titulo"), arg("Fornecedor"), arg("UF")})
+      .at(9);
+  b.method("MontaFornecedor_FornecedorItens", &C::MontaFornecedor_FornecedorItens,
+           {arg("Titulo"), arg("Fornecedor"), arg("tipo"), opt("UF", Variant(std::string()))})
+      .at(10);
 }
 
 }  // namespace lumetra

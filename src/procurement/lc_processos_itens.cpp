@@ -21,24 +21,6 @@ namespace {
 
 const char* const kItens = "Contrato Itens";
 
-// A whole number of the list's field, or none for Null or a number outside
-// [lo, hi]; a text that is no number is error 13, as the host's conversion.
-std::optional<int32_t> list_field(const Variant& v, double lo, double hi) {
-  if (v.is_null()) return std::nullopt;
-  const double d = to_double(v);
-  if (!(d >= lo - 0.5 && d < hi + 0.5)) return std::nullopt;
-  return to_int32(v);
-}
-
-// The statement of walk pass `pass`: `run` with the pass's contract, or
-// none past the last contract.
-template <class Run> auto walk(const ContractList& list, Run run) {
-  return [&list, run](size_t pass) -> db::RecordsetRef {
-    if (pass >= list.contracts()) return nullptr;
-    return run(list.contract(pass));
-  };
-}
-
 std::vector<ContractColumn> led_by(ContractColumn first, std::vector<ContractColumn> own) {
   std::vector<ContractColumn> out;
   out.reserve(own.size() + 1);
@@ -65,12 +47,7 @@ std::string LCProcessos::MontaProcessoContratosProcessos(S Titulo, S AnoProcesso
       add_additional_contract(*shown, TrataNulo(r.rs.field("nr_InstrumentoContratual")),
                               TrataNuloTraco(r.rs.field("dt_AnoEmissao")));
     } else if (type_1) {
-      // A contract whose keys do not fit the list is shown, not listed.
-      constexpr double i32_min = std::numeric_limits<int32_t>::min(), i32_max = std::numeric_limits<int32_t>::max();
-      const auto number = list_field(r.rs.field("nr_InstrumentoContratual"), i32_min, i32_max);
-      const auto year = list_field(r.rs.field("dt_AnoEmissao"), -32768, 32767);
-      const auto code = list_field(supplier, i32_min, i32_max);
-      if (number && year && code) contratos_.append({*number, static_cast<int16_t>(*year), *code});
+      append_listed_contract(contratos_, r.rs.field("nr_InstrumentoContratual"), r.rs.field("dt_AnoEmissao"), supplier);
     }
     previous = merge_key(supplier);
     return fold;
@@ -89,7 +66,7 @@ std::string LCProcessos::MontaProcessoAditivos(S Titulo, S UF) {
                            led_by(contract_entry_column(contratos_, "nr_anoprocesso"), amendment_columns(UF, profile)));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  return render_walk(*this, spec, walk(contratos_, [this](const typContratos& e) {
+  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
                        return run_procedure(*this, "up_LC_Contratos_Aditivos",
                                             std::vector<Parameter>{{"@NrContrato", Variant(e.nr_Contrato)},
                                                                    {"@AnoContrato", Variant(e.nr_AnoContrato)},
@@ -105,7 +82,7 @@ std::string LCProcessos::MontaProcessoReajustesContrato(S Titulo) {
                            led_by(contract_entry_column(contratos_, "nr_anoprocesso"), adjustment_columns(profile)));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  return render_walk(*this, spec, walk(contratos_, [this](const typContratos& e) {
+  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
                        return run_procedure(*this, "up_LC_Contratos_ReajusteContrato",
                                             std::vector<Parameter>{{"@Fornecedor", Variant(e.cd_Fornecedor)},
                                                                    {"@NrContrato", Variant(e.nr_Contrato)},
@@ -119,7 +96,7 @@ std::string LCProcessos::MontaProcessoRescisaoContrato(S Titulo) {
                            led_by(contract_entry_column(contratos_, "dt_anoprocesso"), ending_columns(false)));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  return render_walk(*this, spec, walk(contratos_, [this](const typContratos& e) {
+  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
                        return run_procedure(*this, "up_LC_Contratos_Rescisao",
                                             std::vector<Parameter>{{"@Fornecedor", Variant(e.cd_Fornecedor)},
                                                                    {"@NrContrato", Variant(e.nr_Contrato)},
@@ -131,7 +108,7 @@ std::string LCProcessos::MontaProcessoSuspensaoContrato(S Titulo) {
   ContractProfile profile;
   profile.suspension_date = "Data da Suspensão/Cancelamento||center";
   ContractSectionSpec spec(kItens, Titulo, led_by(contract_entry_column(contratos_, nullptr), ending_columns(true, profile)));
-  return render_walk(*this, spec, walk(contratos_, [this](const typContratos& e) {
+  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
                        return run_procedure(*this, "up_LC_Contratos_Suspensao",
                                             std::vector<Parameter>{{"@NrContrato", Variant(e.nr_Contrato)},
                                                                    {"@AnoContrato", Variant(e.nr_AnoContrato)}});

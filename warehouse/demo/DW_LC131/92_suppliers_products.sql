@@ -119,3 +119,19 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    || ' AND (@DataFinal = ''-1'' OR i.dt_InstrumentoContratual <= @DataFinal)'
    || ' ORDER BY fo.cd_Fornecedor, f.nr_AnoProcesso, f.nr_Processo, i.tp_InstrumentoContratual,'
    || ' i.nr_InstrumentoContratual');
+
+-- The amendments of the contract lists carry the contract's process, for
+-- the link to the contract's page (kept when a later file gave it already).
+INSERT OR REPLACE INTO lumetra_procedures(name, params, body)
+SELECT 'up_LC_Contratos_Aditivos', '@Fornecedor, @NrContrato, @AnoContrato, @SomenteComAnexos',
+   'SELECT t.nr_TermoAditivo, t.dt_TermoAditivo, t.nm_Fiscal, t.dt_Expiracao, t.ds_TipoDeTermoAditivoMG,'
+   || ' t.ds_TipoDeAlteracaoDeValorMG, t.TipoDeAtivoPR, t.ds_TipoOperacaoAditivoContrato, t.ds_TermoAditivo,'
+   || ' t.vl_TermoAditivo AS "vl_TermoAditivo::money", t.percentual_reajuste, f.nr_Processo AS nr_processo,'
+   || ' f.nr_AnoProcesso AS nr_anoprocesso FROM LC_Fato_TermoAditivo t'
+   || ' LEFT JOIN LC_Fato_ContratoProcessos f ON f.nr_Contrato = t.nr_Contrato AND f.nr_AnoContrato = t.nr_AnoContrato'
+   || ' AND f.id_InstrumentoContratual IS NOT NULL'
+   || ' WHERE t.cd_Fornecedor = CAST(@Fornecedor AS int) AND t.nr_Contrato = CAST(@NrContrato AS int)'
+   || ' AND t.nr_AnoContrato = CAST(@AnoContrato AS int) AND (@SomenteComAnexos <> ''1'' OR t.possuiAnexo = 1)'
+   || ' ORDER BY t.nr_TermoAditivo'
+WHERE NOT EXISTS (SELECT 1 FROM lumetra_procedures WHERE name = 'up_LC_Contratos_Aditivos'
+                  AND body LIKE '%nr_anoprocesso%');
