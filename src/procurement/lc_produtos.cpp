@@ -110,6 +110,10 @@ LUMETRA_REGISTER(LCProdutos, 0) {
             arg("TipoMaterial"), arg("numeroPaginaAtual"), arg("codigoHistorico"), arg("itensPorPagina"),
             arg("tipoArquivo")})
       .at(6);
+  b.method("MontaProdutoItens", &C::MontaProdutoItens,
+           {arg("UnidadeGestoraLC"), arg("layoutCPF"), arg("layoutCNPJ"), arg("DataInicial"), arg("DataFinal"),
+            arg("Produto"), arg("tipoArquivo")})
+      .at(7);
 }
 
 }  // namespace lumetra
