@@ -753,6 +753,32 @@ def suppliers_and_products(driver, wait, base, artifacts):
     assert "Um Erro Ocorreu" not in driver.page_source, "a list failed"
     driver.save_screenshot(os.path.join(artifacts, "21-produtos.png"))
     print("ok: suppliers page 2 of 3, products with totals")
+    # A supplier from the list to its page, a product from there to its page.
+    driver.get(base + "/fornecedores?visao=1&anovigencia=2021&fornecedor=Vale%20Verde")
+    click_row(wait, "Construtora Vale Verde")
+    wait.until(EC.url_contains("visao=2"))
+    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Itens do Contrato']")))
+    assert "forn=201" in driver.current_url, driver.current_url
+    for title in ["Aditivos dos Contratos", "Itens Autorizados"]:
+        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
+    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
+    assert marks, "the supplier's contracts of one process did not fold"
+    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    driver.save_screenshot(os.path.join(artifacts, "22-fornecedor.png"))
+    driver.find_element(By.XPATH, "//a[normalize-space(.)='Cimento Portland CP II 50kg']").click()
+    wait.until(EC.url_contains("produto=1001"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
+    assert marks and marks[0].get_attribute("title") == "Contratos adicionais: 2/2019, 3/2019", \
+        [m.get_attribute("title") for m in marks]
+    assert "Um Erro Ocorreu" not in driver.page_source, "the product page failed"
+    driver.save_screenshot(os.path.join(artifacts, "23-produto.png"))
+    # The product list's row opens the same page.
+    driver.get(base + "/produtos?visao=1&anovigencia=0")
+    click_row(wait, "Cimento Portland CP II 50kg")
+    wait.until(EC.url_contains("produto=1001"))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")))
+    print("ok: supplier 201 with its sections, product 1001 from its page and from the list")
 
 
 def payment_schedule(driver, wait, base, artifacts):

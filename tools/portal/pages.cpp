@@ -594,6 +594,8 @@ const std::vector<Report>& reports() {
              {"codigohistorico", ""}, {"itensporpagina", "0"}, kTipoArquivo},
             {"anovigencia", "unidadegestora", "estado", "municipio", "fornecedor", "cgccpf", "tipoempresa",
              "itensporpagina"}},
+           // The supplier's page reads the served entity's warehouse.
+           {2, "MontaFornecedorItens", {{"unidadegestora", "0"}, {"forn", ""}, {"banco", "DW_LC131"}, kTipoArquivo}},
        },
        1, 3, 1, {}, 3},
       // The products: the paged list, the filters carried in its links.
@@ -605,6 +607,9 @@ const std::vector<Report>& reports() {
              {"itensporpagina", "0"}, kTipoArquivo},
             {"datainicial", "datafinal", "anovigencia", "unidadegestora", "descricaoproduto", "tipomaterial",
              "itensporpagina"}},
+           {2, "MontaProdutoItens",
+            {{"unidadegestora", "0"}, kLayoutCPF, kLayoutCNPJ, {"datainicial", ""}, {"datafinal", ""},
+             {"produto", ""}, kTipoArquivo}},
        },
        1, 4, 1, {}, 4},
       // The contracts: the paged list, the filters carried in its links.
@@ -1334,13 +1339,15 @@ bool contract_document(const Site& site, const std::string& path, Response& out)
 
 // The procurement screens the sections link to, "/FOLDER/index.asp?item=N&
 // visao=V&…": item 1 is the contract report, 2 the tender-process report,
-// each answered by its level V with the same query.
+// 3 the supplier report, 4 the product report, each answered by its level V
+// with the same query.
 bool procurement_screen(const Site& site, const std::string& path, const Query& query, const std::string& history,
                         Response& out) {
   static const std::string kScreen = "/index.asp";
   size_t second = path.find('/', 1);
   if (second == std::string::npos || path.compare(second, std::string::npos, kScreen) != 0) return false;
-  static const std::pair<const char*, const char*> kItems[] = {{"1", "/contratos"}, {"2", "/licitacoes"}};
+  static const std::pair<const char*, const char*> kItems[] = {
+      {"1", "/contratos"}, {"2", "/licitacoes"}, {"3", "/fornecedores"}, {"4", "/produtos"}};
   const std::string item = value_of(query, "item", "");
   for (const auto& [code, target] : kItems) {
     if (item != code) continue;
