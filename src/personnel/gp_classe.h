@@ -142,6 +142,42 @@ class GPClasse : public ReportObject {
   // caller.
   std::string MontaTextosExplicativosFolhaDestalhada();
 
+  // --- careers, salary tables and competitions (career_plan.cpp, salary_tables.cpp, competitions.cpp) ---
+
+  // The career and salary plan of a competence period, paged, a head count
+  // per row, each row linking to the staff of its post and band.
+  std::string GeraGestaoPessoas_PlanoCargosSalarios(const std::string& DataInicial, const std::string& Unidade,
+                                                    int16_t numeroPaginaAtual, const std::string& Cargo,
+                                                    const std::string& cdVinculo, const std::string& nmVinculo,
+                                                    const std::string& FaixaSalarialDE,
+                                                    const std::string& FaixaSalarialATE, int32_t itensPorPagina,
+                                                    int16_t tipoArquivo, const std::string& AnoGP,
+                                                    const std::string& MesInicialGP, const std::string& MesFinalGP);
+  // The staff of one post, bond and band salary in a competence period.
+  std::string GeraGestaoPessoas_PlanoCargosSalarios_Detalhado(const std::string& Cargo, const std::string& Vigencia,
+                                                              const std::string& ValorFaixa,
+                                                              const std::string& Vinculo, const std::string& AnoGP,
+                                                              const std::string& MesInicialGP,
+                                                              const std::string& MesFinalGP,
+                                                              int16_t VinculoCedidoRecebido,
+                                                              const std::string& CdFaixa);
+  // The posts with a pay table valid at DataInicial (YYYYMMDD), paged.
+  std::string GeraGestaoPessoas_TabelaCargosSalarios(const std::string& DataInicial, const std::string& Unidade,
+                                                     int16_t numeroPaginaAtual, int32_t itensPorPagina,
+                                                     int16_t tipoArquivo);
+  // One post's structures, levels and bands at Vigencia (YYYYMMDD or YYYY/MM/DD).
+  std::string GeraGestaoPessoas_TabelaCargosSalarios_Detalhado(const std::string& Cargo, const std::string& Vigencia);
+  // The competitions in progress (TipoConcurso 0) or closed, paged.
+  std::string GeraGestaoPessoas_Concursos(const std::string& DataInicial, const std::string& Unidade,
+                                          int16_t TipoConcurso, int16_t numeroPaginaAtual, int32_t itensPorPagina,
+                                          int16_t tipoArquivo);
+  // The appointments and calls since DataInicial, in order of classification, paged.
+  std::string GeraGestaoPessoas_Nomeacao_Convocacao(const std::string& DataInicial, const std::string& Unidade,
+                                                    int16_t numeroPaginaAtual, int32_t itensPorPagina,
+                                                    int16_t tipoArquivo);
+  // The documents of one competition with their download links (a text).
+  Variant GeraGestaoPessoas_Concursos_DocumentosAnexos(const std::string& idConcursoAnexo);
+
   // One slot of the situation counter: a situation code and its rows.
   struct SituationSlot {
     std::string key;

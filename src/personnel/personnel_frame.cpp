@@ -12,6 +12,9 @@ namespace lumetra {
 PersonnelFrame::PersonnelFrame(GPClasse& gp, const char* report, int32_t itensPorPagina, bool resets_area)
     : gp_(gp), label_(std::string("Gestão de Pessoas / ") + report), itens_(itensPorPagina), resets_area_(resets_area) {}
 
+PersonnelFrame::PersonnelFrame(GPClasse& gp, OwnLabel report, int32_t itensPorPagina, bool resets_area)
+    : gp_(gp), label_(report.label), itens_(itensPorPagina), resets_area_(resets_area) {}
+
 PersonnelFrame::~PersonnelFrame() { gp_.conexao().FechaBanco(); }
 
 Tela PersonnelFrame::tela(const char* code) const { return CarregaTela(true, code, gp_.caminhoAplicacao); }

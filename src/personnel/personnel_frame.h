@@ -29,6 +29,12 @@ class PersonnelFrame {
   // `report` is the name the error text gives after "Gestão de Pessoas / ";
   // `resets_area` whether open() sets the procurement area to 0.
   PersonnelFrame(GPClasse& gp, const char* report, int32_t itensPorPagina, bool resets_area = true);
+  // The same for the pages whose error text names the report alone, without
+  // "Gestão de Pessoas / " (the career and competition pages).
+  struct OwnLabel {
+    const char* label;
+  };
+  PersonnelFrame(GPClasse& gp, OwnLabel report, int32_t itensPorPagina, bool resets_area = true);
   ~PersonnelFrame();
   PersonnelFrame(const PersonnelFrame&) = delete;
   PersonnelFrame& operator=(const PersonnelFrame&) = delete;

@@ -15,37 +15,6 @@
 
 namespace lumetra {
 
-namespace {
-
-std::vector<std::string> pieces(const std::string& s) {
-  std::vector<std::string> out(1);
-  for (char c : s) {
-    if (c == '\\' || c == '/') {
-      out.emplace_back();
-    } else {
-      out.back().push_back(c);
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string web_folder(const std::string& path, bool cleaned) {
-  if (path.empty()) throw Error(kErrSubscript);
-  std::vector<std::string> p = pieces(path);
-  if (p.size() < 2) throw Error(kErrSubscript);
-  std::string name = p[p.size() - 2];
-  if (cleaned) {
-    std::string kept;
-    for (char c : name) {
-      if (c != ' ') kept.push_back(c);
-    }
-    name = kept;
-  }
-  return name;
-}
-
 std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes) {
   std::string cell;
   append_cell_text(cell, text);
@@ -85,14 +54,6 @@ std::string portal_link_markup(const std::string& folder, const std::string& fix
   out += markup;
   out += "</a>";
   return out;
-}
-
-std::string download_link(const std::string& folder, const Variant& stored_path) {
-  if (stored_path.is_null()) throw Error(kErrInvalidCall);
-  std::string name = pieces(TrataNulo(stored_path)).back();
-  if (name.empty() || name == "." || name == "..") throw Error(kErrInvalidCall);
-  return "<a href=\"/" + url_value(folder) + "/upload/licitacoes/" + url_value(name) +
-         "\" download><img  border='0' src='Imagens/download.png' width='18px' height='18px'></a>";
 }
 
 std::string year_of(const Variant& date) {

@@ -22,6 +22,7 @@
 
 #include "platform/db/recordset.h"
 #include "services/report_object.h"
+#include "services/upload_link.h"
 
 namespace lumetra {
 
@@ -115,11 +116,6 @@ std::string federation_unit(ReportObject& report);
 std::string render_section(ReportObject& report, std::string_view report_name,
                            const std::function<std::pair<db::RecordsetRef, const ContractSectionSpec*>()>& run);
 
-// The web folder of an application folder path: its second-to-last piece,
-// split at "\" or "/"; error 9 with fewer than two pieces. `cleaned` trims it
-// and removes its blanks.
-std::string web_folder(const std::string& path, bool cleaned);
-
 // A cell string: the text escaped as cell text, the alignment and the
 // attributes ("" none).
 std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes = {});
@@ -142,10 +138,11 @@ std::string portal_link(const std::string& folder, const std::string& fixed_quer
 std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
                                const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
                                const std::string& markup, const char* title_gap = " ");
-// The download link of an uploaded contract document: the stored path's
-// last piece (split at "\" or "/"); error 5 for a Null, empty, "." or ".."
-// name.
-std::string download_link(const std::string& folder, const Variant& stored_path);
+// The download link of an uploaded contract document (upload_link.h, in
+// the contracts' upload area).
+inline std::string download_link(const std::string& folder, const Variant& stored_path) {
+  return download_link(folder, "/upload/licitacoes/", stored_path);
+}
 
 // The year of a date value ("" for Null).
 std::string year_of(const Variant& date);

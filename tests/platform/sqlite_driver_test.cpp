@@ -335,6 +335,29 @@ TEST_F(SqliteDriver, RewritesTheListedTsqlForms) {
   EXPECT_NE(error_of([&] { first(*c, "SELECT v FROM [NADA].dbo.t"); }).find("'NADA' não existe"), std::string::npos);
 }
 
+// MIN and MAX of a typed column keep its type (dates, money); other
+// expressions stay untyped; a statement with "*" or a probe that cannot
+// prepare runs as before.
+TEST_F(SqliteDriver, AggregatesOfAColumnKeepItsDeclaredType) {
+  RecordsetRef rs = c->execute(
+      "SELECT DISTINCT d.ano, MIN(d.dt) AS primeira, MAX(e.dt) ultima, MAX(d.vl) AS maior, MIN(d.dt) + 0 AS soma,"
+      " COUNT(*) AS n FROM Despesa d INNER JOIN Despesa e ON e.id = d.id WHERE d.id > ? GROUP BY d.ano ORDER BY d.ano",
+      {Variant(int32_t{0})});
+  ASSERT_EQ(rs->RecordCount(), 2);
+  EXPECT_EQ(rs->field("primeira").type(), VarType::Null);  // 2023: a Null date
+  rs->MoveNext();
+  EXPECT_EQ(rs->field("primeira").type(), VarType::Date);
+  EXPECT_EQ(to_text(rs->field("primeira")), "05/03/2024");
+  EXPECT_EQ(rs->field("ultima").type(), VarType::Date);
+  EXPECT_EQ(rs->field("maior").type(), VarType::Currency);
+  EXPECT_EQ(to_text(rs->field("maior")), "1234,56");
+  EXPECT_NE(rs->field("soma").type(), VarType::Date);
+  RecordsetRef sub = c->execute("SELECT MIN(dt) AS m FROM (SELECT dt FROM Despesa WHERE id = 1) AS s", {});
+  EXPECT_EQ(sub->field("m").type(), VarType::Date);
+  RecordsetRef star = c->execute("SELECT *, MAX(dt) AS m FROM Despesa", {});
+  EXPECT_EQ(star->RecordCount(), 1);
+}
+
 // Each type name of a CAST or CONVERT, in a plain statement and in a
 // procedure body: T-SQL's names and their ISO synonyms are rewritten, any
 // other name is SQLite's own and reaches it as written.

@@ -25,6 +25,7 @@ import csv
 import glob
 import io
 import os
+import re
 import sys
 import tempfile
 import time
@@ -836,6 +837,38 @@ def daily_and_payables(driver, wait, base, artifacts):
     print("ok: payables -> supplier detail with %d commitments" % len(rows))
 
 
+def careers(driver, wait, base, artifacts):
+    """The career plan of late 2015 to the staff of its first band; the competitions to their documents."""
+    driver.get(base + "/plano-cargos?visao=1&ano=2015&mesinicial=10&mesfinal=12")
+    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "Plano de Cargos e Salários" in table.text, table.text[:200]
+    driver.save_screenshot(os.path.join(artifacts, "30-plano-cargos.png"))
+    row = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1")
+    cells = row.find_elements(By.TAG_NAME, "td")
+    post, count = cells[2].text.strip(), int(cells[7].text.strip())
+    row.find_element(By.CSS_SELECTOR, "td a").click()
+    wait.until(EC.url_contains("visao=2"))
+    staff = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "Detalhamento do Plano de Cargos e Salários" in staff.text, staff.text[:200]
+    people = driver.find_elements(By.CSS_SELECTOR, "#relatorio tr[id^='tbTabela_parLinha']")
+    assert 0 < len(people) <= count, "%d staff for a head count of %d" % (len(people), count)
+    assert re.match(r"^\*\*\*\d{3}\.\d{3}-\*\*$", people[0].find_elements(By.TAG_NAME, "td")[2].text.strip())
+    driver.save_screenshot(os.path.join(artifacts, "31-plano-detalhado.png"))
+    print("ok: plan %s -> %d staff" % (post, len(people)))
+    driver.get(base + "/concursos?visao=1&dtini=20130101&tipoconcurso=0")
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert "Concursos Públicos em Andamento" in driver.find_element(By.ID, "relatorio").text
+    driver.save_screenshot(os.path.join(artifacts, "32-concursos.png"))
+    click_row(wait, "1/2013")
+    wait.until(EC.url_contains("idAnexoConcurso="))
+    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/AdmPessoal/Concursos/edital_1_2013.pdf']")
+    driver.save_screenshot(os.path.join(artifacts, "33-concurso-documentos.png"))
+    with urllib.request.urlopen(link.get_attribute("href")) as answer:
+        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    print("ok: competitions -> documents of 1/2013")
+
+
 def main():
     base, artifacts = sys.argv[1].rstrip("/"), sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
@@ -905,6 +938,7 @@ def main():
             structure_and_search(driver, wait, base, artifacts)
             daily_and_payables(driver, wait, base, artifacts)
             suppliers_and_products(driver, wait, base, artifacts)
+            careers(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

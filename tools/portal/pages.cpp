@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -612,6 +613,46 @@ const std::vector<Report>& reports() {
              {"produto", ""}, kTipoArquivo}},
        },
        1, 4, 1, {}, 4},
+      // The careers: the plan, then the staff of a band from the row's keys
+      // (blanks and accents in them, the period as the link writes it).
+      {"/plano-cargos", "Lumetra.GPClasse", "Tela_ConsultaPlanodeCargosSalarios", "Plano de Cargos e Salários",
+       {
+           {1, "GeraGestaoPessoas_PlanoCargosSalarios",
+            {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"cargo", ""}, {"vinculo", "0"},
+             {"nmvinculo", ""}, {"faixade", ""}, {"faixaate", ""}, {"itensporpagina", "20"}, kTipoArquivo,
+             {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {"ano", "mesinicial", "mesfinal", "cargo", "vinculo", "faixade", "faixaate", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_PlanoCargosSalarios_Detalhado",
+            {{"Cargo", ""}, {"Vigencia Inicial", ""}, {"ValorFaixa", ""}, {"Vinculo", ""},
+             {.key = "Ano|Vigencia Inicial", .fallback = "2015", .period = 1},
+             {.key = "Mês Inicial|Vigencia Inicial", .fallback = "10", .period = 2},
+             {.key = "Mês Final|Vigencia Final", .fallback = "12", .period = 2}, {"vinculo", "0"}, {"CdFaixa", ""}}},
+       },
+       4},
+      {"/tabela-cargos", "Lumetra.GPClasse", "Tela_ConsultaTabeladeCargosSalarios",
+       "Tabela de Remuneração dos Cargos e Funções",
+       {
+           {1, "GeraGestaoPessoas_TabelaCargosSalarios",
+            {{"dtini", "20151201"}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"itensporpagina", "20"}, kTipoArquivo},
+            {"dtini", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_TabelaCargosSalarios_Detalhado", {{"Cargo", ""}, {"Vigencia", "20151201"}}},
+       },
+       4},
+      // The competitions by kind, then a competition's documents.
+      {"/concursos", "Lumetra.GPClasse", "Tela_ConcursosFiltro", "Concursos Públicos",
+       {
+           {1, "GeraGestaoPessoas_Concursos",
+            {{"dtini", "20130101"}, {"banco", "DW_LC131"}, {"tipoconcurso", "0"}, {"numpag", "1"},
+             {"itensporpagina", "20"}, kTipoArquivo},
+            {"dtini", "tipoconcurso", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_Concursos_DocumentosAnexos", {{"idAnexoConcurso", ""}}},
+       },
+       4},
+      {"/nomeacoes", "Lumetra.GPClasse", "Tela_NomeacoesFiltro", "Nomeações e Convocações",
+       {{1, "GeraGestaoPessoas_Nomeacao_Convocacao",
+         {{"dtini", "20150101"}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"itensporpagina", "20"}, kTipoArquivo},
+         {"dtini", "itensporpagina"}}},
+       4},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {
@@ -672,6 +713,19 @@ std::string month_bound(const std::string& year, const std::string& month, bool 
   return buf;
 }
 
+// The competence year or month a career-plan link carries: "Todos" is every
+// year ("0"), a month name its number, "YYYY/MM/DD" its year or month.
+std::string period_value(const std::string& v, bool year) {
+  static const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO",
+                                        "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+  if (v == "Todos") return "0";
+  for (int m = 0; m < 12; ++m) {
+    if (v == kMonths[m]) return std::to_string(m + 1);
+  }
+  if (v.size() == 10 && v[4] == '/' && v[7] == '/') return year ? v.substr(0, 4) : std::to_string(std::atoi(v.substr(5, 2).c_str()));
+  return v;
+}
+
 // The value a level passes for `a`; a link's YYYY-MM-DD date as DD/MM/YYYY.
 std::string arg_value(const Query& q, const Arg& a) {
   std::string v = value_of(q, a);
@@ -681,6 +735,7 @@ std::string arg_value(const Query& q, const Arg& a) {
   if (a.dmy_digits && v.size() == 8 && std::all_of(v.begin(), v.end(), ::isdigit)) {
     v = v.substr(4, 4) + v.substr(2, 2) + v.substr(0, 2);
   }
+  if (a.period) v = period_value(v, a.period == 1);
   return v;
 }
 
@@ -1312,12 +1367,17 @@ Response export_file(const Site& site, const std::string& name) {
   return r;
 }
 
-// An uploaded contract document, "/FOLDER/upload/licitacoes/NAME", from the
+// An uploaded document, "/FOLDER/upload/licitacoes/NAME" (a contract's) or
+// "/FOLDER/upload/AdmPessoal/Concursos/NAME" (a competition's), from the
 // warehouse's upload folder; the name may not leave it.
-bool contract_document(const Site& site, const std::string& path, Response& out) {
-  static const std::string kUpload = "/upload/licitacoes/";
+bool uploaded_document(const Site& site, const std::string& path, Response& out) {
   size_t second = path.find('/', 1);
-  if (second == std::string::npos || path.compare(second, kUpload.size(), kUpload) != 0) return false;
+  if (second == std::string::npos) return false;
+  std::string kUpload;
+  for (const char* area : {"/upload/licitacoes/", "/upload/AdmPessoal/Concursos/"}) {
+    if (path.compare(second, std::strlen(area), area) == 0) kUpload = area;
+  }
+  if (kUpload.empty()) return false;
   std::string name = path.substr(second + kUpload.size());
   std::string file = lumetra::settings().get("warehouse") + kUpload + name;
   struct stat st;
@@ -1408,7 +1468,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   if (path == "/dados-abertos") return open_data_page(site, query);
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
   if (Response r; content_page(site, "GET", path, query, cookies, r)) return r;
-  if (Response doc; contract_document(site, path, doc)) return doc;
+  if (Response doc; uploaded_document(site, path, doc)) return doc;
   if (Response screen; procurement_screen(site, path, query, history, screen)) return screen;
   for (const Report& rep : reports()) {
     if (path == rep.path) return report_page(site, rep, query, history);

@@ -38,6 +38,10 @@ struct Arg {
   bool entity = false;
   // A link's eight-digit DDMMYYYY date passed as YYYYMMDD.
   bool dmy_digits = false;
+  // A competence year (1) or month (2) from the career plan's links: "Todos"
+  // passes "0", an upper-case month name its number, a YYYY/MM/DD date its
+  // year or its month.
+  int period = 0;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`

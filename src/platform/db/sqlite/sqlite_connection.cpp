@@ -289,7 +289,9 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
 }
 
 // Runs a prepared statement; its rows when it has columns, else nullptr.
-RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st) {
+// `declared` gives, by position, a declared type where the statement has
+// none of its own (an aggregate of a typed column).
+RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr) {
   int n = sqlite3_column_count(st);
   if (n == 0) {
     int rc;
@@ -303,6 +305,9 @@ RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st) {
   for (int i = 0; i < n; ++i) {
     std::string name = sqlite3_column_name(st, i);
     const char* decl = sqlite3_column_decltype(st, i);
+    if (!decl && declared) {
+      if (auto it = declared->find(static_cast<size_t>(i)); it != declared->end()) decl = it->second.c_str();
+    }
     std::string tag;
     if (size_t at = name.find("::"); at != std::string::npos) {
       tag = name.substr(at + 2);
@@ -354,7 +359,8 @@ class SqliteConnection final : public Connection {
  private:
   RecordsetRef run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef run_exec(const tsql::Statement& s, const Variant* values);
-  RecordsetRef consume(sqlite3_stmt* st);
+  RecordsetRef consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr);
+  std::map<size_t, std::string> aggregate_types(const tsql::Statement& s);
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();
 
@@ -402,8 +408,8 @@ void SqliteConnection::read_forward(const std::string& sql, const std::vector<Va
 // The rows of a prepared statement: fetched into a Recordset, or, for the
 // first result with columns of a forward read, handed over one by one (the
 // empty Recordset returned then stands for that first result).
-RecordsetRef SqliteConnection::consume(sqlite3_stmt* st) {
-  if (!forward_ || sqlite3_column_count(st) == 0) return fetch(db(), st);
+RecordsetRef SqliteConnection::consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared) {
+  if (!forward_ || sqlite3_column_count(st) == 0) return fetch(db(), st, declared);
   const std::function<void(const RowView&)>* on_row = forward_;
   forward_ = nullptr;
   StatementRow row(st);
@@ -486,14 +492,36 @@ std::string SqliteConnection::attach(const std::string& name) {
   return key;
 }
 
+// The declared types of the MIN/MAX columns of a plain statement, read from
+// a probe of those columns over the statement's FROM clause; none when the
+// probe does not prepare (the statement then fails or runs untyped).
+std::map<size_t, std::string> SqliteConnection::aggregate_types(const tsql::Statement& s) {
+  std::map<size_t, std::string> out;
+  tsql::AggregateProbe probe;
+  if (!tsql::aggregate_probe(s, [this](const std::string& db) { return attach(db); }, probe)) return out;
+  std::string sql = "SELECT ";
+  for (size_t i = 0; i < probe.columns.size(); ++i) sql += (i ? ", " : "") + probe.columns[i].second;
+  sql += " " + probe.from;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st) {
+    for (size_t i = 0; i < probe.columns.size(); ++i) {
+      if (const char* decl = sqlite3_column_decltype(st, static_cast<int>(i))) out[probe.columns[i].first] = decl;
+    }
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
 RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
   std::string text;
+  std::map<size_t, std::string> declared;
   auto twin = twins().find(tsql::fold_whitespace(batch.substr(s.begin, s.end - s.begin)));
   if (twin != twins().end()) {
     text = twin->second;
   } else {
     std::string error;
     if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error)) fail(error);
+    declared = aggregate_types(s);
   }
   Stmt st;
   prepare(*handle_, text, st);
@@ -508,7 +536,7 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
     }
     bind(db(), st.p, i + 1, values[i]);
   }
-  return consume(st.p);
+  return consume(st.p, declared.empty() ? nullptr : &declared);
 }
 
 RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant* values) {

@@ -766,6 +766,60 @@ std::string quote_ident(const std::string& name) {
   return out;
 }
 
+bool aggregate_probe(const Statement& s, const std::function<std::string(const std::string&)>& attach,
+                     AggregateProbe& out) {
+  const std::vector<Token>& t = s.tokens;
+  out = {};
+  bool any = false;
+  for (const Token& k : t) any = any || is_word(k, "MIN") || is_word(k, "MAX");
+  if (!any || t.empty() || !is_word(t[0], "SELECT")) return false;
+  // The outermost select list and FROM clause, at parenthesis depth 0.
+  size_t list = 1, from = std::string::npos, end = t.size();
+  if (list < t.size() && (is_word(t[list], "DISTINCT") || is_word(t[list], "ALL"))) ++list;
+  if (list < t.size() && is_word(t[list], "TOP")) {
+    list += list + 1 < t.size() && is_punct(t[list + 1], "(") ? 4 : 2;
+  }
+  int depth = 0;
+  for (size_t i = list; i < t.size(); ++i) {
+    if (is_punct(t[i], "(")) ++depth;
+    else if (is_punct(t[i], ")")) --depth;
+    else if (depth == 0 && from == std::string::npos && is_word(t[i], "FROM")) from = i;
+    else if (depth == 0 && from != std::string::npos &&
+             (is_word(t[i], "WHERE") || is_word(t[i], "GROUP") || is_word(t[i], "ORDER") ||
+              is_word(t[i], "HAVING") || is_word(t[i], "UNION") || is_word(t[i], "EXCEPT") ||
+              is_word(t[i], "INTERSECT"))) {
+      end = i;
+      break;
+    }
+  }
+  if (from == std::string::npos || list >= from) return false;
+  Translator tr{t, attach, {}};
+  tr.number_markers();
+  size_t position = 0;
+  for (auto [b, e] : tr.args(list, from)) {
+    if (e > b && (is_punct(t[e - 1], "*"))) return false;
+    const bool aggregate = e >= b + 4 && (is_word(t[b], "MIN") || is_word(t[b], "MAX")) && is_punct(t[b + 1], "(");
+    size_t close = aggregate ? tr.closing(b + 1, e) : std::string::npos;
+    bool plain = close != std::string::npos && close > b + 2;
+    for (size_t i = b + 2; plain && i < close; ++i) {
+      const bool name = t[i].kind == Token::Word || t[i].kind == Token::Ident;
+      plain = (i - b) % 2 == 0 ? name : is_punct(t[i], ".");
+    }
+    // Nothing but an alias may follow: MIN(x) + 1 is no column of its own.
+    size_t rest = close + 1;
+    if (rest < e && is_word(t[rest], "AS")) ++rest;
+    if (rest < e && (t[rest].kind == Token::Word || t[rest].kind == Token::Ident || t[rest].kind == Token::Text)) ++rest;
+    if (plain && (close - b) % 2 == 1 && rest == e) {
+      std::string column;
+      if (!tr.emit(b + 2, close, column)) return false;
+      out.columns.emplace_back(position, column);
+    }
+    ++position;
+  }
+  if (out.columns.empty()) return false;
+  return tr.emit(from, end, out.from);
+}
+
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
                std::string& error) {
   out.clear();

@@ -38,6 +38,9 @@
 // SQL_Latin1_General_CP1_CI_AS and SQL_Latin1_General_CP1251_CI_AS
 // (case-insensitive; _AI also ignores accents). BEGIN, COMMIT and ROLLBACK
 // TRANSACTION are SQLite's own.
+// MIN(col) and MAX(col) of a plain column in the outermost select list give
+// the column's declared type (a date stays a date, money stays money): the
+// driver reads it from a probe "SELECT col FROM <the query's FROM clause>".
 // Statements SET TRANSACTION ISOLATION LEVEL ... and SET NOCOUNT ON|OFF are
 // accepted and do nothing.
 //
@@ -113,6 +116,17 @@ bool parse_params(std::string_view text, std::vector<ProcParam>& out, std::strin
 // use ("main" for the connection's own database); it may throw.
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
                std::string& error);
+
+// The select-list items of the outermost query that are MIN or MAX of a
+// plain column ("MIN(C.dt_Nomeacao) AS NOMEACAO"): their positions, the
+// columns translated, and the query's FROM clause translated. False when the
+// statement has none (or a "*" item, which hides the positions).
+struct AggregateProbe {
+  std::vector<std::pair<size_t, std::string>> columns;  // (position, column)
+  std::string from;                                     // "FROM ..." up to WHERE/GROUP/ORDER/HAVING
+};
+bool aggregate_probe(const Statement& s, const std::function<std::string(const std::string&)>& attach,
+                     AggregateProbe& out);
 
 // `text` with every run of blanks and line breaks made one blank, trimmed,
 // and a final ";" dropped: the key of lumetra_statements.
