@@ -49,10 +49,14 @@ struct Warehouse {
     sqlite3* master = nullptr;
     sqlite3_open((root + "/warehouse/MASTER_DW.db").c_str(), &master);
     run(master, engine +
-                    "CREATE TABLE PAR_FOL_PAG_GES_PES(DSC_NOM_BAN text, COD_VIN_EFETIVOS text, COD_VIN_COMISSIONADOS text,"
-                    " COD_VIN_ESTAGIARIOS text, COD_VIN_TEMPORARIOS text, COD_VIN_AG_POLITICOS text,"
+                    "CREATE TABLE PAR_FOL_PAG_GES_PES(ID_PAR_FOL_PAG_GES_PES int, ID_PAR_FOL_PAG_GES_PES_BAN int,"
+                    " DSC_NOM_BAN text, COD_VER_DSC_FOL_MEN text, COD_VER_DSC_FOL_DEC_TER_SAL text, DSC_VER_DESCONT text,"
+                    " DSC_VER_SAL_LIQ text, COD_VIN_EFETIVOS text, COD_VIN_COMISSIONADOS text, COD_VIN_ESTAGIARIOS text,"
+                    " COD_VIN_TEMPORARIOS text, COD_ATO_ADMISSAO text, COD_ATO_NOMEACAO text, COD_ATO_EXONERACAO text,"
+                    " COD_ATO_CESSAO text, COD_ATO_DETAL_CARGOS text, COD_VIN_AG_POLITICOS text,"
                     " COD_VIN_MENOR_APRENDIZ text);"
-                    "INSERT INTO PAR_FOL_PAG_GES_PES VALUES ('DW_LC131', '1', '2', '6', '7', '8', '9');");
+                    "INSERT INTO PAR_FOL_PAG_GES_PES VALUES (1, 1, 'DW_LC131', '1', '1', 'd', 'l', '1', '2', '6', '7',"
+                    " '10', '11', '12', '14', '13', '8', '9');");
     sqlite3_close(master);
     db_path = root + "/warehouse/DW_LC131.db";
     sqlite3* db = nullptr;
