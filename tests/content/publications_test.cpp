@@ -243,7 +243,7 @@ TEST(PublishedFiles, LookUps) {
     db::TraceScope trace;
     EXPECT_EQ(c.p.BuscaUnidadesGestorasPublicacoes("X]FC; DROP", "").rfind("Um Erro Ocorreu: ", 0), 0u);
     for (const db::TraceEntry& e : trace.entries())
-      if (e.sql.find("UnidadeGestora") != std::string::npos) EXPECT_NE(e.sql.find("[X]]FC; DROP].dbo."), std::string::npos);
+      if (e.sql.find("UnidadeGestora") != std::string::npos) { EXPECT_NE(e.sql.find("[X]]FC; DROP].dbo."), std::string::npos); }
   }
 
   EXPECT_EQ(c.p.BuscaAreaDoTema("5"), "4");

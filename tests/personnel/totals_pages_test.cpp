@@ -189,8 +189,8 @@ TEST_F(TotalsPagesTest, ScreenEntriesDecideTheLinks) {
     std::vector<std::string> l = links(c.render(*g));
     EXPECT_EQ(l.size(), c.linked);
     for (const auto& link : l) {
-      if (c.must_have) EXPECT_NE(link.find(c.must_have), std::string::npos) << link;
-      if (c.must_lack) EXPECT_EQ(link.find(c.must_lack), std::string::npos) << link;
+      if (c.must_have) { EXPECT_NE(link.find(c.must_have), std::string::npos) << link; }
+      if (c.must_lack) { EXPECT_EQ(link.find(c.must_lack), std::string::npos) << link; }
     }
   }
   // A document without the entries: titles are the codes, everything links.

@@ -149,7 +149,8 @@ TEST_F(ProcessListTest, ModalityAndHomologation) {
                {"7", "'Concluída'", " - ", "02/04/2021"},            {"NULL", "'Concluída'", " - ", "02/04/2021"}};
   int k = 0;
   for (const Case& c : cases) {
-    wh.exec("DW_LC131", "INSERT INTO t_proc VALUES (" + std::to_string(++k) + ", 'U', " + std::to_string(k) +
+    const std::string n = std::to_string(++k);
+    wh.exec("DW_LC131", "INSERT INTO t_proc VALUES (" + n + ", 'U', " + n +
                             ", 2021, " + c.form + ", 'Pregão', 1, 'T', " + c.status + ", NULL, '2021-04-02', 'O', NULL, 0);");
   }
   auto rows = body_rows(list(1, 0));

@@ -126,11 +126,11 @@ TEST_F(ARReceitasTest, AccountingTypePages) {
                               "&numpag=";
     auto linked = [&](int n, const char* text) { return has(bottom, start + std::to_string(n) + "';\">" + text); };
     EXPECT_EQ(c.previous != 0, has(bottom, "Página&nbsp;anterior"));
-    if (c.previous) EXPECT_TRUE(linked(c.previous, "Página&nbsp;anterior")) << bottom;
+    if (c.previous) { EXPECT_TRUE(linked(c.previous, "Página&nbsp;anterior")) << bottom; }
     EXPECT_EQ(c.next != 0, has(bottom, "Próxima&nbsp;página"));
-    if (c.next) EXPECT_TRUE(linked(c.next, "Próxima&nbsp;página")) << bottom;
+    if (c.next) { EXPECT_TRUE(linked(c.next, "Próxima&nbsp;página")) << bottom; }
     for (int n = 1; n <= c.pages; ++n) {
-      if (n != c.page) EXPECT_TRUE(linked(n, std::to_string(n).c_str())) << n << bottom;
+      if (n != c.page) { EXPECT_TRUE(linked(n, std::to_string(n).c_str())) << n << bottom; }
     }
     EXPECT_FALSE(has(bottom, "&numpag=" + std::to_string(c.pages + 1) + "';\">" + std::to_string(c.pages + 1)));
   }

@@ -440,7 +440,7 @@ TEST_F(CPTransferenciasTest, AgreementDetail) {
   for (const Case& c : cases) {
     html = detail(*r, 1, 2014, c.number, c.type);
     EXPECT_EQ(has(html, "Valor à"), *c.label != 0) << c.type;
-    if (*c.label) EXPECT_TRUE(has(html, c.label)) << c.type;
+    if (*c.label) { EXPECT_TRUE(has(html, c.label)) << c.type; }
     EXPECT_TRUE(has(html, "Número do Processo:&nbsp;</td><td colspan=\"3\"></td>")) << "' /0' is empty";
     EXPECT_TRUE(has(html, "<td colspan=\"3\">123.456.789-09</td>"));
     EXPECT_TRUE(has(html, "<td colspan=\"3\"><a></a></td>"));
