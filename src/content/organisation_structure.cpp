@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,18 +58,24 @@ constexpr EntityPair kEntityPairs[] = {
     {"respCelular", "NR_RESPONSAVEL_CELULAR"},
 };
 
-// The columns of the entity rows, the superior's name as Entidade_principal.
-std::string entity_columns(bool with_unit) {
-  std::string s =
-      "(SELECT p.DS_ENTIDADE_NOME FROM ESTRUTURA_ORGANIZACIONAL p WHERE p.ID_ESTRUTURA_ORGANIZACIONAL = "
-      "e.ID_ENTIDADE_PAI) AS Entidade_principal, e.DS_ENTIDADE_NOME, e.ID_ENTIDADE_PAI, e.IN_ENTIDADE_PRINCIPAL,"
-      " e.DS_ENTIDADE_SITE, e.DS_ENTIDADE_ESTRUTURAORGANIZACIONAL_CAMINHO_ARQUIVO, e.DS_ENTIDADE_COMPETENCIA,"
-      " e.DS_ENTIDADE_LOGRADOURO, e.DS_ENTIDADE_COMPLEMENTO, e.DS_ENTIDADE_BAIRRO, e.DS_ENTIDADE_CEP,"
-      " e.NR_ENTIDADE_TELEFONE, e.NR_ENTIDADE_CELULAR, e.NR_ENTIDADE_FAX, e.DS_ENTIDADE_EMAIL_PRINCIPAL,"
-      " e.DS_ENTIDADE_HORARIO_ATENDIMENTO, e.DS_ENTIDADE_CONTATO_ELETRONICO, e.DS_RESPONSAVEL_NOME,"
-      " e.NR_RESPONSAVEL_TELEFONE, e.NR_RESPONSAVEL_CELULAR, e.DS_RESPONSAVEL_EMAIL, e.ID_ESTRUTURA_ORGANIZACIONAL,"
-      " ISNULL(e.NR_ORDENACAO, 9999) AS NR_ORDENACAO";
-  if (with_unit) s += ", e.NR_SIC, e.ANO_UNIDADEGESTORA, e.CODIGO_UNIDADEGESTORA";
+// The columns of the entity rows: the document's (the superior's name, the
+// id, the unit) or the result set's (a root's superior "Entidade Principal",
+// no id, no unit).
+std::string entity_columns(bool document) {
+  const char* superior =
+      "(SELECT p.DS_ENTIDADE_NOME FROM ESTRUTURA_ORGANIZACIONAL p WHERE p.ID_ESTRUTURA_ORGANIZACIONAL = e.ID_ENTIDADE_PAI)";
+  std::string s = document ? std::string(superior)
+                           : "CASE WHEN e.ID_ENTIDADE_PAI = 0 THEN 'Entidade Principal' ELSE ISNULL(" +
+                                 std::string(superior) + ", '') END";
+  s += " AS Entidade_principal, e.DS_ENTIDADE_NOME, e.ID_ENTIDADE_PAI, e.IN_ENTIDADE_PRINCIPAL,"
+       " e.DS_ENTIDADE_SITE, e.DS_ENTIDADE_ESTRUTURAORGANIZACIONAL_CAMINHO_ARQUIVO, e.DS_ENTIDADE_COMPETENCIA,"
+       " e.DS_ENTIDADE_LOGRADOURO, e.DS_ENTIDADE_COMPLEMENTO, e.DS_ENTIDADE_BAIRRO, e.DS_ENTIDADE_CEP,"
+       " e.NR_ENTIDADE_TELEFONE, e.NR_ENTIDADE_CELULAR, e.NR_ENTIDADE_FAX, e.DS_ENTIDADE_EMAIL_PRINCIPAL,"
+       " e.DS_ENTIDADE_HORARIO_ATENDIMENTO, e.DS_ENTIDADE_CONTATO_ELETRONICO, e.DS_RESPONSAVEL_NOME,"
+       " e.NR_RESPONSAVEL_TELEFONE, e.NR_RESPONSAVEL_CELULAR, e.DS_RESPONSAVEL_EMAIL,";
+  if (document) s += " e.ID_ESTRUTURA_ORGANIZACIONAL,";
+  s += " ISNULL(e.NR_ORDENACAO, 9999) AS NR_ORDENACAO";
+  if (document) s += ", e.NR_SIC, e.ANO_UNIDADEGESTORA, e.CODIGO_UNIDADEGESTORA";
   return s;
 }
 
@@ -190,10 +197,10 @@ std::string RetornaEstruturaOrganizacional(Funcoes& f, const std::string& strEsi
       "SELECT ID_ESTRUTURA_ORGANIZACIONAL, DS_ENTIDADE_NOME, ID_ENTIDADE_PAI FROM ESTRUTURA_ORGANIZACIONAL" +
           selection(strEsic, values, "") + " ORDER BY IN_ENTIDADE_PRINCIPAL DESC, ID_ESTRUTURA_ORGANIZACIONAL",
       c, values);
-  std::vector<int64_t> visited;
+  std::unordered_set<int64_t> visited;
   std::vector<std::pair<int64_t, int32_t>> numbers;
   int32_t counter = 1;
-  auto is_visited = [&](int64_t id) { return std::find(visited.begin(), visited.end(), id) != visited.end(); };
+  auto is_visited = [&](int64_t id) { return visited.count(id) > 0; };
   auto number = [&](int64_t id) {
     if (counter == INT32_MAX) throw Error(kErrOverflow);
     numbers.emplace_back(id, ++counter);
@@ -203,7 +210,7 @@ std::string RetornaEstruturaOrganizacional(Funcoes& f, const std::string& strEsi
     return executeCommandWithIsolationLevelSNAPSHOT(f.strSQL, c, f.strSQL_values);
   };
   std::function<void(int64_t, int)> walk = [&](int64_t id, int generation) {
-    visited.push_back(id);
+    visited.insert(id);
     number(id);
     db::RecordsetRef kids = children_of(id);
     if (generation >= 9) return;
@@ -213,7 +220,7 @@ std::string RetornaEstruturaOrganizacional(Funcoes& f, const std::string& strEsi
   };
   for (; !candidates->eof(); candidates->MoveNext()) {
     const int64_t id = to_int64(candidates->field(size_t{0}));
-    if (visited.empty()) visited.push_back(id);
+    if (visited.empty()) visited.insert(id);
     db::RecordsetRef kids = children_of(id);
     std::vector<int64_t> fresh;
     for (; !kids->eof(); kids->MoveNext()) {
@@ -221,7 +228,7 @@ std::string RetornaEstruturaOrganizacional(Funcoes& f, const std::string& strEsi
       if (k != id && !is_visited(k)) fresh.push_back(k);
     }
     if (!fresh.empty() && !is_visited(id)) {
-      visited.push_back(id);
+      visited.insert(id);
       number(id);
     }
     for (int64_t k : fresh) walk(k, 1);
@@ -275,13 +282,7 @@ std::string RetornaEstruturaOrganizacional(Funcoes& f, const std::string& strEsi
 db::RecordsetRef CarregaEntidadeOrganizacional(Funcoes& f, int16_t tipoImpressao) {
   Conexao& c = f.conexao();
   c.AbreBanco(f.strConn, f.strData);
-  std::string columns = entity_columns(false);
-  // The result set's first column names the principal entity for a root.
-  columns.replace(0, columns.find(" AS Entidade_principal"),
-                  "CASE WHEN e.ID_ENTIDADE_PAI = 0 THEN 'Entidade Principal' ELSE ISNULL((SELECT p.DS_ENTIDADE_NOME "
-                  "FROM ESTRUTURA_ORGANIZACIONAL p WHERE p.ID_ESTRUTURA_ORGANIZACIONAL = e.ID_ENTIDADE_PAI), '') END");
-  // ID_ESTRUTURA_ORGANIZACIONAL is not among the result set's columns.
-  columns = replace_all(std::move(columns), " e.ID_ESTRUTURA_ORGANIZACIONAL,", "");
+  const std::string columns = entity_columns(false);
   f.strSQL = "SELECT " + columns + " FROM ESTRUTURA_ORGANIZACIONAL e" +
              std::string(tipoImpressao == 1 ? " WHERE e.NR_SIC = 1" : "") +
              " ORDER BY ISNULL(e.NR_ORDENACAO, 9999), e.ID_ESTRUTURA_ORGANIZACIONAL";

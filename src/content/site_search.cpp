@@ -15,6 +15,7 @@
 #include "platform/variant/error.h"
 #include "platform/variant/text_functions.h"
 #include "platform/xml/xml.h"
+#include "services/lookup_frame.h"
 #include "services/query_runner.h"
 #include "services/text_services.h"
 
@@ -24,21 +25,6 @@ namespace {
 
 const char* const kCatalogue = "Master_dw";
 
-// The catalogue connection of one call, closed however the call ends.
-class CatalogueSession {
- public:
-  explicit CatalogueSession(Funcoes& f) : c_(f.conexao()) { c_.AbreBanco(f.strConn, kCatalogue); }
-  ~CatalogueSession() { c_.FechaBanco(); }
-  CatalogueSession(const CatalogueSession&) = delete;
-  CatalogueSession& operator=(const CatalogueSession&) = delete;
-  db::RecordsetRef run(const std::string& sql, const std::vector<Variant>& values = {}) {
-    return executeCommandWithIsolationLevelSNAPSHOT(sql, c_, values);
-  }
-  Conexao& conexao() { return c_; }
-
- private:
-  Conexao& c_;
-};
 
 std::string lcase(std::string s) {
   for (char& c : s)
@@ -78,10 +64,11 @@ std::string value(std::string s) { return json_string(replace_all(std::move(s), 
 // The menu document: the catalogue's stored text when it is not blank, else
 // the file aplicacao.xml in the module application path. False when nothing
 // parsed.
-bool load_menu_document(CatalogueSession& s, xml::Document& doc) {
-  if (!s.conexao().connBanco) throw Error(kErrDbNoConnection);
+bool load_menu_document(LookupSession& s, xml::Document& doc) {
+  Conexao& c = s.funcoes().conexao();
+  if (!c.connBanco) throw Error(kErrDbNoConnection);
   // Read directly on the connection, as the document loader does.
-  db::RecordsetRef rs = s.conexao().connBanco->execute("SELECT ds_aplicacaoXML, ckAtualiza FROM Parametros", {});
+  db::RecordsetRef rs = c.connBanco->execute("SELECT ds_aplicacaoXML, ckAtualiza FROM Parametros", {});
   if (!rs->eof()) {
     std::string stored = text_of(rs->field(size_t{0}));
     if (!trim(stored).empty()) return static_cast<bool>(doc.parse(stored));
@@ -105,7 +92,7 @@ std::string second_child_text(xml::Node n) {
   return "";
 }
 
-void menu_hits(CatalogueSession& s, const xml::Document& doc, const std::string& search, std::string& out) {
+void menu_hits(LookupSession& s, const xml::Document& doc, const std::string& search, std::string& out) {
   const std::string wanted = ucase(removeAcentos(search));
   xml::for_each_element(doc.document(), "Comandos", [&](xml::Node comandos) {
     for (xml::Node cmd = comandos.first_child(); cmd; cmd = cmd.next_sibling()) {
@@ -170,7 +157,8 @@ void menu_hits(CatalogueSession& s, const xml::Document& doc, const std::string&
 
 std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
   try {
-    CatalogueSession s(f);
+    LookupSession s(f);
+    s.open(kCatalogue);
     std::string out;
     xml::Document doc;
     if (load_menu_document(s, doc)) menu_hits(s, doc, txtPesquisa, out);
@@ -212,7 +200,7 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
         " g.DT_VIGENCIA_INICIO, g.DT_VIGENCIA_FIM, CASE WHEN g.DS_DESCRICAO = '' THEN r.DS_OBJETIVO ELSE"
         " g.DS_DESCRICAO END AS DS_DESCRICAO, r.DS_RELATORIO" + std::string(kPublishedFileJoin) + " WHERE " + like +
             " ORDER BY t.DS_NOME_TEMA, g.DT_VIGENCIA DESC, g.DS_DESCRICAO DESC, g.IMG_ARQUIVO",
-        s.conexao(), file_values, [&](const db::RowView& row) {
+        f.conexao(), file_values, [&](const db::RowView& row) {
           comma();
           out += "{ ";
           put("ID_AREA", row.text(0));
@@ -237,7 +225,7 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
         " e.NR_RESPONSAVEL_CELULAR, ISNULL(e.NR_ORDENACAO, 9999) AS NR_ORDENACAO FROM ESTRUTURA_ORGANIZACIONAL e"
         " WHERE UPPER(e.DS_ENTIDADE_NOME) LIKE ? OR UPPER(e.DS_ENTIDADE_COMPETENCIA) LIKE ?"
         " ORDER BY ISNULL(e.NR_ORDENACAO, 9999), e.ID_ESTRUTURA_ORGANIZACIONAL";
-    read_forward_snapshot(f.strSQL, s.conexao(), {pattern, pattern}, [&](const db::RowView& row) {
+    read_forward_snapshot(f.strSQL, f.conexao(), {pattern, pattern}, [&](const db::RowView& row) {
       comma();
       out += "{";
       append_search_entity(out, row);
@@ -253,7 +241,8 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
 
 std::string ResultadoBuscaFavoritos(Funcoes& f) {
   try {
-    CatalogueSession s(f);
+    LookupSession s(f);
+    s.open(kCatalogue);
     xml::Document doc;
     const bool loaded = load_menu_document(s, doc);
     db::RecordsetRef rs = s.run(
