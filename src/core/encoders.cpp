@@ -99,10 +99,8 @@ void append_xml_text_escaped(std::string& out, std::string_view s) {
   }
 }
 
-std::string url_value(std::string_view s) {
+void append_url_value(std::string& out, std::string_view s) {
   static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(s.size());
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
     // Only the unreserved characters stay: nothing in a value can end it,
@@ -117,6 +115,12 @@ std::string url_value(std::string_view s) {
       out.push_back(hex[c & 15]);
     }
   }
+}
+
+std::string url_value(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_url_value(out, s);
   return out;
 }
 

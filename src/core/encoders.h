@@ -31,6 +31,8 @@ void append_xml_text_escaped(std::string& out, std::string_view s);
 // bytes), so a value can neither end its pair nor steer the link. Keys and
 // the link base are the component's own and are not passed here.
 std::string url_value(std::string_view s);
+// The same, appended to `out`.
+void append_url_value(std::string& out, std::string_view s);
 
 // Content of a JavaScript string literal (either quote): \ ' " and line
 // breaks escaped, < written \x3C so no "</script>" can form.

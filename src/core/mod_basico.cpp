@@ -93,7 +93,13 @@ std::string FormataDataNula(const Variant& valor) {
   if (valor.type() == VarType::Date || is_date(valor)) {
     int y, m, d, h, mi, s;
     to_date(valor).parts(y, m, d, h, mi, s);
-    char buf[16];
+    // DD/MM/YYYY written by hand: a large page has thousands of these.
+    if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 0 && y <= 9999) {
+      char buf[10] = {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+                      char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+      return std::string(buf, sizeof buf);
+    }
+    char buf[40];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
     return buf;
   }

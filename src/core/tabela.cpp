@@ -256,6 +256,14 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
     }
     const char* colour = kSilver;
     const size_t rows = Items.size() + (sum_while_writing ? 1 : 0);
+    // The first row's cells are the least its markup takes: a page that
+    // joins whole tables in one cell writes megabytes in that row, and each
+    // regrowth of the text would copy them into fresh memory.
+    if (!file && !Items.empty() && Items[0]) {
+      size_t first = 0;
+      for (const std::string& cell : Items[0]->Dados) first += cell.size() + 160;
+      out.reserve(out.size() + first + 4096);
+    }
     auto write_row = [&](size_t i) {
       colour = colour == kSilver ? kWhite : kSilver;
       Items[i]->LineColor = colour;
@@ -263,8 +271,9 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       size_t before = sink->size();
       Items[i]->append_html(*sink, id, static_cast<int32_t>(i + 1), false);
       if (file) file->write_line(line);
-      // The first row tells about how long the page text will be.
-      if (i == 0 && !file) {
+      // The first row tells about how long the page text will be (a table of
+      // one row and its totals has room for them already).
+      if (i == 0 && !file && Items.size() > 1) {
         out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
         back_page_text(out);
       }

@@ -2,6 +2,8 @@
 #include "procurement/contract_section.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "core/cabecalho.h"
 #include "core/aplicacao_xml.h"
@@ -15,45 +17,80 @@
 
 namespace lumetra {
 
-std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes) {
-  std::string cell;
-  append_cell_text(cell, text);
-  return markup_cell(cell, align, attributes);
-}
+namespace {
 
-std::string markup_cell(const std::string& markup, std::string_view align, std::string_view attributes) {
-  std::string cell = markup;
+void append_cell_end(std::string& cell, std::string_view align, std::string_view attributes) {
   cell += "||";
   cell += align;
   if (!attributes.empty()) {
     cell += "||";
     cell += attributes;
   }
-  return cell;
 }
 
-std::string portal_link(const std::string& folder, const std::string& fixed_query,
-                        const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                        const std::string& text, const char* title_gap) {
-  return portal_link_markup(folder, fixed_query, pairs, title, cell_text_escape(text), title_gap);
-}
-
-std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
-                               const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                               const std::string& markup, const char* title_gap) {
-  std::string out = "<a href=\"/" + url_value(folder) + "/index.asp?" + fixed_query;
+// The link up to its text: every cell of a large page has one or two, so
+// it is written in place rather than joined from temporaries.
+void append_link_start(std::string& out, const std::string& folder, std::string_view fixed_query,
+                       std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                       const char* title_gap) {
+  out += "<a href=\"/";
+  append_url_value(out, folder);
+  out += "/index.asp?";
+  out += fixed_query;
   for (const auto& [key, value] : pairs) {
     out += key;
-    out += url_value(value);
+    append_url_value(out, value);
   }
   out += "&numpaghist=1\"";
   out += title_gap;
   out += "title=\"";
   out += title;
   out += "\"  > ";
-  out += markup;
+}
+
+}  // namespace
+
+std::string text_cell(std::string_view text, std::string_view align, std::string_view attributes) {
+  std::string cell;
+  cell.reserve(text.size() + align.size() + attributes.size() + 8);
+  append_cell_text(cell, text);
+  append_cell_end(cell, align, attributes);
+  return cell;
+}
+
+std::string markup_cell(std::string markup, std::string_view align, std::string_view attributes) {
+  append_cell_end(markup, align, attributes);
+  return markup;
+}
+
+namespace {
+
+// The whole link, its text written by `text(out)`.
+template <class Text>
+std::string link(const std::string& folder, std::string_view fixed_query,
+                 std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                 size_t text_size, const char* title_gap, Text&& text) {
+  std::string out;
+  out.reserve(160 + text_size);
+  append_link_start(out, folder, fixed_query, pairs, title, title_gap);
+  text(out);
   out += "</a>";
   return out;
+}
+
+}  // namespace
+
+std::string portal_link(const std::string& folder, std::string_view fixed_query,
+                        std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                        std::string_view text, const char* title_gap) {
+  return link(folder, fixed_query, pairs, title, text.size(), title_gap,
+              [&](std::string& out) { append_cell_text(out, text); });
+}
+
+std::string portal_link_markup(const std::string& folder, std::string_view fixed_query,
+                               std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                               std::string_view markup, const char* title_gap) {
+  return link(folder, fixed_query, pairs, title, markup.size(), title_gap, [&](std::string& out) { out += markup; });
 }
 
 std::string year_of(const Variant& date) {
@@ -147,16 +184,58 @@ std::string render_detail_page(ReportObject& report, std::string_view report_nam
     table->CabecalhoTabela = header;
     before();
 
-    std::string collected;
+    std::vector<std::string> texts;
+    texts.reserve(sections.size());
     for (const DetailSection& s : sections) {
       if (!s.screen) continue;
       Tela tela = CarregaTela(true, s.screen, report.caminhoAplicacao);
-      if (tela.Exibir || !s.gated) collected += s.call(tela.Titulo);
+      if (tela.Exibir || !s.gated) texts.push_back(s.call(tela.Titulo));
+    }
+    constexpr std::string_view kCellEnd = "||left||style=\"padding: 0;\"";
+    // A "||" in the joined texts, or one they make with the cell's end,
+    // would end the cell's text there: such a page is joined as one cell.
+    size_t size = 0;
+    bool splittable = false;
+    char last = 0;
+    for (const std::string& t : texts) {
+      if (t.empty()) continue;
+      size += t.size();
+      splittable = splittable || (last == '|' && t.front() == '|') || t.find("||") != std::string::npos;
+      last = t.back();
+    }
+    splittable = splittable || last == '|';
+    auto row = std::make_shared<item>();
+    table->Items.push_back(row);
+
+    // A page of a large supplier is megabytes, and every buffer of that size
+    // is fresh memory to fault in: the frame is drawn around a one-character
+    // stand-in and the texts are written once, into the page itself.
+    if (tipoArquivo <= 0 && !splittable) {
+      row->Dados.push_back(std::string("\x01") + std::string(kCellEnd));
+      const std::string frame = table->MontaTabela(true, false, true, false);
+      const size_t at = frame.find('\x01');
+      if (at != std::string::npos && frame.find('\x01', at + 1) == std::string::npos) {
+        std::string out;
+        out.reserve(frame.size() - 1 + size);
+        out.append(frame, 0, at);
+        for (std::string& t : texts) {
+          out += t;
+          std::string().swap(t);
+        }
+        out.append(frame, at + 1);
+        return out;
+      }
+      row->Dados.clear();
     }
 
-    auto row = std::make_shared<item>();
-    row->Dados.push_back(collected + "||left||style=\"padding: 0;\"");
-    table->Items.push_back(row);
+    std::string cell;
+    cell.reserve(size + kCellEnd.size());
+    for (std::string& t : texts) {
+      cell += t;
+      std::string().swap(t);
+    }
+    cell += kCellEnd;
+    row->Dados.push_back(std::move(cell));
     return table->MontaTabela(true, tipoArquivo > 0, true, false);
   });
 }

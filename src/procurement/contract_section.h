@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -118,9 +119,9 @@ std::string render_section(ReportObject& report, std::string_view report_name,
 
 // A cell string: the text escaped as cell text, the alignment and the
 // attributes ("" none).
-std::string text_cell(const std::string& text, std::string_view align, std::string_view attributes = {});
+std::string text_cell(std::string_view text, std::string_view align, std::string_view attributes = {});
 // A cell string of markup the section built itself.
-std::string markup_cell(const std::string& markup, std::string_view align, std::string_view attributes = {});
+std::string markup_cell(std::string markup, std::string_view align, std::string_view attributes = {});
 
 // A column whose body is one field through a conversion.
 inline ContractColumn field_column(std::string header, const char* field, std::string (*convert)(const Variant&),
@@ -131,13 +132,13 @@ inline ContractColumn field_column(std::string header, const char* field, std::s
 // "<a href="/FOLDER/index.asp?QUERY" title="TITLE"  > TEXT</a>": every
 // value of `pairs` percent-encoded, TEXT escaped; `title_gap` the blanks
 // before the title.
-std::string portal_link(const std::string& folder, const std::string& fixed_query,
-                        const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                        const std::string& text, const char* title_gap = " ");
+std::string portal_link(const std::string& folder, std::string_view fixed_query,
+                        std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                        std::string_view text, const char* title_gap = " ");
 // The same with a TEXT of markup the caller built (its values escaped).
-std::string portal_link_markup(const std::string& folder, const std::string& fixed_query,
-                               const std::vector<std::pair<const char*, std::string>>& pairs, const char* title,
-                               const std::string& markup, const char* title_gap = " ");
+std::string portal_link_markup(const std::string& folder, std::string_view fixed_query,
+                               std::initializer_list<std::pair<const char*, std::string>> pairs, const char* title,
+                               std::string_view markup, const char* title_gap = " ");
 // The download link of an uploaded contract document (upload_link.h, in
 // the contracts' upload area).
 inline std::string download_link(const std::string& folder, const Variant& stored_path) {

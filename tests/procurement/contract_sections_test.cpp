@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "contracts_fixture.h"
+#include "core/aplicacao_xml.h"
+#include "core/cabecalho.h"
+#include "core/item.h"
+#include "core/tabela.h"
 #include "core/mod_basico.h"
 #include "platform/db/connection.h"
+#include "procurement/contract_section.h"
 #include "procurement/contract_sections.h"
 #include "procurement/lc_contratos.h"
 
@@ -317,6 +322,34 @@ TEST_F(ContractPageTest, OrderGatingAndTheCutNumber) {
   EXPECT_EQ(c.MontaContratoItens("", "", "", "", "", "1", "123", "2020", "2019", "5", "autorização de compras", "", 0, 0)
                 .find("Detalhes da"),
             std::string::npos);
+}
+
+TEST_F(ContractPageTest, SectionsJoinAsTheOneCellOfTheTableModel) {
+  // Whatever the sections write, the page is the table model's one-row
+  // table with their texts joined as its cell ("||" in a text included).
+  auto model = [&](const std::string& joined) {
+    auto header = std::make_shared<Cabecalho>();
+    header->tabelaTitulo = CarregaTela(true, "Tela_ContratosItens", c.caminhoAplicacao).Titulo;
+    tabela t;
+    t.CabecalhoTabela = header;
+    auto row = std::make_shared<item>();
+    row->Dados.push_back(joined + "||left||style=\"padding: 0;\"");
+    t.Items.push_back(row);
+    return t.MontaTabela(true, false, true, false);
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      {"<table>R$ 1,00</table>", "", "<p>b</p>"}, {"a||b", "<i>c</i>"}, {"a|", "", "|b"}, {"ends|"}, {}, {"\x01", "x"}};
+  for (const auto& texts : cases) {
+    std::vector<DetailSection> sections;
+    std::string joined;
+    for (const std::string& t : texts) {
+      sections.push_back({"Tela_ContratosItens", false, [t](const std::string&) { return t; }});
+      joined += t;
+    }
+    sections.push_back({nullptr, false, [](const std::string&) { return std::string("left out"); }});
+    EXPECT_EQ(render_detail_page(c, "Contrato Itens", "Tela_ContratosItens", 0, [] {}, sections), model(joined))
+        << joined;
+  }
 }
 
 TEST_F(ContractPageTest, FailingSectionEntriesOffAndExport) {
