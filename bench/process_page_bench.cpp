@@ -1,7 +1,9 @@
 // The page of one process with 250 contracts, each with two amendments and
-// an adjustment, against the same procedure calls (the contracts, then the
-// four event procedures for each contract, budget and documents) through the
-// query runner in a bare loop that only reads the rows: what the page (the
+// an adjustment, against the same statements (the notice, the budget, the
+// bidders, bids, classified suppliers, winners and the disqualified, the
+// contracts, then the four event procedures for each contract, and the
+// documents) through the query runner in a bare loop that only reads the
+// rows: what the page (the
 // fold and the list, the section frame, the cells, the tables, the one-cell
 // page) costs over the calls it cannot avoid. Goal: the page within 1.5x
 // the loop.
@@ -48,7 +50,32 @@ const char* const kProcedures[][3] = {
      "SELECT * FROM t_susp WHERE c = @NrContrato AND a = @AnoContrato"},
     {"up_LC_Processos_DespesaOrcamentaria", "@AnoProcesso, @NrProcesso", "SELECT * FROM t_budget"},
     {"up_LC_Contratos_Anexos", "@AnoProcesso, @NrProcesso, @Contrato, @Aditivo", "SELECT * FROM t_docs"},
+    {"up_LC_Processo_Participantes", "@AnoProcesso, @NrProcesso", "SELECT nr_CGCCPF, nm_Fantasia FROM t_bidders"},
+    {"up_LC_PregaoLances", "@AnoProcesso, @NrProcesso", "SELECT * FROM t_bids"},
+    {"up_LC_Processo_Vencedores", "@AnoProcesso, @NrProcesso",
+     "SELECT nr_CGCCPF, nm_Fantasia, '60 dias' AS ds_ValidadeProposta, nr_Lote, nr_Item, ds_Material, 10 AS QT_ITEM,"
+     " 'UN' AS sg_UnidadeMedida, vl_Proposta / 10 AS VL_UNITARIO, vl_Proposta AS valor_proposta"
+     " FROM t_bids JOIN t_bidders ON nm_Fantasia = 'Fornecedor 1' WHERE situacao = 'Vencedor'"},
+    {"up_LC_Processo_FornecDesclassificados", "@AnoProcesso, @NrProcesso",
+     "SELECT nr_CGCCPF, nm_Fantasia, 1 AS cd_TipoDesclassificacao, 'Documentação' AS ds_Motivo FROM t_bidders"
+     " WHERE nm_Fantasia = 'Fornecedor 3'"},
 };
+
+// The classified suppliers of a process whose notice is by lot, as the page
+// asks for them.
+#define CLASSIFIED_FROM                                                                                   \
+  " FROM LC_DIM_CLASSIFICACAO_PROPOSTA"                                                                   \
+  " INNER JOIN LC_Dim_Fornecedor ON LC_DIM_CLASSIFICACAO_PROPOSTA.FORNECEDOR = LC_Dim_Fornecedor.cd_Fornecedor" \
+  " INNER JOIN LC_Dim_Material ON LC_DIM_CLASSIFICACAO_PROPOSTA.MATERIAL = LC_Dim_Material.cd_Material"    \
+  " WHERE ANO_PROCESSO = ? AND NUMERO_PROCESSO = ? AND CLASSIFICACAO "
+const char* const kClassifiedPerLot =
+    "SELECT CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia, Lote, SUM(valor_proposta) AS valor_proposta"
+    CLASSIFIED_FROM "= 0 GROUP BY LOTE, CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia"
+    " UNION ALL SELECT CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia, Lote, SUM(valor_proposta) AS valor_proposta"
+    CLASSIFIED_FROM "= 1 GROUP BY LOTE, CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia"
+    " UNION ALL SELECT CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia, Lote, valor_proposta"
+    CLASSIFIED_FROM "> 1 GROUP BY LOTE, CLASSIFICACAO, nr_CGCCPF, cd_Fornecedor, nm_Fantasia, valor_proposta";
+#undef CLASSIFIED_FROM
 
 // A temporary installation: one process of 250 contracts of 250 suppliers.
 struct Warehouse {
@@ -96,7 +123,28 @@ struct Warehouse {
             " ds_OrgaoAbreviado TEXT, ds_Unidade TEXT, ds_Departamento TEXT, ds_FonteRecurso TEXT, ds_Despesa TEXT);"
             "INSERT INTO t_budget VALUES ('339039790000', 'Prefeitura', 2020, 'Obras', 'Unidade', 'Depto', 'Fonte', 'X');"
             "CREATE TABLE t_docs(nmDirArquivo TEXT, nmArquivo TEXT, dtArquivo datetime, dsArquivo TEXT);"
-            "INSERT INTO t_docs VALUES ('a\\edital.pdf', 'Edital', '2020-02-03', 'Aviso');");
+            "INSERT INTO t_docs VALUES ('a\\edital.pdf', 'Edital', '2020-02-03', 'Aviso');"
+            // The process's own sections: its notice, three bidders, a bid per
+            // lot and item, their classification.
+            "CREATE TABLE LC_Dim_ProcessoLicitatorio(nr_AnoProcesso int, nr_Processo int, id_Forma int, ds_Criterio TEXT,"
+            " ds_justificativa TEXT, ds_PrazoExecucao TEXT, dt_JulgamentoProposta datetime, hr_JulgamentoProposta TEXT);"
+            "INSERT INTO LC_Dim_ProcessoLicitatorio VALUES (2020, 15, 1, 'Menor preço', 'Obra', '12 meses',"
+            " '2020-02-20', '1000');"
+            "CREATE TABLE t_bidders(nr_CGCCPF TEXT, nm_Fantasia TEXT);"
+            "INSERT INTO t_bidders VALUES ('12345678000190', 'Fornecedor 1'), ('98765432000110', 'Fornecedor 2'),"
+            " ('12345678901', 'Fornecedor 3');"
+            "CREATE TABLE t_bids(lote_descricao TEXT, nr_Lote int, nr_Item int, descricao_Item TEXT, situacao TEXT,"
+            " ds_Material TEXT, vl_Proposta money);"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 20)"
+            " INSERT INTO t_bids SELECT '1 - Materiais', 1, i, 'Item ' || i, 'Vencedor', 'Material ' || i, 100 * i FROM k;"
+            "CREATE TABLE LC_Dim_Fornecedor(cd_Fornecedor int, nr_CGCCPF TEXT, nm_Fantasia TEXT);"
+            "INSERT INTO LC_Dim_Fornecedor VALUES (1, '12345678000190', 'Fornecedor 1'), (2, '98765432000110', 'Fornecedor 2');"
+            "CREATE TABLE LC_Dim_Material(cd_Material int, da_Material TEXT);"
+            "INSERT INTO LC_Dim_Material VALUES (1, 'Cimento'), (2, 'Areia');"
+            "CREATE TABLE LC_DIM_CLASSIFICACAO_PROPOSTA(ANO_PROCESSO int, NUMERO_PROCESSO int, FORNECEDOR int,"
+            " MATERIAL int, CLASSIFICACAO int, LOTE int, ITEM int, valor_proposta money);"
+            "INSERT INTO LC_DIM_CLASSIFICACAO_PROPOSTA VALUES (2020, 15, 1, 1, 1, 1, 1, 900), (2020, 15, 1, 2, 1, 1, 2, 300),"
+            " (2020, 15, 2, 1, 2, 1, 1, 950);");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
     for (const auto& p : kProcedures) {
@@ -165,11 +213,37 @@ void BM_QueryRunnerLoop(benchmark::State& state) {
                  "SELECT sg_UF FROM LC_Dim_Parametros where id_Parametros > 0", c),
              sum);
     c.FechaBanco();
+    const std::vector<lumetra::Variant> process{lumetra::Variant("2020"), lumetra::Variant("15")};
     c.AbreBanco("", "DW_LC131");
-    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[5][0]) + " ?, ?", c,
-                                                               {lumetra::Variant("2020"), lumetra::Variant("15")}),
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(
+                 "SELECT ds_Criterio, ds_justificativa, ds_PrazoExecucao, dt_JulgamentoProposta, hr_JulgamentoProposta "
+                 "FROM dbo.LC_Dim_ProcessoLicitatorio WHERE nr_AnoProcesso = ? AND nr_Processo = ?",
+                 c, {lumetra::Variant(2020.0), lumetra::Variant(15.0)}),
              sum);
     c.FechaBanco();
+    c.AbreBanco("", "DW_LC131");
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[5][0]) + " ?, ?", c, process), sum);
+    c.FechaBanco();
+    for (int proc : {7, 8}) {
+      c.AbreBanco("", "DW_LC131");
+      read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[proc][0]) + " ?, ?", c, process), sum);
+      c.FechaBanco();
+    }
+    c.AbreBanco("", "DW_LC131");
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(
+                 "SELECT * FROM LC_Dim_ProcessoLicitatorio WHERE nr_AnoProcesso = ? AND nr_Processo = ? AND id_Forma = 1",
+                 c, process),
+             sum);
+    read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(kClassifiedPerLot, c,
+                                                               {process[0], process[1], process[0], process[1],
+                                                                process[0], process[1]}),
+             sum);
+    c.FechaBanco();
+    for (int proc : {9, 10}) {
+      c.AbreBanco("", "DW_LC131");
+      read_all(lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[proc][0]) + " ?, ?", c, process), sum);
+      c.FechaBanco();
+    }
     c.AbreBanco("", "DW_LC131");
     auto rs = lumetra::executeCommandWithIsolationLevelSNAPSHOT(exec(kProcedures[0][0]) + " ?, ?", c,
                                                                 {lumetra::Variant("2020"), lumetra::Variant("15")});
