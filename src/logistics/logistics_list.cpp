@@ -66,7 +66,7 @@ std::string render_logistics_list(ReportObject& report, const LogisticsList& lis
   };
 
   std::string base = report.URLLink + "&numpag=";
-  PagedCall paged{size, call.page, call.tipoArquivo, "", base, base, call.page_link_after, call.note};
+  PagedCall paged{size, call.page, call.tipoArquivo, "", base, base, call.page_link_after, call.note, ""};
   PagedList shape;
   shape.totals = list.totals;
   shape.top_bar = list.top_bar;

@@ -144,7 +144,7 @@ std::string GPClasse::GeraGestaoPessoas_ServidoresAtivos(
                    .totals = interns,
                    .closing_row = [&](int32_t shown) { return count_row(shown, columns); }};
     const std::string paging = URLLink + "&numpag=";
-    PagedCall paged{per_page, numeroPaginaAtual, tipoArquivo, "", paging, paging, "", ""};
+    PagedCall paged{per_page, numeroPaginaAtual, tipoArquivo, "", paging, paging, "", "", ""};
     if (!interns) paged.lead = situation_box(slots);
 
     auto make_row = [&](const db::Recordset& r) {

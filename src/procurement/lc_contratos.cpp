@@ -212,7 +212,7 @@ std::string LCContratos::MontaContratos(int16_t AnoVigencia, S UnidadeGestora, i
     };
 
     const std::string base = URLLink + "&numpag=";
-    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, base, base, "", ""};
+    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, base, base, "", "", ""};
     PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = true,
                    .totals = true, .totals_per_type = true};
     auto table = std::make_shared<tabela>();

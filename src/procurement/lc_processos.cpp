@@ -178,7 +178,7 @@ std::string LCProcessos::MontaProcessos(int16_t AnoVigencia, S UnidadeGestora, S
     };
 
     const std::string pages = URLLink + "&numpag=";
-    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, pages, pages, "", ""};
+    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, pages, pages, "", "", ""};
     PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = true,
                    .totals = true};
     auto table = std::make_shared<tabela>();

@@ -138,7 +138,7 @@ std::string CPReceitaDiaria::MontaReceitaDiaria(S DataInicial, S DataFinal, S Un
 
     std::string base = URLLink + "&datainicial=" + url_value(inicial) + "&datafinal=" + url_value(final_) + "&numpag=";
     PagedCall call{n, numeroPaginaAtual, static_cast<int16_t>(tipoArquivo > 0 ? tipoArquivo : 0), codigoHistorico,
-                   base, base, "", MontaTextoExplicativoArrecadacao(kNoteColumns, kNoteSentence)};
+                   base, base, "", MontaTextoExplicativoArrecadacao(kNoteColumns, kNoteSentence), ""};
     PagedList list{false, false, true, false};
     auto table = std::make_shared<tabela>();
     table->CabecalhoTabela = header;

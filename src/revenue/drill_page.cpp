@@ -185,7 +185,7 @@ std::string render_rows(ReportObject& report, const DrillPage& page, const Drill
                          .totals = page.totals};
     const std::string numpag = base + "&numpag=";
     const PagedCall paging{page.items_per_page, call.page, 0, call.codigoHistorico, numpag, numpag, "",
-                           MontaTextoExplicativoVlNegativos(page.note_columns)};
+                           MontaTextoExplicativoVlNegativos(page.note_columns), ""};
     return render_paged_list(*rs, *table, list, paging,
                              [&](const db::Recordset& r) { return make_row(r, page, f, base, tail, form, links); });
   }
