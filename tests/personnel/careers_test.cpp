@@ -6,8 +6,6 @@
 // LUMETRA_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "core/mod_basico.h"
 #include "personnel/gp_classe.h"
 #include "personnel/personnel_fixture.h"
@@ -16,36 +14,11 @@
 namespace lumetra {
 namespace {
 
+using testing::count;
 using testing::expect_golden;
+using testing::links;
 using testing::PersonnelWarehouse;
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-// The row links of a page, each once.
-std::vector<std::string> links(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (out.empty() || out.back() != (*it)[1]) out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-// The statements sent that contain `containing`, each with its values.
-std::vector<std::string> sent(const db::TraceScope& trace, const std::string& containing) {
-  std::vector<std::string> out;
-  for (const auto& e : trace.entries()) {
-    if (e.sql.find(containing) == std::string::npos) continue;
-    std::string line;
-    for (const Variant& v : e.params) line += (line.empty() ? "" : " | ") + std::string(var_type_name(v.type())) + " " + to_text(v);
-    out.push_back(line);
-  }
-  return out;
-}
+using testing::sent_values;
 
 class CareersTest : public ::testing::Test {
  protected:
@@ -93,14 +66,7 @@ class CareersTest : public ::testing::Test {
         " '2023-03-01', 2023, 3, NULL, NULL FROM n;");
   }
 
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->URLLink = "Planos.aspx?visao=2";
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    g->caminhoAplicacao = "C:\\inetpub\\portal\\app\\";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp("Planos.aspx?visao=2", "C:\\inetpub\\portal\\app\\"); }
 
   // The plan of 2023, January to December, with the given filters.
   std::string plan(GPClasse& g, const std::string& vinculo, const std::string& cargo = "", const std::string& de = "",
@@ -117,10 +83,10 @@ TEST_F(CareersTest, PlanPageTwoOfThreeWithItsHeadCountsAndStatements) {
   std::string html = plan(*g, "1", "zelador", "", "", 2, 10);
   expect_golden("plano_pagina_2_de_3", html);
   // One head count per row shown, after the plan statement.
-  std::vector<std::string> counts = sent(trace, "COUNT(cd_Pessoa)");
+  std::vector<std::string> counts = sent_values(trace, "COUNT(cd_Pessoa)");
   ASSERT_EQ(counts.size(), 10u);
   EXPECT_EQ(counts[0], "Date 01/03/2023 | String 1011 | Long 40 | Long 1 | String 11");
-  std::vector<std::string> plans = sent(trace, "SELECT DISTINCT");
+  std::vector<std::string> plans = sent_values(trace, "SELECT DISTINCT");
   ASSERT_EQ(plans.size(), 1u);
   EXPECT_EQ(plans[0],
             "Date 01/01/2023 | Date 31/12/2023 | Long 1 | Long 3 | String %ZELADOR% | String 2023 | String 1 | String 12");
@@ -225,7 +191,7 @@ TEST_F(CareersTest, StaffOfABandMasksTheirCpf) {
   std::string html = g->GeraGestaoPessoas_PlanoCargosSalarios_Detalhado("0012", "x", "1500", "1", "2023", "5", "5", 0,
                                                                         "0101");
   expect_golden("plano_detalhado", html);
-  EXPECT_EQ(sent(trace, "ORDER BY PE.nm_Pessoa")[0],
+  EXPECT_EQ(sent_values(trace, "ORDER BY PE.nm_Pessoa")[0],
             "Date 01/05/2023 | Date 31/05/2023 | Long 12 | Long 1 | String 1500 | String 0101");
   // Every band of the value: the 12-digit CPF of band 0102 ends the page.
   const std::string all = g->GeraGestaoPessoas_PlanoCargosSalarios_Detalhado("12", "", "1500", "1", "2023", "5", "5", 0, "");

@@ -15,14 +15,9 @@
 namespace lumetra {
 namespace {
 
+using testing::count;
 using testing::expect_golden;
 using testing::PersonnelWarehouse;
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
 
 // The hrefs of the download links.
 std::vector<std::string> downloads(const std::string& html) {
@@ -83,14 +78,7 @@ class CompetitionsTest : public ::testing::Test {
         " (8, 0, '12024', 'SEM PESSOA', '0007', 10, 999, 1, '2024-04-05', '2024-04-20', 3, 'S');");
   }
 
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->URLLink = "Concursos.aspx?visao=2";
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    g->caminhoAplicacao = "C:\\inetpub\\portal\\app";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp("Concursos.aspx?visao=2", "C:\\inetpub\\portal\\app"); }
 };
 
 TEST_F(CompetitionsTest, InProgressAndClosedLists) {

@@ -18,36 +18,12 @@
 namespace lumetra {
 namespace {
 
+using testing::count;
 using testing::expect_golden;
+using testing::links;
 using testing::PersonnelWarehouse;
 using testing::read_file;
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-std::vector<std::string> links(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (out.empty() || out.back() != (*it)[1]) out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-// Every statement sent that contains `containing`, with its values' types.
-std::vector<std::string> sent(const db::TraceScope& trace, const std::string& containing) {
-  std::vector<std::string> out;
-  for (const auto& e : trace.entries()) {
-    if (e.sql.find(containing) == std::string::npos) continue;
-    std::string line = e.sql.substr(e.sql.find(containing));
-    for (const Variant& v : e.params) line += " | " + std::string(var_type_name(v.type())) + " " + to_text(v);
-    out.push_back(line);
-  }
-  return out;
-}
+using testing::sent;
 
 const char* kSalaryFields =
     "cd_Matricula, sq_Contrato, tp_Calculo, dt_Competencia, nm_pessoa, ds_cargo, ds_VinculoEmpregaticio, "
@@ -152,13 +128,7 @@ class PayrollTest : public ::testing::Test {
                                             : "INSERT INTO PARAMETROS_FOLHA_PAGAMENTO VALUES (" + values + ");"));
   }
 
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->URLLink = "Folha.aspx?visao=2";
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp("Folha.aspx?visao=2"); }
 
   std::string list(GPClasse& g, int16_t page = 1, int32_t per_page = 0, int16_t tipo = 0,
                    const std::string& emergencia = "0", const std::string& vigencia = "202305",

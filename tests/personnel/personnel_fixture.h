@@ -1,18 +1,28 @@
-// The test warehouse of the personnel totals: a DW_LC131 with the version row,
+// The test warehouse of the personnel pages: a DW_LC131 with the version row,
 // a screen-configuration document of the personnel screens (shown, hidden or
 // limited per test) and one table per procedure whose rows the procedure
 // returns for the competence asked; and a MASTER_DW with the personnel
 // parameter rows. Names hold markup and apostrophes, amounts a Null, and a
 // department has no totals row, so the pages show every case of their cells.
+// Beside it, what every personnel test reads back: golden pages, counts,
+// row links, the statements sent with their typed values, and a GPClasse
+// pointed at the warehouse.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "personnel/gp_classe.h"
+#include "platform/db/connection.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -28,6 +38,70 @@ inline void expect_golden(const std::string& name, const std::string& html) {
   std::string expected = read_file(path);
   ASSERT_FALSE(expected.empty()) << "no golden file " << path;
   EXPECT_EQ(expected, html) << "golden " << name;
+}
+
+// How often `what` stands in `text`, matches not overlapping.
+inline int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Every row link of a page, in order, as its cells pass it on.
+inline std::vector<std::string> all_links(const std::string& html) {
+  std::vector<std::string> out;
+  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
+    out.push_back((*it)[1]);
+  }
+  return out;
+}
+
+// The row links of a page, in order; the cells of one row that repeat a link
+// give it once.
+inline std::vector<std::string> links(const std::string& html) {
+  std::vector<std::string> out = all_links(html);
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The row links of a page, in order, each once.
+inline std::vector<std::string> distinct_links(const std::string& html) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (std::string& link : all_links(html)) {
+    if (seen.insert(link).second) out.push_back(std::move(link));
+  }
+  return out;
+}
+
+// A bound value as its type's name and its text.
+inline std::string typed(const Variant& v) { return std::string(var_type_name(v.type())) + " " + to_text(v); }
+
+// The statements sent that contain `containing`, each from there on, with
+// " | " and each bound value typed after it.
+inline std::vector<std::string> sent(const db::TraceScope& trace, const std::string& containing) {
+  std::vector<std::string> out;
+  for (const auto& e : trace.entries()) {
+    if (e.sql.find(containing) == std::string::npos) continue;
+    std::string line = e.sql.substr(e.sql.find(containing));
+    for (const Variant& v : e.params) line += " | " + typed(v);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The bound values of the statements sent that contain `containing`, typed
+// and joined by " | ".
+inline std::vector<std::string> sent_values(const db::TraceScope& trace, const std::string& containing) {
+  std::vector<std::string> out;
+  for (const auto& e : trace.entries()) {
+    if (e.sql.find(containing) == std::string::npos) continue;
+    std::string line;
+    for (const Variant& v : e.params) line += (line.empty() ? "" : " | ") + typed(v);
+    out.push_back(line);
+  }
+  return out;
 }
 
 // How a screen entry deviates from shown with no repetition limit.
@@ -184,6 +258,31 @@ class PersonnelWarehouse {
 
  private:
   TestWarehouse w_;
+};
+
+// Points `g` at the test warehouse's DW_LC131.
+inline void on_test_warehouse(GPClasse& g) {
+  g.strConn = "SRV";
+  g.strData = "DW_LC131";
+}
+
+// A GPClasse on the test warehouse, with the link base of its pages and the
+// application folder as the host sets them.
+inline std::shared_ptr<GPClasse> personnel_gp(const std::string& url_link = "", const std::string& caminho = "") {
+  auto g = std::make_shared<GPClasse>();
+  g->URLLink = url_link;
+  on_test_warehouse(*g);
+  g->caminhoAplicacao = caminho;
+  return g;
+}
+
+// A test on the personnel warehouse with one GPClasse pointed at it.
+class PersonnelTest : public ::testing::Test {
+ protected:
+  PersonnelTest() { on_test_warehouse(g); }
+
+  PersonnelWarehouse wh;
+  GPClasse g;
 };
 
 }  // namespace lumetra::testing

@@ -165,15 +165,7 @@ TEST(PersonnelServices, MontaCdVinculo) {
   for (const auto& [name, code] : cases) EXPECT_EQ(g.MontaCdVinculo(name), code) << "'" << name << "'";
 }
 
-class ParametersTest : public ::testing::Test {
- protected:
-  PersonnelWarehouse wh;
-  GPClasse g;
-  void SetUp() override {
-    g.strConn = "SRV";
-    g.strData = "DW_LC131";
-  }
-};
+class ParametersTest : public testing::PersonnelTest {};
 
 TEST_F(ParametersTest, CarregaCdAtosLegais) {
   const std::pair<int16_t, const char*> kinds[] = {

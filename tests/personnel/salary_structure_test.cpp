@@ -12,15 +12,9 @@
 namespace lumetra {
 namespace {
 
-using testing::PersonnelWarehouse;
-
-class SalaryStructureTest : public ::testing::Test {
+class SalaryStructureTest : public testing::PersonnelTest {
  protected:
-  PersonnelWarehouse wh;
-  GPClasse g;
   void SetUp() override {
-    g.strConn = "SRV";
-    g.strData = "DW_LC131";
     wh.warehouse().exec(
         "DW_LC131",
         "CREATE TABLE GP_Dim_PlanoCargosSalarios(nr_Matricula int, sq_contrato int, cd_Cargo int, cd_Faixa text);"

@@ -20,7 +20,7 @@ namespace lumetra {
 namespace {
 
 using testing::expect_golden;
-using testing::PersonnelWarehouse;
+using testing::typed;
 
 // Every statement sent, in order: the call (the parameter row's look-up as
 // "MASTER_DW") and each bound value with its type.
@@ -33,7 +33,7 @@ std::vector<std::string> sent(const db::TraceScope& trace) {
     if (line.find("GP_Dim_PlanoCargosSalarios") != std::string::npos) line = "salary structure";
     for (const Variant& v : e.params) {
       if (line == "MASTER_DW") break;
-      line += " | " + std::string(var_type_name(v.type())) + " " + to_text(v);
+      line += " | " + typed(v);
     }
     out.push_back(line);
   }
@@ -45,9 +45,8 @@ constexpr const char* kUrl = "Servidores::10/2015|ANA D'ÁVILA <i>x</i>|00000010
 constexpr const char* kInternUrl = "Estagiários::10/2015|JOÃO|ESTAGIÁRIO DE TI|DEPARTAMENTO <TI>|Em atividade";
 constexpr const char* kLoanUrl = "Cedidos::12/2014|CARLOS|00000030 / 0|ANALISTA|SECRETARIA|Cedência";
 
-class StaffCardsTest : public ::testing::Test {
+class StaffCardsTest : public testing::PersonnelTest {
  protected:
-  PersonnelWarehouse wh;
   void SetUp() override {
     auto& w = wh.warehouse();
     w.exec("DW_LC131",
@@ -136,12 +135,6 @@ class StaffCardsTest : public ::testing::Test {
     w.add_procedure("DW_LC131", "up_BuscaCargaHorariaPorMatricula", "@Matricula",
                     "SELECT hr_Entrada, hr_InicioIntervalo, hr_FimIntervalo, hr_Saida FROM t_horas"
                     " WHERE matricula = @Matricula");
-  }
-
-  GPClasse g;
-  StaffCardsTest() {
-    g.strConn = "SRV";
-    g.strData = "DW_LC131";
   }
 
   // A card method by its name, for the period `ano`, `mi` to `mf`.

@@ -22,35 +22,11 @@
 namespace lumetra {
 namespace {
 
+using testing::count;
 using testing::expect_golden;
+using testing::links;
 using testing::PersonnelWarehouse;
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-std::vector<std::string> links(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (out.empty() || out.back() != (*it)[1]) out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-// Every statement sent, with its values and their types.
-std::vector<std::string> sent(const db::TraceScope& trace, const std::string& containing) {
-  std::vector<std::string> out;
-  for (const auto& e : trace.entries()) {
-    if (e.sql.find(containing) == std::string::npos) continue;
-    std::string line = e.sql.substr(e.sql.find(containing));
-    for (const Variant& v : e.params) line += " | " + std::string(var_type_name(v.type())) + " " + to_text(v);
-    out.push_back(line);
-  }
-  return out;
-}
+using testing::sent;
 
 // The list procedures over one table of rows, each with its bond and its
 // loan direction; the parameters are read so that every one is bound.
@@ -104,13 +80,7 @@ class StaffListsTest : public ::testing::Test {
                     "SELECT report_result FROM t_relatorio WHERE inicio = @Inicio" + reads);
   }
 
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->URLLink = "Servidores.aspx?visao=2";
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp("Servidores.aspx?visao=2"); }
 
   // The list for January and February 2023 with `code` and `name`.
   std::string list(GPClasse& g, const char* code, const char* name, int16_t page = 1, int32_t per_page = 0,
@@ -333,12 +303,7 @@ class StaffingTableTest : public ::testing::Test {
                     " SUM(nr_vagasPreenchidas) AS VagasPreenchidas FROM GP_Dim_QuadroVagas"
                     " WHERE dt_competencia = @in_Data GROUP BY ds_TipoCargo ORDER BY ds_TipoCargo");
   }
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp(); }
 };
 
 TEST_F(StaffingTableTest, BothFormsByTheSwitch) {

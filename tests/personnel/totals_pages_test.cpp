@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
-#include <set>
 
 #include "core/mod_basico.h"
 #include "personnel/gp_classe.h"
@@ -21,28 +19,14 @@
 namespace lumetra {
 namespace {
 
+using testing::count;
+using testing::distinct_links;
 using testing::expect_golden;
 using testing::PersonnelWarehouse;
 using testing::ScreenSetting;
+using testing::typed;
 
 const char* const kLink = "Pessoal.aspx?visao=3";
-
-// The row links of a rendered table, in order, once each.
-std::vector<std::string> links(const std::string& html) {
-  std::set<std::string> seen;
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (seen.insert((*it)[1]).second) out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
 
 // A statement as sent: its call (after the isolation line) and its values
 // with their type names.
@@ -62,7 +46,7 @@ std::vector<Sent> sent(const db::TraceScope& trace) {
     size_t at = e.sql.find("exec ");
     if (at == std::string::npos) continue;
     Sent s{e.sql.substr(at), {}};
-    for (const Variant& v : e.params) s.values.push_back(std::string(var_type_name(v.type())) + " " + to_text(v));
+    for (const Variant& v : e.params) s.values.push_back(typed(v));
     out.push_back(std::move(s));
   }
   return out;
@@ -72,14 +56,7 @@ class TotalsPagesTest : public ::testing::Test {
  protected:
   PersonnelWarehouse wh;
 
-  std::shared_ptr<GPClasse> gp() {
-    auto g = std::make_shared<GPClasse>();
-    g->URLLink = kLink;
-    g->strConn = "SRV";
-    g->strData = "DW_LC131";
-    g->caminhoAplicacao = "C:\\inetpub\\wwwroot\\Quarvela";
-    return g;
-  }
+  std::shared_ptr<GPClasse> gp() { return testing::personnel_gp(kLink, "C:\\inetpub\\wwwroot\\Quarvela"); }
 };
 
 struct GoldenCase {
@@ -118,34 +95,34 @@ TEST_F(TotalsPagesTest, EveryPageToTheCharacter) {
 
 TEST_F(TotalsPagesTest, LinksCarryTheirKeysInOrder) {
   auto g = gp();
-  EXPECT_EQ(links(g->GeraPeriodo("1", 0, 0)), (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=1"}));
+  EXPECT_EQ(distinct_links(g->GeraPeriodo("1", 0, 0)), (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=1"}));
   // A level with a deeper one lowers visao; values are percent-encoded.
-  EXPECT_EQ(links(g->GeraLotacao("1", 2, 0, 0, "01")),
+  EXPECT_EQ(distinct_links(g->GeraLotacao("1", 2, 0, 0, "01")),
             (std::vector<std::string>{"Pessoal.aspx?visao=2&dtini=1&cdlot=0101%2520&cdlothist=01&nivelhist=2&nivel=3",
                                       "Pessoal.aspx?visao=2&dtini=1&cdlot=0104&cdlothist=01&nivelhist=2&nivel=3",
                                       "Pessoal.aspx?visao=2&dtini=1&cdlot=0105&cdlothist=01&nivelhist=2&nivel=3"}));
-  EXPECT_EQ(links(g->GeraLotacao("1", 3, 0, 0, "0101")).front(),
+  EXPECT_EQ(distinct_links(g->GeraLotacao("1", 3, 0, 0, "0101")).front(),
             "Pessoal.aspx?visao=3&dtini=1&cdlot=010101&cdlothist=0101&nivelhist=3&nivel=1&ultimonivel=1");
-  EXPECT_EQ(links(g->GeraCargo("1", " 0101 ", 0, 0)),
+  EXPECT_EQ(distinct_links(g->GeraCargo("1", " 0101 ", 0, 0)),
             (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=1&cdlot=%25200101%2520&cdcargo=15",
                                       "Pessoal.aspx?visao=3&dtini=1&cdlot=%25200101%2520&cdcargo=22"}));
-  EXPECT_EQ(links(g->GeraGestaoPessoas_Cargos("1", 0, 0)),
+  EXPECT_EQ(distinct_links(g->GeraGestaoPessoas_Cargos("1", 0, 0)),
             (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=1&cdcargo=15&appor=1&nivel=1",
                                       "Pessoal.aspx?visao=3&dtini=1&cdcargo=22&appor=1&nivel=1",
                                       "Pessoal.aspx?visao=3&dtini=1&cdcargo=&appor=1&nivel=1"}));
-  EXPECT_EQ(links(g->GeraGestaoPessoas_Lotacoes("15", "1", 1, 0, 0, "")),
+  EXPECT_EQ(distinct_links(g->GeraGestaoPessoas_Lotacoes("15", "1", 1, 0, 0, "")),
             (std::vector<std::string>{
                 "Pessoal.aspx?visao=2&dtini=1&cdlot=01&cdlothist=&appor=1&cdcargo=15&nivelhist=1&nivel=2",
                 "Pessoal.aspx?visao=2&dtini=1&cdlot=03&cdlothist=&appor=1&cdcargo=15&nivelhist=1&nivel=2"}));
-  EXPECT_EQ(links(g->GeraGestaoPessoas_Lotacoes("15", "1", 2, 0, 0, "01")),
+  EXPECT_EQ(distinct_links(g->GeraGestaoPessoas_Lotacoes("15", "1", 2, 0, 0, "01")),
             (std::vector<std::string>{
                 "Pessoal.aspx?visao=2&dtini=1&cdlot=0101%2520%2520&cdlothist=01&appor=1&cdcargo=15&nivelhist=2&nivel=3"}));
-  EXPECT_EQ(links(g->GeraGestaoPessoas_Lotacoes("15", "1", 3, 0, 0, "0101")),
+  EXPECT_EQ(distinct_links(g->GeraGestaoPessoas_Lotacoes("15", "1", 3, 0, 0, "0101")),
             (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=1&cdlot=010101&cdlothist=0101&appor=1&cdcargo=15&"
                                       "nivelhist=3&nivel=1&ultimonivel=1"}));
   // A visao that reaches 0 is dropped, its separators stay.
   g->URLLink = "Pessoal.aspx?visao=1&x=1";
-  EXPECT_EQ(links(g->GeraLotacao("1", 1, 0, 0, "")).front(),
+  EXPECT_EQ(distinct_links(g->GeraLotacao("1", 1, 0, 0, "")).front(),
             "Pessoal.aspx?&x=1&dtini=1&cdlot=01&cdlothist=&nivelhist=1&nivel=2");
 }
 
@@ -186,7 +163,7 @@ TEST_F(TotalsPagesTest, ScreenEntriesDecideTheLinks) {
     SCOPED_TRACE(c.what);
     wh.screens(c.settings);
     auto g = gp();
-    std::vector<std::string> l = links(c.render(*g));
+    std::vector<std::string> l = distinct_links(c.render(*g));
     EXPECT_EQ(l.size(), c.linked);
     for (const auto& link : l) {
       if (c.must_have) { EXPECT_NE(link.find(c.must_have), std::string::npos) << link; }
@@ -197,7 +174,7 @@ TEST_F(TotalsPagesTest, ScreenEntriesDecideTheLinks) {
   wh.warehouse().exec("DW_LC131", "UPDATE Parametros SET ds_aplicacaoXML = '<Aplicacao><Comandos/></Aplicacao>';");
   std::string html = gp()->GeraLotacao("1", 1, 0, 0, "");
   EXPECT_NE(html.find(">Tela_LotacaoNiveis<"), std::string::npos);
-  EXPECT_EQ(links(html).size(), 2u);
+  EXPECT_EQ(distinct_links(html).size(), 2u);
 }
 
 TEST_F(TotalsPagesTest, StatementsTheirValuesAndStrSQL) {
@@ -379,7 +356,8 @@ TEST_F(TotalsPagesTest, HostileInputStaysInert) {
   // A competence with & ' < keeps its link whole.
   wh.warehouse().exec("DW_LC131", "UPDATE t_periodo SET dt = '2015&x=1''<b>' WHERE dt = '1';");
   html = g->GeraPeriodo("2015&x=1'<b>", 0, 0);
-  EXPECT_EQ(links(html), (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=2015%2526x%253D1%2527%253Cb%253E"}));
+  EXPECT_EQ(distinct_links(html),
+            (std::vector<std::string>{"Pessoal.aspx?visao=3&dtini=2015%2526x%253D1%2527%253Cb%253E"}));
   EXPECT_EQ(html.find("<b>M"), std::string::npos) << "markup of a name is escaped";
   EXPECT_NE(html.find("PREFEITURA &lt;b&gt;MUNICIPAL&lt;/b&gt;"), std::string::npos);
 }
