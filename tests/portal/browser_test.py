@@ -67,6 +67,94 @@ def downloaded(folder, extension, timeout=30):
     raise AssertionError("no %s download in %s: %s" % (extension, folder, os.listdir(folder)))
 
 
+def clear_history(driver, base):
+    """Starts a walk with an empty navigation history."""
+    driver.get(base + "/")
+    driver.execute_script("LimparHistorico();")
+
+
+def report_table(wait):
+    """The report's table, once the page shows it."""
+    return wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+
+
+def report_block(wait):
+    """The report's record block (a card, a header), once the page shows it."""
+    return wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+
+
+def heading(wait, text):
+    """Waits for a table heading that reads `text`."""
+    return wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='%s']" % text)))
+
+
+def paging_position(driver):
+    """The paging bar's "Página N de M"."""
+    return driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+
+
+def assert_position(driver, expected):
+    position = paging_position(driver)
+    assert position == expected, position
+
+
+def turn_page(driver, wait, link_text, page):
+    """Follows the paging link that reads `link_text` to page `page`, then
+    waits for the report table."""
+    driver.find_element(By.PARTIAL_LINK_TEXT, link_text).click()
+    wait.until(EC.url_contains("numpag=%d" % page))
+    return report_table(wait)
+
+
+def follow_bar(driver, wait, bar, link_text, page):
+    """Follows the link of the paging bar `bar` that reads `link_text` to page `page`."""
+    driver.find_element(By.XPATH, "//table[@id='%s']//a[contains(., '%s')]" % (bar, link_text)).click()
+    wait.until(EC.url_contains("numpag=%d" % page))
+
+
+def open_row_page(driver, wait, url, row, title):
+    """Opens the list at `url`, then the page of its row that holds `row`,
+    once the page shows the heading `title`."""
+    driver.get(url)
+    click_row(wait, row)
+    wait.until(EC.url_contains("visao=2"))
+    heading(wait, title)
+
+
+def filtered_list_to_page_2(driver, wait, url, pages, kept, screenshot):
+    """Opens the list at `url`: page 1 of `pages` under its filter summary,
+    kept in `screenshot`; then "Próxima" to page 2, whose address keeps `kept`."""
+    driver.get(url)
+    report_table(wait)
+    assert_position(driver, "Página 1 de %d" % pages)
+    assert driver.find_elements(By.CSS_SELECTOR, "#filtros"), "no filter summary"
+    driver.save_screenshot(screenshot)
+    turn_page(driver, wait, "Próxima", 2)
+    assert_position(driver, "Página 2 de %d" % pages)
+    assert kept in driver.current_url, driver.current_url
+
+
+def assert_sections(driver, titles):
+    for title in titles:
+        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
+
+
+def assert_no_error(driver, message):
+    assert "Um Erro Ocorreu" not in driver.page_source, message
+
+
+def assert_pdf(link):
+    """The document a download link gives is a PDF."""
+    with urllib.request.urlopen(link.get_attribute("href")) as answer:
+        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+
+
+def folded_contracts(driver):
+    """The titles of the report's marks of folded contracts."""
+    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
+    return [m.get_attribute("title") for m in marks]
+
+
 def check_update_bar_and_downloads(driver, wait, programme, artifacts):
     bar = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#atualizacao table#tbAtualizacao")))
     assert "Última Atualização em: 31/01/2016" in bar.text, bar.text
@@ -107,9 +195,9 @@ def trail_rows(driver):
 
 def check_trail_after_back(driver, wait, base):
     driver.get(base + "/despesa-programa?visao=1")
-    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
+    table = legend_table(wait, "Programa: ")
     table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
-    actions = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Ação: ']")))
+    actions = legend_table(wait, "Ação: ")
     links = actions.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha'] td:first-child a")
     assert len(links) >= 2, "the test needs two actions, got %d" % len(links)
     links[0].click()
@@ -118,13 +206,13 @@ def check_trail_after_back(driver, wait, base):
     # Back to the actions, then another action: two rows, the second the new one.
     driver.back()
     wait.until(EC.url_contains("visao=2"))
-    actions = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Ação: ']")))
+    actions = legend_table(wait, "Ação: ")
     assert len(trail_rows(driver)) == 1, "after Back: %d trail rows" % len(trail_rows(driver))
     second = actions.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha'] td:first-child a")[1]
     second_text = second.text.strip()
     second.click()
     wait.until(EC.url_contains("visao=3"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nat. da Despesa: ']")))
+    legend_table(wait, "Nat. da Despesa: ")
     trail = trail_rows(driver)
     assert len(trail) == 2, "Back then a new click: %d trail rows" % len(trail)
     assert second_text in trail[1].text, "%r not in %r" % (second_text, trail[1].text)
@@ -141,26 +229,24 @@ def commitments(driver, wait, base, artifacts):
     """The commitment drill-down: a creditor of the creditor list opens its
     commitments with day subtotals; the paging bar leads to page 2 and back."""
     driver.get(base + "/empenho?visao=1&ano=2014&mesinicial=-1&mesfinal=-1&unidadegestora=1&programa=12")
-    creditors = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Credor: ']")))
+    creditors = legend_table(wait, "Credor: ")
     driver.save_screenshot(os.path.join(artifacts, "5-credores.png"))
     creditor = creditors.find_element(By.XPATH, ".//tr[starts-with(@id, 'tbTabela_parLinha')]"
                                                 "[td[contains(., 'Serra Azul')]]//td/a")
     creditor.click()
     wait.until(EC.url_contains("visao=2"))
-    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
+    table = legend_table(wait, "Nr. Empenho: ")
     assert "forug=" in driver.current_url, driver.current_url
     assert table.find_elements(By.XPATH, ".//td[normalize-space(.)='Total do dia']"), "no day subtotal row"
     first = table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
     driver.save_screenshot(os.path.join(artifacts, "6-empenhos.png"))
-    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    follow_bar(driver, wait, "tbPageTop", "Próxima", 2)
+    legend_table(wait, "Nr. Empenho: ")
+    position = paging_position(driver)
     assert position.startswith("Página 2 de "), position
     driver.save_screenshot(os.path.join(artifacts, "7-empenhos-pagina-2.png"))
-    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'anterior')]").click()
-    wait.until(EC.url_contains("numpag=1"))
-    back = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nr. Empenho: ']")))
+    follow_bar(driver, wait, "tbPageTop", "anterior", 1)
+    back = legend_table(wait, "Nr. Empenho: ")
     assert back.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text == first, "page 1 differs on return"
     # A commitment row opens its page: the header table and the items.
     back.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
@@ -239,7 +325,7 @@ def revenue_road(driver, wait, base, artifacts):
     wait.until(EC.url_contains("visao=3"))
     species = legend_table(wait, "Espécie: ")
     assert species.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']"), "level 3 shows no rows"
-    trail = driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
+    trail = trail_rows(driver)
     assert len(trail) == 2, "history rows: %d" % len(trail)
     assert origin.split(" - ", 1)[-1] in trail[1].text, trail[1].text
     driver.save_screenshot(os.path.join(artifacts, "9-receita-nivel3.png"))
@@ -261,7 +347,7 @@ def row_links(driver):
 
 def check_tax_road(driver, wait, base, artifacts):
     driver.get(base + "/receitas-tributos?visao=1&ano=2014")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     march = [a for a in row_links(driver) if a.text.strip() == "Março"]
     assert march, "no March row"
     march[0].click()
@@ -284,7 +370,7 @@ def check_tax_road(driver, wait, base, artifacts):
     loads[0].click()
     wait.until(EC.url_contains("visao=4"))
     assert "tpcarga=1" in driver.current_url, driver.current_url
-    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    table = report_table(wait)
     assert "Contribuição de Melhoria" in table.text, table.text
     assert not row_links(driver), "the tax level has no links"
     assert len(trail_rows(driver)) == 3, "tax trail rows: %d" % len(trail_rows(driver))
@@ -321,8 +407,7 @@ def click_row(wait, text):
 def deepest_levels(driver, wait, base, artifacts):
     """Revenue of 2012 from level 1 down to the IRRF on salaries (level 6),
     its level 7 and its level 8, every level in the trail."""
-    driver.get(base + "/")
-    driver.execute_script("LimparHistorico();")
+    clear_history(driver, base)
     driver.get(base + "/receita-natureza?visao=1&ano=2012")
     path = ["RECEITAS CORRENTES", "RECEITA TRIBUTÁRIA", "IMPOSTOS", "Patrimônio e a Renda", "Renda Retido",
             "Rendimentos do Trabalho", "Servidores Ativos"]
@@ -344,14 +429,10 @@ def deepest_levels(driver, wait, base, artifacts):
 def daily_revenue(driver, wait, base, artifacts):
     """Daily revenue of January and February 2014, to its second page."""
     driver.get(base + "/receita-diaria?visao=1&ano=2014&unidadegestora=-1")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 3", position
-    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 2 de 3", position
+    report_table(wait)
+    assert_position(driver, "Página 1 de 3")
+    turn_page(driver, wait, "Próxima", 2)
+    assert_position(driver, "Página 2 de 3")
     assert "ano=2014" in driver.current_url and "datainicial=" in driver.current_url, driver.current_url
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total do dia']"), "no day total on page 2"
     driver.save_screenshot(os.path.join(artifacts, "15-receita-diaria-2.png"))
@@ -364,7 +445,7 @@ def logistics_road(driver, wait, base, artifacts):
     assert driver.find_elements(By.CSS_SELECTOR, "#relatorios a[href^='/estoque']"), "no stock in the menu"
     driver.get(base + "/estoque?visao=1&ano=2014&itensporpagina=10")
     wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela tr#tbTabela_parLinha1")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
+    position = paging_position(driver)
     assert position.startswith("Página 1 de "), position
     driver.save_screenshot(os.path.join(artifacts, "estoque-1.png"))
     driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
@@ -375,7 +456,7 @@ def logistics_road(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "estoque-movimentos.png"))
     driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
     wait.until(EC.url_contains("visao=3"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    report_block(wait)
     assert "idMovimento=" in driver.current_url, driver.current_url
     assert "Data do movimento" in driver.find_element(By.ID, "tbEmpenho").text
     driver.save_screenshot(os.path.join(artifacts, "estoque-ficha.png"))
@@ -388,7 +469,7 @@ def logistics_road(driver, wait, base, artifacts):
         driver.save_screenshot(os.path.join(artifacts, path.strip("/") + "-1.png"))
         driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").click()
         wait.until(EC.url_contains("visao=2"))
-        wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+        report_block(wait)
         assert field in driver.find_element(By.ID, "tbEmpenho").text, field
         driver.save_screenshot(os.path.join(artifacts, path.strip("/") + "-ficha.png"))
         print("ok: %s list -> card" % path)
@@ -482,14 +563,14 @@ def creditors_road(driver, wait, base, artifacts):
 
 def check_transfers(driver, wait, base, artifacts):
     driver.get(base + "/transferencias?visao=1")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     links = row_links(driver)
     assert links, "no transfer rows"
     code = links[0].text.strip()
     driver.save_screenshot(os.path.join(artifacts, "14-transferencias.png"))
     links[0].click()
     wait.until(EC.url_contains("visao=2"))
-    block = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    block = report_block(wait)
     assert "CNPJ: " in block.text and "Finalidade da Transferência" in block.text, block.text
     assert "forecurso=" + code in driver.current_url, driver.current_url
     tables = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela")
@@ -502,36 +583,23 @@ def tender_processes(driver, wait, base, artifacts):
     """The tender processes of 2021: the list, a page forward and back."""
     driver.get(base + "/")
     driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/licitacoes']")
-    driver.get(base + "/licitacoes?visao=1&anovigencia=2021")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 3", position
-    assert driver.find_elements(By.CSS_SELECTOR, "#filtros"), "no filter summary"
-    driver.save_screenshot(os.path.join(artifacts, "licitacoes-1.png"))
-    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 2 de 3", position
-    assert "anovigencia=2021" in driver.current_url, driver.current_url
+    filtered_list_to_page_2(driver, wait, base + "/licitacoes?visao=1&anovigencia=2021", 3, "anovigencia=2021",
+                            os.path.join(artifacts, "licitacoes-1.png"))
     driver.save_screenshot(os.path.join(artifacts, "licitacoes-2.png"))
-    driver.find_element(By.PARTIAL_LINK_TEXT, "anterior").click()
-    wait.until(EC.url_contains("numpag=1"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 3", position
+    turn_page(driver, wait, "anterior", 1)
+    assert_position(driver, "Página 1 de 3")
     link = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a").get_attribute("href")
     assert "visao=2" in link and "anoproc=2021" in link and "nrproc=" in link, link
     # The bid history of lot 1, item 1 of 1/2021, at the address the bids
     # section links to; a lot and item without bids.
     driver.get(base + "/portal/index.asp?acao=1&item=2&visao=3&anoprocesso=2021&nritem=1&nrlote=1&nrprocesso=1"
                "&numpaghist=1")
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Histórico de Lances']")))
+    heading(wait, "Histórico de Lances")
     rows = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr[id^='tbTabela_parLinha']")
     assert len(rows) == 9, "bids: %d" % len(rows)
     assert "R$ " in rows[0].text and "Papelaria Central" in rows[0].text, rows[0].text
     assert "Totais" not in driver.page_source, "the bid history has no totals"
-    assert "Um Erro Ocorreu" not in driver.page_source, "the bid history failed"
+    assert_no_error(driver, "the bid history failed")
     driver.save_screenshot(os.path.join(artifacts, "licitacoes-lances.png"))
     driver.get(base + "/portal/index.asp?acao=1&item=2&visao=3&anoprocesso=2021&nritem=1&nrlote=1&nrprocesso=2"
                "&numpaghist=1")
@@ -543,29 +611,26 @@ def tender_processes(driver, wait, base, artifacts):
 def process_page(driver, wait, base, artifacts):
     """Process 8/2021 from the list: its page with the contracts and their
     events, then a listed contract's page through its link."""
-    driver.get(base + "/licitacoes?visao=1&anovigencia=2021&nrprocesso=8")
-    click_row(wait, "8/2021")
-    wait.until(EC.url_contains("visao=2"))
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Contratos do Processo']")))
+    open_row_page(driver, wait, base + "/licitacoes?visao=1&anovigencia=2021&nrprocesso=8", "8/2021",
+                  "Contratos do Processo")
     assert "nrproc=8" in driver.current_url and "anoproc=2021" in driver.current_url, driver.current_url
-    for title in ["Despesas Orçamentárias", "Aditivos dos Contratos", "Reajustes dos Contratos",
-                  "Rescisões dos Contratos", "Suspensões/Cancelamentos dos Contratos", "Documentos do Processo"]:
-        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
-    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    assert_sections(driver, ["Despesas Orçamentárias", "Aditivos dos Contratos", "Reajustes dos Contratos",
+                             "Rescisões dos Contratos", "Suspensões/Cancelamentos dos Contratos",
+                             "Documentos do Processo"])
+    assert_no_error(driver, "a section failed")
     marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title='Contratos adicionais: 21/2021']")
     assert marks, "no folded contract"
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Renata Lopes']"), "no amendment inspector"
     driver.save_screenshot(os.path.join(artifacts, "licitacao-processo.png"))
     link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/licitacoes/edital_8_2021.pdf']")
-    with urllib.request.urlopen(link.get_attribute("href")) as answer:
-        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    assert_pdf(link)
     # A rescinded contract's link opens its contract page.
     driver.find_element(By.XPATH, "//th[normalize-space(.)='Rescisões dos Contratos']/ancestor::table[1]"
                                   "//a[contains(@href, 'contrato=22')]").click()
     wait.until(EC.url_contains("contrato=22"))
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Rescisão do Contrato']")))
+    heading(wait, "Rescisão do Contrato")
     assert "Rescisão unilateral" in driver.page_source, "the contract page lacks its rescission"
-    assert "Um Erro Ocorreu" not in driver.page_source, "a contract section failed"
+    assert_no_error(driver, "a contract section failed")
     driver.save_screenshot(os.path.join(artifacts, "licitacao-contrato.png"))
     print("ok: process 8/2021 with its contracts, events and documents, and contract 22/2021")
 
@@ -577,14 +642,12 @@ def staff_list_pages(driver, wait, base, artifacts):
     assert "Total por situação" in driver.find_element(By.ID, "relatorio").text
     first = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
     driver.save_screenshot(os.path.join(artifacts, "servidores-1.png"))
-    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
-    wait.until(EC.url_contains("numpag=2"))
+    follow_bar(driver, wait, "tbPageTop", "Próxima", 2)
     position = wait.until(EC.presence_of_element_located((By.ID, "txtPaginacao"))).get_attribute("textContent")
     assert position.startswith("Página 2 de "), position
     assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text != first, "page 2 repeats page 1"
     driver.save_screenshot(os.path.join(artifacts, "servidores-2.png"))
-    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'anterior')]").click()
-    wait.until(EC.url_contains("numpag=1"))
+    follow_bar(driver, wait, "tbPageTop", "anterior", 1)
     wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "tr#tbTabela_parLinha1")))
     assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text == first, "page 1 differs on return"
     return position
@@ -598,7 +661,7 @@ def staff_card(driver, wait, base, artifacts):
     assert name, "the first staff row has no name"
     row_links(driver)[0].click()
     wait.until(EC.url_contains("visao=2"))
-    card = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    card = report_block(wait)
     assert "Nome Completo:" in card.text and name in card.text, card.text[:400]
     assert "CPF:" in card.text and "***" in card.text, card.text[:400]
     driver.save_screenshot(os.path.join(artifacts, "servidor-ficha.png"))
@@ -614,8 +677,7 @@ def payroll_road(driver, wait, base, artifacts):
     assert driver.find_elements(By.CSS_SELECTOR, "table#tbEmpenho"), "no pay-term notes under the salary list"
     first = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text
     driver.save_screenshot(os.path.join(artifacts, "folha-1.png"))
-    driver.find_element(By.XPATH, "//table[@id='tbPageTop']//a[contains(., 'Próxima')]").click()
-    wait.until(EC.url_contains("numpag=2"))
+    follow_bar(driver, wait, "tbPageTop", "Próxima", 2)
     wait.until(EC.presence_of_element_located((By.XPATH, header)))
     assert driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1").text != first, "page 2 repeats page 1"
     driver.save_screenshot(os.path.join(artifacts, "folha-2.png"))
@@ -636,20 +698,18 @@ def payroll_road(driver, wait, base, artifacts):
 
 def check_agreements(driver, wait, base, artifacts):
     driver.get(base + "/convenios?visao=1&ano=2014&mesinicial=1&mesfinal=12")
-    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    table = report_table(wait)
     assert "Convênios Recebidos" in table.text, table.text[:200]
     assert len(row_links(driver)) == 50, "page 1 rows: %d" % len(row_links(driver))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 2", position
-    driver.find_element(By.XPATH, "//table[@id='tbPageBottom']//a[contains(., 'Próxima')]").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    assert_position(driver, "Página 1 de 2")
+    follow_bar(driver, wait, "tbPageBottom", "Próxima", 2)
+    report_table(wait)
     assert "ano=2014" in driver.current_url, driver.current_url
     assert len(row_links(driver)) == 10, "page 2 rows: %d" % len(row_links(driver))
     driver.save_screenshot(os.path.join(artifacts, "16-convenios-pagina-2.png"))
     row_links(driver)[0].click()
     wait.until(EC.url_contains("NumConvenioInicial="))
-    block = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbEmpenho")))
+    block = report_block(wait)
     assert "Detalhamento do Convênio" in block.text and "Órgão Concedente" in block.text, block.text
     assert block.find_elements(By.CSS_SELECTOR, "a[download]"), "no document link"
     driver.save_screenshot(os.path.join(artifacts, "17-convenio.png"))
@@ -659,8 +719,7 @@ def voluntary_transfers(driver, wait, base, artifacts):
     """Voluntary transfers received in 2014: the Union's source, its FUNDEB
     application code, the source's first nature level and the next one,
     every step in the trail."""
-    driver.get(base + "/")
-    driver.execute_script("LimparHistorico();")
+    clear_history(driver, base)
     driver.get(base + "/transferencias-voluntarias?visao=1&ano=2014")
     table = legend_table(wait, "")
     assert "Origem/Fonte de Recurso" in table.text, table.text[:200]
@@ -691,38 +750,30 @@ def voluntary_transfers(driver, wait, base, artifacts):
 def contracts(driver, wait, base, artifacts):
     """The contract list from 2019, its second page."""
     driver.get(base + "/contratos?visao=1&anovigencia=2019")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 2", position
-    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
-    assert marks and marks[0].get_attribute("title") == "Contratos adicionais: 2/2019, 3/2019", \
-        [m.get_attribute("title") for m in marks]
+    report_table(wait)
+    assert_position(driver, "Página 1 de 2")
+    folded = folded_contracts(driver)
+    assert folded and folded[0] == "Contratos adicionais: 2/2019, 3/2019", folded
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais de Contratos por Página']"), "no totals"
     driver.save_screenshot(os.path.join(artifacts, "16-contratos.png"))
-    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 2 de 2", position
+    turn_page(driver, wait, "Próxima", 2)
+    assert_position(driver, "Página 2 de 2")
     assert "anovigencia=2019" in driver.current_url, driver.current_url
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais de Ordens de Execução de Serviço por Página']"), \
         "no service-order totals on page 2"
     driver.save_screenshot(os.path.join(artifacts, "17-contratos-2.png"))
     print("ok: contracts page 2 of 2")
     # From page 1 to the detail page of 1/2019 and its contract document.
-    driver.get(base + "/contratos?visao=1&anovigencia=2019")
-    click_row(wait, "Construtora Vale Verde")
-    wait.until(EC.url_contains("visao=2"))
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Documentos do Contrato']")))
+    open_row_page(driver, wait, base + "/contratos?visao=1&anovigencia=2019", "Construtora Vale Verde",
+                  "Documentos do Contrato")
     assert "contrato=1&" in driver.current_url and "anovigencia=2019" in driver.current_url, driver.current_url
-    for title in ["Processo Licitatório (Objeto)", "Processo Licitatório (Itens)", "Despesas Orçamentárias",
-                  "Aditivos do Contrato", "Reajustes do Contrato", "Situação da Obra"]:
-        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
-    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    assert_sections(driver, ["Processo Licitatório (Objeto)", "Processo Licitatório (Itens)",
+                             "Despesas Orçamentárias", "Aditivos do Contrato", "Reajustes do Contrato",
+                             "Situação da Obra"])
+    assert_no_error(driver, "a section failed")
     driver.save_screenshot(os.path.join(artifacts, "18-contrato.png"))
     link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/licitacoes/contrato_1_2019.pdf']")
-    with urllib.request.urlopen(link.get_attribute("href")) as answer:
-        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    assert_pdf(link)
     try:
         urllib.request.urlopen(base + "/portal/upload/licitacoes/..%2F..%2Flumetra.conf")
         raise AssertionError("a name left the upload folder")
@@ -736,43 +787,28 @@ def suppliers_and_products(driver, wait, base, artifacts):
     driver.get(base + "/")
     driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/fornecedores']")
     driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/produtos']")
-    driver.get(base + "/fornecedores?visao=1&anovigencia=2021")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 1 de 3", position
-    assert driver.find_elements(By.CSS_SELECTOR, "#filtros"), "no filter summary"
-    driver.save_screenshot(os.path.join(artifacts, "20-fornecedores.png"))
-    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    position = driver.find_element(By.ID, "txtPaginacao").get_attribute("textContent")
-    assert position == "Página 2 de 3", position
-    assert "anovigencia=2021" in driver.current_url, driver.current_url
+    filtered_list_to_page_2(driver, wait, base + "/fornecedores?visao=1&anovigencia=2021", 3, "anovigencia=2021",
+                            os.path.join(artifacts, "20-fornecedores.png"))
     driver.get(base + "/produtos?visao=1&anovigencia=0")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Totais']"), "no product totals"
-    assert "Um Erro Ocorreu" not in driver.page_source, "a list failed"
+    assert_no_error(driver, "a list failed")
     driver.save_screenshot(os.path.join(artifacts, "21-produtos.png"))
     print("ok: suppliers page 2 of 3, products with totals")
     # A supplier from the list to its page, a product from there to its page.
-    driver.get(base + "/fornecedores?visao=1&anovigencia=2021&fornecedor=Vale%20Verde")
-    click_row(wait, "Construtora Vale Verde")
-    wait.until(EC.url_contains("visao=2"))
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Itens do Contrato']")))
+    open_row_page(driver, wait, base + "/fornecedores?visao=1&anovigencia=2021&fornecedor=Vale%20Verde",
+                  "Construtora Vale Verde", "Itens do Contrato")
     assert "forn=201" in driver.current_url, driver.current_url
-    for title in ["Aditivos dos Contratos", "Itens Autorizados"]:
-        assert driver.find_elements(By.XPATH, "//th[normalize-space(.)='%s']" % title), "no section %s" % title
-    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
-    assert marks, "the supplier's contracts of one process did not fold"
-    assert "Um Erro Ocorreu" not in driver.page_source, "a section failed"
+    assert_sections(driver, ["Aditivos dos Contratos", "Itens Autorizados"])
+    assert folded_contracts(driver), "the supplier's contracts of one process did not fold"
+    assert_no_error(driver, "a section failed")
     driver.save_screenshot(os.path.join(artifacts, "22-fornecedor.png"))
     driver.find_element(By.XPATH, "//a[normalize-space(.)='Cimento Portland CP II 50kg']").click()
     wait.until(EC.url_contains("produto=1001"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
-    marks = driver.find_elements(By.CSS_SELECTOR, "#relatorio span[title^='Contratos adicionais: ']")
-    assert marks and marks[0].get_attribute("title") == "Contratos adicionais: 2/2019, 3/2019", \
-        [m.get_attribute("title") for m in marks]
-    assert "Um Erro Ocorreu" not in driver.page_source, "the product page failed"
+    report_table(wait)
+    folded = folded_contracts(driver)
+    assert folded and folded[0] == "Contratos adicionais: 2/2019, 3/2019", folded
+    assert_no_error(driver, "the product page failed")
     driver.save_screenshot(os.path.join(artifacts, "23-produto.png"))
     # The product list's row opens the same page.
     driver.get(base + "/produtos?visao=1&anovigencia=0")
@@ -785,20 +821,18 @@ def suppliers_and_products(driver, wait, base, artifacts):
 def payment_schedule(driver, wait, base, artifacts):
     """The payment-order schedule of the tax-revenue sources, page 1 to page 2."""
     driver.get(base + "/ordem-cronologica?visao=1&fonterecurso=receitas")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     captions = [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr.Class_TituloRel th")]
     assert captions[0] == "Fonte de Recurso" and "Processo Licitatório" in captions, captions
     assert "Contrato" not in captions, captions
     driver.save_screenshot(os.path.join(artifacts, "19-ordem-cronologica.png"))
-    driver.find_element(By.PARTIAL_LINK_TEXT, "Próxima").click()
-    wait.until(EC.url_contains("numpag=2"))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    turn_page(driver, wait, "Próxima", 2)
     assert "fonterecurso=receitas" in driver.current_url, driver.current_url
     sources = {td.text.split(" - ")[0] for td in driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr td:first-child")}
     assert sources <= {"101.1101", "102.1102"}, sources
     assert driver.find_elements(By.XPATH, "//a[normalize-space(.)='Página anterior' or contains(., 'anterior')]"), \
         "no previous-page link on page 2"
-    assert "Um Erro Ocorreu" not in driver.page_source, "the schedule failed"
+    assert_no_error(driver, "the schedule failed")
     print("ok: payment-order schedule page 2")
 
 
@@ -811,27 +845,27 @@ def click_first_row(wait):
 def daily_and_payables(driver, wait, base, artifacts):
     """A daily movement row to its commitment page; a payable supplier line to its detail."""
     driver.get(base + "/despesa-diaria?visao=1&unidadegestora=1")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total do dia']"), "no day totals"
     driver.save_screenshot(os.path.join(artifacts, "20-despesa-diaria.png"))
     click_first_row(wait)
     wait.until(EC.url_contains("visao=2"))
     wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table")))
     assert "dtRegSelec=" in driver.current_url, driver.current_url
-    assert "Um Erro Ocorreu" not in driver.page_source, "the commitment page failed"
+    assert_no_error(driver, "the commitment page failed")
     assert driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbEmpenho"), "no commitment page"
     print("ok: daily movement row -> its commitment page")
     driver.get(base + "/compras-diretas?visao=1")
-    wait.until(EC.presence_of_element_located((By.XPATH, "//th[normalize-space(.)='Justificativa']")))
+    heading(wait, "Justificativa")
     print("ok: direct purchases")
     driver.get(base + "/empenhos-pagar?visao=1")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     assert driver.find_elements(By.XPATH, "//td[normalize-space(.)='Total geral']"), "no grand total"
     driver.save_screenshot(os.path.join(artifacts, "21-empenhos-pagar.png"))
     click_first_row(wait)
     wait.until(EC.url_contains("visao=2"))
     wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbHistorico")))
-    assert "Um Erro Ocorreu" not in driver.page_source, "the detail failed"
+    assert_no_error(driver, "the detail failed")
     rows = driver.find_elements(By.CSS_SELECTOR, "#relatorio table#tbTabela tr[id^='tbTabela_parLinha']")
     assert rows, "the detail lists no commitment"
     print("ok: payables -> supplier detail with %d commitments" % len(rows))
@@ -840,7 +874,7 @@ def daily_and_payables(driver, wait, base, artifacts):
 def careers(driver, wait, base, artifacts):
     """The career plan of late 2015 to the staff of its first band; the competitions to their documents."""
     driver.get(base + "/plano-cargos?visao=1&ano=2015&mesinicial=10&mesfinal=12")
-    table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    table = report_table(wait)
     assert "Plano de Cargos e Salários" in table.text, table.text[:200]
     driver.save_screenshot(os.path.join(artifacts, "30-plano-cargos.png"))
     row = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1")
@@ -848,7 +882,7 @@ def careers(driver, wait, base, artifacts):
     post, count = cells[2].text.strip(), int(cells[7].text.strip())
     row.find_element(By.CSS_SELECTOR, "td a").click()
     wait.until(EC.url_contains("visao=2"))
-    staff = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    staff = report_table(wait)
     assert "Detalhamento do Plano de Cargos e Salários" in staff.text, staff.text[:200]
     people = driver.find_elements(By.CSS_SELECTOR, "#relatorio tr[id^='tbTabela_parLinha']")
     assert 0 < len(people) <= count, "%d staff for a head count of %d" % (len(people), count)
@@ -856,16 +890,15 @@ def careers(driver, wait, base, artifacts):
     driver.save_screenshot(os.path.join(artifacts, "31-plano-detalhado.png"))
     print("ok: plan %s -> %d staff" % (post, len(people)))
     driver.get(base + "/concursos?visao=1&dtini=20130101&tipoconcurso=0")
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     assert "Concursos Públicos em Andamento" in driver.find_element(By.ID, "relatorio").text
     driver.save_screenshot(os.path.join(artifacts, "32-concursos.png"))
     click_row(wait, "1/2013")
     wait.until(EC.url_contains("idAnexoConcurso="))
-    wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#relatorio table#tbTabela")))
+    report_table(wait)
     link = driver.find_element(By.CSS_SELECTOR, "a[download][href$='/upload/AdmPessoal/Concursos/edital_1_2013.pdf']")
     driver.save_screenshot(os.path.join(artifacts, "33-concurso-documentos.png"))
-    with urllib.request.urlopen(link.get_attribute("href")) as answer:
-        assert answer.read().startswith(b"%PDF"), "the document is no PDF"
+    assert_pdf(link)
     print("ok: competitions -> documents of 1/2013")
 
 
@@ -878,14 +911,14 @@ def main():
             wait = WebDriverWait(driver, 30)
             driver.get(base + "/")
             driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/despesa-programa']").click()
-            table = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
+            table = legend_table(wait, "Programa: ")
             driver.save_screenshot(os.path.join(artifacts, "1-programas.png"))
             link = table.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a")
             programme = link.text.strip()
             assert programme, "the first programme row has no text"
             link.click()
             wait.until(EC.url_contains("visao=2"))
-            actions = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Ação: ']")))
+            actions = legend_table(wait, "Ação: ")
             driver.save_screenshot(os.path.join(artifacts, "2-acoes.png"))
             assert "programa=" in driver.current_url, driver.current_url
             rows = actions.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']")
@@ -897,16 +930,15 @@ def main():
             action_text = action.text.strip()
             action.click()
             wait.until(EC.url_contains("visao=3"))
-            wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Nat. da Despesa: ']")))
-            trail = driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
+            legend_table(wait, "Nat. da Despesa: ")
+            trail = trail_rows(driver)
             assert len(trail) == 2, "history rows: %d" % len(trail)
             assert action_text in trail[1].text, trail[1].text
             driver.save_screenshot(os.path.join(artifacts, "3-naturezas.png"))
             trail[0].find_element(By.CSS_SELECTOR, "td a").click()
             wait.until(EC.url_contains("visao=1"))
-            wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "table#tbTabela[legenda='Programa: ']")))
-            assert not driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']"), \
-                "going back to the first level leaves no history"
+            legend_table(wait, "Programa: ")
+            assert not trail_rows(driver), "going back to the first level leaves no history"
             check_update_bar_and_downloads(driver, wait, programme, artifacts)
             check_trail_after_back(driver, wait, base)
             other_views(driver, wait, base, artifacts)
