@@ -38,75 +38,43 @@ struct DetailPage {
   const DocumentsProfile& documents;
 };
 
+// The remains page's documents: the commitment page's columns, with the
+// document's type, number and series description and the value's header
+// aligned left. The extra-budgetary page has the commitment page's own.
 const DocumentsProfile& remains_documents() {
-  static const DocumentsProfile p{{{"Data Liquidação", "Center", "center", ""},
-                                   {"Tipo do Documento", "Left", "left", ""},
-                                   {"Número do Documento", "Left", "left", ""},
-                                   {"Série/Modelo", "center", "center", ""},
-                                   {"Descrição da Série", "Left", "Left", ""},
-                                   {"Chave de Acesso / Código de Verificação", "center", "Center", ""},
-                                   {"Data de Emissão do Documento", "center", "Center", ""},
-                                   {"Valor do Documento", "Left", "right", ""},
-                                   {"Arquivo", "Center", "center", ""}}};
+  static const DocumentsProfile p = [] {
+    DocumentsProfile d = documents_profile();
+    auto align = [&](size_t column, const char* header, const char* body) {
+      d.columns[column].header_align = header;
+      d.columns[column].body_align = body;
+    };
+    align(1, "Left", "left");
+    align(2, "Left", "left");
+    align(4, "Left", "Left");
+    d.columns[7].header_align = "Left";
+    return d;
+  }();
   return p;
 }
 
-const DocumentsProfile& extra_documents() {
-  static const DocumentsProfile p{{{"Data Liquidação", "Center", "center", ""},
-                                   {"Tipo do Documento", "center", "center", ""},
-                                   {"Número do Documento", "center", "center", ""},
-                                   {"Série/Modelo", "center", "center", ""},
-                                   {"Descrição da Série", "center", "Center", ""},
-                                   {"Chave de Acesso / Código de Verificação", "center", "Center", ""},
-                                   {"Data de Emissão do Documento", "center", "Center", ""},
-                                   {"Valor do Documento", "center", "right", ""},
-                                   {"Arquivo", "Center", "center", ""}}};
-  return p;
-}
-
-// The movement sections with this view's profile: the unit bound as it
-// came, each on a fresh connection.
+// The movement sections with this view's profile: the commitment page's,
+// with the unit of the liquidations bound as it came and the payment
+// number's header aligned "Right"; each on a fresh connection.
 const MovementProfile& liquidations() {
-  static const MovementProfile p{MovementProfile::Kind::Liquidations,
-                                 "up_CP_EmpenhoLiquidacoes",
-                                 "Liquidações",
-                                 {{"Data da Liquidação", "center", "center", "10%"},
-                                  {"Número de Liquidação", "Right", "Right", "12%"},
-                                  {"Complemento Histórico", "Left", "left", "57%"},
-                                  {"Valor Liquidado", "Right", "right", "12%"},
-                                  {"Valor Estornado", "Right", "right", "15%"}},
-                                 false,
-                                 true};
+  static const MovementProfile p = [] {
+    MovementProfile m = liquidations_profile();
+    m.unit_floor = false;
+    return m;
+  }();
   return p;
 }
 
 const MovementProfile& payments() {
-  static const MovementProfile p{MovementProfile::Kind::Payments,
-                                 "up_CP_EmpenhoPagamentos",
-                                 "Pagamentos",
-                                 {{"Data do Pagamento", "center", "center", "10%"},
-                                  {"Número do Pagamento", "Right", "right", "12%"},
-                                  {"Número de liquidação", "Right", "right", "12%"},
-                                  {"Complemento Histórico", "Left", "left", "45%"},
-                                  {"Valor Pago", "right", "right", "12%"},
-                                  {"Valor Estornado", "right", "right", "15%"}},
-                                 false,
-                                 true};
-  return p;
-}
-
-const MovementProfile& withholdings() {
-  static const MovementProfile p{MovementProfile::Kind::Withholdings,
-                                 "up_CP_EmpenhoRetencao",
-                                 "Retenções",
-                                 {{"Data da Retenção", "center", "center", "10%"},
-                                  {"Número da Retenção", "Right", "right", "12%"},
-                                  {"Número de liquidação", "Right", "right", "12%"},
-                                  {"Complemento Histórico", "Left", "left", "45%"},
-                                  {"Valor da Retenção", "right", "right", "12%"},
-                                  {"Valor Estornado", "right", "right", "15%"}},
-                                 false,
-                                 true};
+  static const MovementProfile p = [] {
+    MovementProfile m = payments_profile();
+    m.columns[1].header_align = "Right";
+    return m;
+  }();
   return p;
 }
 
@@ -120,15 +88,6 @@ std::string current_year() {
   std::tm tm{};
   localtime_r(&now, &tm);
   return std::to_string(tm.tm_year + 1900);
-}
-
-std::string now_text() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%d/%m/%Y %H:%M", &tm);
-  return buf;
 }
 
 double number(const std::string& text) { return to_double(Variant(text)); }
@@ -159,7 +118,7 @@ std::string header_table(CPCredores& report, const DetailPage& page, const Call&
       .markup(kPortalTitle)
       .markup(" - &nbsp;</td><td width=\"25%\">")
       .text(field_text(d, "ds_NomePrefeitura"))
-      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + now_text() +
+      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + update_time_text() +
               "</td><td width=\"10%\"></td>")
       .close();
   rows.spacer();
@@ -398,7 +357,7 @@ std::string detail_steps(CPCredores& report, const DetailPage& page, Call c, con
   Tela payment_entry = CarregaTela(false, "grupo_Infor_Pagamentos", path);
   movement_section(report, payments(), movements, payment_rows);
   Tela withholding_entry = CarregaTela(false, "grupo_Infor_Retencao", path);
-  movement_section(report, withholdings(), movements, withholding_rows);
+  movement_section(report, withholdings_profile(), movements, withholding_rows);
   location_section(report, location(), c.Empenho, c.UnGestora, c.AnoEmissao, location_rows);
 
   // Assembly.
@@ -457,7 +416,7 @@ std::string CPCredores::MontaDetalhesCredoresEmpenhosExtra(
     const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal, const std::string& UnGestora,
     const std::string& Empenho, const std::string& AnoEmissao, const std::string& TipoEmpenho,
     const std::string& DataInicial, const std::string& DataFinal, int16_t tipoArquivo) {
-  static const DetailPage page{false, extra_documents()};
+  static const DetailPage page{false, documents_profile()};
   Call c{layoutCPF, layoutCNPJ, Ano, mesInicial, mesFinal, UnGestora, Empenho, AnoEmissao, TipoEmpenho,
          DataInicial, DataFinal, tipoArquivo};
   return trapped_page(*this, kReport, [&] { return detail_steps(*this, page, c, pTelaItem, pTelaDetalhes); });
