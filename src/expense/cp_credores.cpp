@@ -4,7 +4,6 @@
 // statement, the columns and the links.
 #include "expense/cp_credores.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "core/aplicacao_xml.h"
@@ -14,6 +13,7 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
+#include "expense/commitment_columns.h"
 #include "expense/commitment_header.h"
 #include "expense/empenho.h"
 #include "expense/level_page.h"
@@ -48,24 +48,6 @@ std::string text_cell(const Variant& v, std::string_view rest) {
   append_cell_text(cell, TrataNulo(v));
   cell += rest;
   return cell;
-}
-
-std::string money_cell(const Variant& v, std::string_view rest) {
-  std::string cell;
-  cell.reserve(40);
-  append_formata_moeda(cell, v, 2);
-  cell += rest;
-  return cell;
-}
-
-// "DD/MM/YYYY" of a date; "" for Null.
-std::string date_cell_text(const Variant& v) {
-  if (v.is_null()) return "";
-  int y, m, d, hh, mm, ss;
-  to_date(v).parts(y, m, d, hh, mm, ss);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-  return buf;
 }
 
 std::string link_value(const Variant& v) { return url_value(TrataNulo(v)); }
@@ -194,20 +176,14 @@ std::string CPCredores::MontaCredoresFornecedorUG(
     const bool transfers = tipo == 4;
     const bool liquidation = liquidacao.Exibir && ano >= 2013;
     auto& captions = *header->colunasNome;
-    captions = {transfers ? "Transferência/Nome||center" : "Nome||center", "CNPJ/CPF||center",
-                "Valor Empenhado||center"};
-    if (liquidation) captions.push_back("Valor Em Liquidação||center");
-    for (const char* c : {"Valor Liquidado||center", "Valor Pago||center", "Valor Anulado||center"}) {
-      captions.push_back(c);
-    }
+    captions = {transfers ? "Transferência/Nome||center" : "Nome||center", "CNPJ/CPF||center"};
+    append_amount_captions(captions, liquidation);
 
     const size_t name = field_position(*rs, "nm_Fornecedor");
     const size_t taxpayer = field_position(*rs, "nr_CGCCPF");
     const size_t kind = field_position(*rs, "cd_TipoFornecedor");
     const size_t nature = transfers ? field_position(*rs, "cd_NaturezaDespesa") : 0;
-    std::vector<size_t> money = {field_position(*rs, "vl_Empenhado")};
-    if (liquidation) money.push_back(field_position(*rs, "vl_EmLiquidacao"));
-    for (const char* f : {"vl_Liquidado", "vl_Pago", "vl_Anulado"}) money.push_back(field_position(*rs, f));
+    const std::vector<SubtotalColumn> money = amount_columns(*rs, liquidation, liquidation);
     size_t creditor = 0, id = 0;
     if (proxima.Exibir) {
       creditor = field_position(*rs, "cd_Fornecedor");
@@ -247,10 +223,7 @@ std::string CPCredores::MontaCredoresFornecedorUG(
       int16_t person = kind_value.is_null() ? 0 : to_int16(kind_value);
       it->Dados.push_back(formatter.FormataCPFCNPJ(TrataNulo(r.field(taxpayer)), cpf, cnpj, person) +
                           "||left||exibir=\"3\"");
-      for (size_t i = 0; i < money.size(); ++i) {
-        it->Dados.push_back(money_cell(r.field(money[i]), i + 1 == money.size() ? "||right||exibir=\"0\""sv
-                                                                                 : "||right"sv));
-      }
+      append_amount_cells(it->Dados, r, money);
       if (proxima.Exibir) {
         it->URL = base + "&forug=" + link_value(r.field(creditor)) + numpaghist + "&IdFornecedor=" +
                   link_value(r.field(id));
@@ -326,17 +299,7 @@ std::string CPCredores::MontaCredoresFornecedorUGEmpenho(
         grouped += all_units ? "||center||class=\"Class_TDSilver\" colspan=\"9\""
                              : "||center||class=\"Class_TDSilver\" colspan=\"8\"";
         header->colunasAgrupadoNome = std::vector<std::string>{std::move(grouped)};
-        auto& captions = *header->colunasNome;
-        captions = {"Data Emissão Empenho||center", "Número do Empenho||center"};
-        if (all_units) {
-          captions.push_back("Unidade Gestora||center");
-          captions.push_back("Credor||center");
-        }
-        captions.push_back("Valor Empenhado||center");
-        if (liquidation) captions.push_back("Valor Em Liquidação||center");
-        for (const char* c : {"Valor Liquidado||center", "Valor Pago||center", "Valor Anulado||center"}) {
-          captions.push_back(c);
-        }
+        *header->colunasNome = commitment_captions(all_units, liquidation);
       }
 
       std::string base = URLLink + "&ano=" + url_value(Ano) + "&mesinicial=" + url_value(mesInicial) +
@@ -366,54 +329,23 @@ std::string CPCredores::MontaCredoresFornecedorUGEmpenho(
         continue;  // an export leaves out a table without rows
       }
 
-      std::vector<SubtotalColumn> amounts;
-      size_t date = 0, number_field = 0, unit_name = 0, creditor_name = 0, unit = 0, creditor = 0, year = 0,
-             type = 0;
+      CommitmentColumns columns;
+      size_t type = 0;
       if (rows_read) {
-        date = field_position(*rs, "dt_EmissaoEmpenho");
-        number_field = field_position(*rs, "nr_Empenho");
-        if (all_units) {
-          unit_name = field_position(*rs, "ds_UnidadeGestora");
-          creditor_name = field_position(*rs, "nm_Fornecedor");
-        }
-        amounts.push_back({field_position(*rs, "vl_Empenhado"), true});
-        if (liquidation) amounts.push_back({field_position(*rs, "vl_EmLiquidacao"), true});
-        for (const char* f : {"vl_Liquidado", "vl_Pago", "vl_Anulado"}) {
-          amounts.push_back({field_position(*rs, f), true});
-        }
-        if (proxima.Exibir) {
-          unit = field_position(*rs, "cd_UnidadeGestora");
-          creditor = field_position(*rs, "cd_Fornecedor");
-          year = field_position(*rs, "dt_AnoEmissao");
-          type = field_position(*rs, "cd_TipoEmpenho");
-        }
+        columns = commitment_columns(*rs, all_units, liquidation, liquidation, proxima.Exibir);
+        if (proxima.Exibir) type = field_position(*rs, "cd_TipoEmpenho");
       }
 
       auto row = [&](const db::Recordset& r) {
-        auto it = std::make_shared<item>();
-        it->Dados.reserve(4 + amounts.size());
-        it->Dados.push_back(date_cell_text(r.field(date)) + "||center||exibir=\"0\"");
-        Variant nr = r.field(number_field);
-        it->Dados.push_back(text_cell(nr, "||center"sv));
-        if (all_units) {
-          it->Dados.push_back(text_cell(r.field(unit_name), "||left||exibir=\"0\""sv));
-          it->Dados.push_back(text_cell(r.field(creditor_name), "||left||exibir=\"3\""sv));
-        }
-        for (size_t i = 0; i < amounts.size(); ++i) {
-          it->Dados.push_back(money_cell(r.field(amounts[i].field), i + 1 == amounts.size()
-                                                                        ? "||right||exibir=\"0\""sv
-                                                                        : "||right"sv));
-        }
+        auto it = commitment_row(r, columns);
         if (proxima.Exibir) {
-          it->URL = base + "&unidadegestora=" + link_value(r.field(unit)) + "&forug=" +
-                    link_value(r.field(creditor)) + "&anoemissao=" + link_value(r.field(year)) + "&empenho=" +
-                    link_value(nr) + "&tipoempenho=" + link_value(r.field(type));
+          it->URL = commitment_link(base, r, columns) + "&tipoempenho=" + link_value(r.field(type));
         }
         return it;
       };
 
       std::optional<SubtotalAccumulator> sums;
-      if (all_months && rows_read) sums.emplace(date, amounts, spanned_label(all_units ? 4 : 2));
+      if (all_months && rows_read) sums.emplace(columns.date, columns.amounts, spanned_label(all_units ? 4 : 2));
 
       // Paging links carry the unit as well (row links carry the row's).
       const std::string paging = base + "&unidadegestora=" + url_value(UnidadeGestora) + suffix;

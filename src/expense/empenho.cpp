@@ -16,6 +16,7 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
+#include "expense/commitment_columns.h"
 #include "expense/commitment_header.h"
 #include "expense/commitment_page.h"
 #include "expense/commitment_travel.h"
@@ -50,14 +51,6 @@ std::string note_of(const std::string& columns) {
 std::string text_cell(const Variant& v, std::string_view rest) {
   std::string cell;
   append_cell_text(cell, v.is_string() ? std::string_view(v.str()) : std::string_view(TrataNulo(v)));
-  cell += rest;
-  return cell;
-}
-
-std::string money_cell(const Variant& v, std::string_view rest) {
-  std::string cell;
-  cell.reserve(40);
-  append_formata_moeda(cell, v, 2);
   cell += rest;
   return cell;
 }
@@ -133,17 +126,12 @@ std::string Empenho::MontaFornecedorUG(
 
     const bool liquidation = liquidacao.Exibir && ano >= 2013;
     auto& captions = *header->colunasNome;
-    captions = {"Nome||center", "CNPJ/CPF||center", "Valor Empenhado||center"};
-    if (liquidation) captions.push_back("Valor Em Liquidação||center");
-    for (const char* c : {"Valor Liquidado||center", "Valor Pago||center", "Valor Anulado||center"}) {
-      captions.push_back(c);
-    }
+    captions = {"Nome||center", "CNPJ/CPF||center"};
+    append_amount_captions(captions, liquidation);
 
     const size_t name = field_position(*rs, "nm_Fornecedor");
     const size_t taxpayer = field_position(*rs, "nr_CGCCPF");
-    std::vector<size_t> money = {field_position(*rs, "vl_Empenhado")};
-    if (liquidation) money.push_back(field_position(*rs, "vl_EmLiquidacao"));
-    for (const char* f : {"vl_Liquidado", "vl_Pago", "vl_Anulado"}) money.push_back(field_position(*rs, f));
+    const std::vector<SubtotalColumn> money = amount_columns(*rs, liquidation, liquidation);
     const size_t creditor = proxima.Exibir ? field_position(*rs, "cd_Fornecedor") : 0;
 
     const std::string base = URLLink + "&ano=" + url_value(Ano) + "&mesinicial=" + url_value(mesInicial) +
@@ -160,10 +148,7 @@ std::string Empenho::MontaFornecedorUG(
       int16_t cpf = layoutCPF, cnpj = layoutCNPJ, kind = 0;
       it->Dados.push_back(formatter.FormataCPFCNPJ(TrataNulo(r.field(taxpayer)), cpf, cnpj, kind) +
                           "||left||exibir=\"3\"");
-      for (size_t i = 0; i < money.size(); ++i) {
-        it->Dados.push_back(money_cell(r.field(money[i]), i + 1 == money.size() ? "||right||exibir=\"0\""sv
-                                                                                 : "||right"sv));
-      }
+      append_amount_cells(it->Dados, r, money);
       if (proxima.Exibir) it->URL = base + "&forug=" + link_value(r.field(creditor)) + row_link_end;
       return it;
     };
@@ -258,33 +243,9 @@ std::string Empenho::MontaFornecedorUGEmpenho(
 
     const bool all_units = UnidadeGestora == "-1";
     const bool liquidation = liquidacao.Exibir && ano >= 2013;
-    auto& captions = *header->colunasNome;
-    captions = {"Data Emissão Empenho||center", "Número do Empenho||center"};
-    if (all_units) {
-      captions.push_back("Unidade Gestora||center");
-      captions.push_back("Credor||center");
-    }
-    captions.push_back("Valor Empenhado||center");
-    if (liquidation) captions.push_back("Valor Em Liquidação||center");
-    for (const char* c : {"Valor Liquidado||center", "Valor Pago||center", "Valor Anulado||center"}) {
-      captions.push_back(c);
-    }
-
-    const size_t date = field_position(*rs, "dt_EmissaoEmpenho");
-    const size_t number_field = field_position(*rs, "nr_Empenho");
-    const size_t unit_name = all_units ? field_position(*rs, "ds_UnidadeGestora") : 0;
-    const size_t creditor_name = all_units ? field_position(*rs, "nm_Fornecedor") : 0;
-    // The amounts in column order; in liquidation is summed from 2013 even
-    // while its column is hidden.
-    std::vector<SubtotalColumn> amounts = {{field_position(*rs, "vl_Empenhado"), true}};
-    if (ano >= 2013) amounts.push_back({field_position(*rs, "vl_EmLiquidacao"), liquidation});
-    for (const char* f : {"vl_Liquidado", "vl_Pago", "vl_Anulado"}) amounts.push_back({field_position(*rs, f), true});
-    size_t unit = 0, creditor = 0, year = 0;
-    if (proxima.Exibir) {
-      unit = field_position(*rs, "cd_UnidadeGestora");
-      creditor = field_position(*rs, "cd_Fornecedor");
-      year = field_position(*rs, "dt_AnoEmissao");
-    }
+    *header->colunasNome = commitment_captions(all_units, liquidation);
+    // In liquidation is summed from 2013 even while its column is hidden.
+    const CommitmentColumns columns = commitment_columns(*rs, all_units, ano >= 2013, liquidation, proxima.Exibir);
 
     std::string base = URLLink + "&ano=" + url_value(Ano) + "&mesinicial=" + url_value(mesInicial) +
                        "&mesfinal=" + url_value(mesFinal);
@@ -328,39 +289,13 @@ std::string Empenho::MontaFornecedorUGEmpenho(
                                      "&idNaturezaNivelEmp=" + std::to_string(idNaturezaNivelEmp);
 
     auto row = [&](const db::Recordset& r) {
-      auto it = std::make_shared<item>();
-      it->Dados.reserve(4 + amounts.size());
-      it->Dados.push_back(dmy_date(r.field(date)) + "||center||exibir=\"0\"");
-      Variant nr = r.field(number_field);
-      it->Dados.push_back(text_cell(nr, "||center"sv));
-      if (all_units) {
-        it->Dados.push_back(text_cell(r.field(unit_name), "||left||exibir=\"0\""sv));
-        it->Dados.push_back(text_cell(r.field(creditor_name), "||left||exibir=\"3\""sv));
-      }
-      for (size_t i = 0; i < amounts.size(); ++i) {
-        if (!amounts[i].shown) continue;
-        it->Dados.push_back(money_cell(r.field(amounts[i].field), i + 1 == amounts.size()
-                                                                      ? "||right||exibir=\"0\""sv
-                                                                      : "||right"sv));
-      }
-      if (proxima.Exibir) {
-        std::string url = base;
-        url += "&unidadegestora=";
-        url += link_value(r.field(unit));
-        url += "&forug=";
-        url += link_value(r.field(creditor));
-        url += "&anoemissao=";
-        url += link_value(r.field(year));
-        url += "&empenho=";
-        url += link_value(nr);
-        url += row_link_end;
-        it->URL = std::move(url);
-      }
+      auto it = commitment_row(r, columns);
+      if (proxima.Exibir) it->URL = commitment_link(base, r, columns) + row_link_end;
       return it;
     };
 
     std::optional<SubtotalAccumulator> sums;
-    if (subtotals_on) sums.emplace(date, amounts, spanned_label(all_units ? 4 : 2));
+    if (subtotals_on) sums.emplace(columns.date, columns.amounts, spanned_label(all_units ? 4 : 2));
 
     // Paging links carry the unit and the commitment filter as well.
     const std::string paging = base + "&unidadegestora=" + url_value(UnidadeGestora) + "&empftr=" +
