@@ -44,27 +44,10 @@ std::string CPComprasDiretas::MontaDetalhesCredoresDiaria(int16_t layoutCPF, int
 }
 
 LUMETRA_REGISTER(CPComprasDiretas, 0) {
-  using hosting::arg;
-  using hosting::opt;
   hosting::ClassBuilder<CPComprasDiretas> b(info);
   b.creatable();
   register_report_properties(b);
-  b.method("MontaFornecedorUGEmpenhoDiaria", &CPComprasDiretas::MontaFornecedorUGEmpenhoDiaria,
-           {arg("layoutCPF"), arg("layoutCNPJ"), arg("UnidadeGestora"), arg("NomeFornecedor"), arg("CNPJFornecedor"),
-            arg("Empenho"), arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("UsaDepartamento"),
-            arg("numeroPaginaAtual"), arg("codigoHistorico"), arg("Ano"), arg("tipoArquivo")})
-      .at(6);
-  b.method("MontaCredoresFornecedorUGEmpenhoDiaria", &CPComprasDiretas::MontaCredoresFornecedorUGEmpenhoDiaria,
-           {arg("Ano"), arg("AnoDiario"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Fornecedor"),
-            arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("NomeFornecedor"), arg("NrCGCCPF"),
-            arg("Empenho"), arg("Categoria"), arg("UsaDepartamento"), arg("numeroPaginaAtual"),
-            arg("codigoHistorico"), arg("itensPorPagina"), arg("tipoArquivo"), opt("FlagJustificativa", Variant(int16_t{-1}))})
-      .at(7);
-  b.method("MontaDetalhesCredoresDiaria", &CPComprasDiretas::MontaDetalhesCredoresDiaria,
-           {arg("layoutCPF"), arg("layoutCNPJ"), arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnGestora"),
-            arg("Empenho"), arg("AnoEmissao"), arg("TipoEmpenho"), arg("DataInicial"), arg("DataFinal"),
-            arg("tipoArquivo")})
-      .at(8);
+  register_daily_members(b, hosting::opt("FlagJustificativa", Variant(int16_t{-1})));
 }
 
 }  // namespace lumetra

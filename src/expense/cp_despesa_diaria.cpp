@@ -44,27 +44,10 @@ std::string CPDespesaDiaria::MontaDetalhesCredoresDiaria(int16_t layoutCPF, int1
 }
 
 LUMETRA_REGISTER(CPDespesaDiaria, 0) {
-  using hosting::arg;
-  using hosting::opt;
   hosting::ClassBuilder<CPDespesaDiaria> b(info);
   b.creatable();
   register_report_properties(b);
-  b.method("MontaFornecedorUGEmpenhoDiaria", &CPDespesaDiaria::MontaFornecedorUGEmpenhoDiaria,
-           {arg("layoutCPF"), arg("layoutCNPJ"), arg("UnidadeGestora"), arg("NomeFornecedor"), arg("CNPJFornecedor"),
-            arg("Empenho"), arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("UsaDepartamento"),
-            arg("numeroPaginaAtual"), arg("codigoHistorico"), arg("Ano"), arg("tipoArquivo")})
-      .at(6);
-  b.method("MontaCredoresFornecedorUGEmpenhoDiaria", &CPDespesaDiaria::MontaCredoresFornecedorUGEmpenhoDiaria,
-           {arg("Ano"), arg("AnoDiario"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Fornecedor"),
-            arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("NomeFornecedor"), arg("NrCGCCPF"),
-            arg("Empenho"), arg("Categoria"), arg("UsaDepartamento"), arg("numeroPaginaAtual"),
-            arg("codigoHistorico"), arg("itensPorPagina"), arg("tipoArquivo"), opt("IdSituacaoEmergencia", Variant("-1"))})
-      .at(7);
-  b.method("MontaDetalhesCredoresDiaria", &CPDespesaDiaria::MontaDetalhesCredoresDiaria,
-           {arg("layoutCPF"), arg("layoutCNPJ"), arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnGestora"),
-            arg("Empenho"), arg("AnoEmissao"), arg("TipoEmpenho"), arg("DataInicial"), arg("DataFinal"),
-            arg("tipoArquivo")})
-      .at(8);
+  register_daily_members(b, hosting::opt("IdSituacaoEmergencia", Variant("-1")));
 }
 
 }  // namespace lumetra

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/hosting/bind.h"
 #include "services/report_object.h"
 
 namespace lumetra {
@@ -69,5 +70,29 @@ std::string daily_commitment_page(const ReportObject& report, int16_t layoutCPF,
                                   const std::string& AnoEmissao, const std::string& TipoEmpenho,
                                   const std::string& DataInicial, const std::string& DataFinal, int16_t tipoArquivo,
                                   int16_t carCD);
+
+// Registers the three members the daily movement and the direct purchases
+// share, at their interface positions: the creditor list (6), the list (7),
+// whose last optional argument `last` is each class's own, and the
+// commitment page (8).
+template <class C> void register_daily_members(hosting::ClassBuilder<C>& b, hosting::Param last) {
+  using hosting::arg;
+  b.method("MontaFornecedorUGEmpenhoDiaria", &C::MontaFornecedorUGEmpenhoDiaria,
+           {arg("layoutCPF"), arg("layoutCNPJ"), arg("UnidadeGestora"), arg("NomeFornecedor"), arg("CNPJFornecedor"),
+            arg("Empenho"), arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("UsaDepartamento"),
+            arg("numeroPaginaAtual"), arg("codigoHistorico"), arg("Ano"), arg("tipoArquivo")})
+      .at(6);
+  b.method("MontaCredoresFornecedorUGEmpenhoDiaria", &C::MontaCredoresFornecedorUGEmpenhoDiaria,
+           {arg("Ano"), arg("AnoDiario"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Fornecedor"),
+            arg("DataInicial"), arg("DataFinal"), arg("TipoEmpenho"), arg("NomeFornecedor"), arg("NrCGCCPF"),
+            arg("Empenho"), arg("Categoria"), arg("UsaDepartamento"), arg("numeroPaginaAtual"),
+            arg("codigoHistorico"), arg("itensPorPagina"), arg("tipoArquivo"), std::move(last)})
+      .at(7);
+  b.method("MontaDetalhesCredoresDiaria", &C::MontaDetalhesCredoresDiaria,
+           {arg("layoutCPF"), arg("layoutCNPJ"), arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnGestora"),
+            arg("Empenho"), arg("AnoEmissao"), arg("TipoEmpenho"), arg("DataInicial"), arg("DataFinal"),
+            arg("tipoArquivo")})
+      .at(8);
+}
 
 }  // namespace lumetra
