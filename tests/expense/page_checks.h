@@ -6,31 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "support/golden.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
 
-inline std::string golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/expense/golden/" + name + ".html";
-}
-
 // Compares `html` with the golden file `name`, or rewrites it when asked.
 inline void expect_golden(const std::string& name, const std::string& html) {
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(golden_path(name), std::ios::binary) << html;
-    return;
-  }
-  std::string expected = read_file(golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << golden_path(name);
-  EXPECT_EQ(expected, html) << "golden " << name;
+  expect_golden_in("expense", name, html);
 }
 
 // A procedure call sent, with its bound values as texts.

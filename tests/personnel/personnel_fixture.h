@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -23,6 +21,7 @@
 
 #include "personnel/gp_classe.h"
 #include "platform/db/connection.h"
+#include "support/golden.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -30,14 +29,7 @@ namespace lumetra::testing {
 // Compares `html` with the golden file tests/personnel/golden/NAME.html, or
 // rewrites it when LUMETRA_UPDATE_GOLDEN is set.
 inline void expect_golden(const std::string& name, const std::string& html) {
-  const std::string path = std::string(LUMETRA_SOURCE_DIR) + "/tests/personnel/golden/" + name + ".html";
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << html;
-    return;
-  }
-  std::string expected = read_file(path);
-  ASSERT_FALSE(expected.empty()) << "no golden file " << path;
-  EXPECT_EQ(expected, html) << "golden " << name;
+  expect_golden_in("personnel", name, html);
 }
 
 // How often `what` stands in `text`, matches not overlapping.

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 
+#include "support/golden.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -85,20 +84,10 @@ class ContractWarehouse {
   TestWarehouse w_;
 };
 
-inline std::string contract_golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/procurement/golden/" + name + ".html";
-}
-
 // Compares `html` with the golden file `name`, or rewrites it when
 // LUMETRA_UPDATE_GOLDEN is set.
 inline void expect_contract_golden(const std::string& name, const std::string& html) {
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(contract_golden_path(name), std::ios::binary) << html;
-    return;
-  }
-  std::string expected = read_file(contract_golden_path(name));
-  ASSERT_FALSE(expected.empty()) << "no golden file " << contract_golden_path(name);
-  EXPECT_EQ(expected, html) << "golden " << name;
+  expect_golden_in("procurement", name, html);
 }
 
 }  // namespace lumetra::testing

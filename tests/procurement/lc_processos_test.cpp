@@ -5,10 +5,6 @@
 // LUMETRA_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "core/mod_basico.h"
 #include "platform/hosting/registry.h"
 #include "procurement/lc_processos.h"
@@ -26,21 +22,8 @@ const char* const kParams =
     "@NrModalidade, @SomenteComAnexos, @TipoModalidade, @TipoLicitacao, @SituacaoProcesso, @Credenciamento, "
     "@Carona, @Chamamento, @Orgao, @IdSituacaoEmergencia";
 
-std::string golden_path(const std::string& name) {
-  return std::string(LUMETRA_SOURCE_DIR) + "/tests/procurement/golden/" + name + ".html";
-}
-
 void expect_golden(const std::string& name, const std::string& html) {
-  const std::string path = golden_path(name);
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << html;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(html, ss.str()) << name;
+  expect_golden_in("procurement", name, html);
 }
 
 // The screen configuration: the list's title, the detail screen shown or not.

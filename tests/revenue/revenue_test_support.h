@@ -5,29 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "support/golden.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
-
-// Compares `html` with the golden file `name` of tests/`folder`/golden, or
-// rewrites it when LUMETRA_UPDATE_GOLDEN is set.
-inline void expect_golden_in(const std::string& folder, const std::string& name, const std::string& html) {
-  std::string path = std::string(LUMETRA_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name + ".html";
-  if (std::getenv("LUMETRA_UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << html;
-    return;
-  }
-  std::string expected = read_file(path);
-  ASSERT_FALSE(expected.empty()) << "no golden file " << path;
-  EXPECT_EQ(expected, html) << "golden " << name;
-}
 
 inline void expect_revenue_golden(const std::string& name, const std::string& html) {
   expect_golden_in("revenue", name, html);
