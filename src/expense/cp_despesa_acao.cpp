@@ -50,10 +50,9 @@ const LevelPage kCatEconomica{
 std::string CPDespesaAcao::MontaDespesaAcaoDestino(const std::string& Ano, const std::string& mesInicial,
                                                    const std::string& mesFinal, const std::string& UnidadeGestora,
                                                    const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  return render_level(*this, kDestino, call);
+  return render_level(*this, kDestino,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {department_switch(UsaDepartamento)}));
 }
 
 std::string CPDespesaAcao::MontaDespesaAcaoProjeto(const std::string& Ano, const std::string& mesInicial,
@@ -61,12 +60,10 @@ std::string CPDespesaAcao::MontaDespesaAcaoProjeto(const std::string& Ano, const
                                                    const std::string& Destino, const std::string& UsaDepartamento,
                                                    int16_t tipoArquivo) {
   LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 {{"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora},
-                  {"&dest=", Destino}},
+                 {{"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}},
                  tipoArquivo};
-  call.parameters.push_back({"@Destino", Destino});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  return render_level(*this, kProjeto, call);
+  add_chosen(call, {{"@Destino", "&dest=", Destino}, department_switch(UsaDepartamento)});
+  return render_level(*this, kProjeto, std::move(call));
 }
 
 std::string CPDespesaAcao::MontaDespesaAcaoCatEconomica(const std::string& Ano, const std::string& mesInicial,
@@ -74,34 +71,24 @@ std::string CPDespesaAcao::MontaDespesaAcaoCatEconomica(const std::string& Ano, 
                                                         const std::string& UnidadeGestora, const std::string& Destino,
                                                         const std::string& Projeto,
                                                         const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Destino", Destino});
-  call.parameters.push_back({"@Projeto", Projeto});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&dest=", Destino});
-  call.link_base.push_back({"&projeto=", Projeto});
-  return render_level(*this, kCatEconomica, call);
+  return render_level(*this, kCatEconomica,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@Destino", "&dest=", Destino},
+                                  {"@Projeto", "&projeto=", Projeto},
+                                  department_switch(UsaDepartamento)}));
 }
 
 LUMETRA_REGISTER(CPDespesaAcao, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaAcao> b(info);
-  b.creatable();
-  register_expense_properties(b);
+  auto b = expense_class<CPDespesaAcao>(info);
   // Position 6 is the payment-order schedule, 10 to 16 the wrappers and the
   // extracts; they register from their own files.
-  b.method("MontaDespesaAcaoDestino", &CPDespesaAcao::MontaDespesaAcaoDestino,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
-            arg("tipoArquivo")})
+  b.method("MontaDespesaAcaoDestino", &CPDespesaAcao::MontaDespesaAcaoDestino, level_arguments({"UsaDepartamento"}))
       .at(7);
   b.method("MontaDespesaAcaoProjeto", &CPDespesaAcao::MontaDespesaAcaoProjeto,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Destino"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Destino", "UsaDepartamento"}))
       .at(8);
   b.method("MontaDespesaAcaoCatEconomica", &CPDespesaAcao::MontaDespesaAcaoCatEconomica,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Destino"), arg("Projeto"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Destino", "Projeto", "UsaDepartamento"}))
       .at(9);
 }
 

@@ -89,12 +89,8 @@ std::string CPDespesaCategoria::chain_level(int n, const std::string& Ano, const
   static const char* const ni_parameters[] = {"@Ni1", "@Ni2", "@Ni3"};
   static const char* const ni_keys[] = {"&nivel1=", "&nivel2=", "&nivel3="};
 
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  for (int i = 0; i + 1 < n; ++i) {
-    call.parameters.push_back({ni_parameters[i], Ni[i]});
-    call.link_base.push_back({ni_keys[i], Ni[i]});
-  }
+  LevelCall call = level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo);
+  for (int i = 0; i + 1 < n; ++i) add_chosen(call, {{ni_parameters[i], ni_keys[i], Ni[i]}});
   // The values the state step leaves; the hand-over reads them too.
   std::string id = idNatureza;
   int16_t nivel = Nivel;
@@ -176,34 +172,26 @@ std::string CPDespesaCategoria::MontaDespesaCategoriaNivel(const std::string& An
 }
 
 LUMETRA_REGISTER(CPDespesaCategoria, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaCategoria> b(info);
-  b.creatable();
-  register_expense_properties(b);
+  auto b = expense_class<CPDespesaCategoria>(info);
   b.property("Nivel1", &CPDespesaCategoria::Nivel1).at(6);
   b.property("Nivel2", &CPDespesaCategoria::Nivel2).at(7);
   b.property("Nivel3", &CPDespesaCategoria::Nivel3).at(8);
   b.method("MontaDespesaCategoriaNiveis1", &CPDespesaCategoria::MontaDespesaCategoriaNiveis1,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Nivel"), arg("idNatureza"),
-            arg("Nivel1"), arg("idNaturezaNivel1"), arg("tipoArquivo")})
+           level_arguments({"Nivel", "idNatureza", "Nivel1", "idNaturezaNivel1"}))
       .at(9);
   b.method("MontaDespesaCategoriaNiveis2", &CPDespesaCategoria::MontaDespesaCategoriaNiveis2,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Ni1"), arg("Nivel"),
-            arg("idNatureza"), arg("Nivel2"), arg("idNaturezaNivel2"), arg("tipoArquivo")})
+           level_arguments({"Ni1", "Nivel", "idNatureza", "Nivel2", "idNaturezaNivel2"}))
       .at(10);
   b.method("MontaDespesaCategoriaNiveis3", &CPDespesaCategoria::MontaDespesaCategoriaNiveis3,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Ni1"), arg("Ni2"),
-            arg("Nivel"), arg("idNatureza"), arg("Nivel3"), arg("idNaturezaNivel3"), arg("tipoArquivo")})
+           level_arguments({"Ni1", "Ni2", "Nivel", "idNatureza", "Nivel3", "idNaturezaNivel3"}))
       .at(11);
   b.method("MontaDespesaCategoriaNiveis4", &CPDespesaCategoria::MontaDespesaCategoriaNiveis4,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Ni1"), arg("Ni2"), arg("Ni3"),
-            arg("Nivel"), arg("idNatureza"), arg("Nivel4"), arg("idNaturezaNivel4"), arg("idNaturezaNivel3"),
-            arg("tipoArquivo")})
+           level_arguments({"Ni1", "Ni2", "Ni3", "Nivel", "idNatureza", "Nivel4", "idNaturezaNivel4",
+                            "idNaturezaNivel3"}))
       .at(12);
   // 13 to 15 are the creditor and commitment wrappers.
   b.method("MontaDespesaCategoriaNivel", &CPDespesaCategoria::MontaDespesaCategoriaNivel,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Nivel"), arg("idNatureza"),
-            arg("tipoArquivo")})
+           level_arguments({"Nivel", "idNatureza"}))
       .at(16);
 }
 

@@ -104,9 +104,8 @@ std::string CPDespesaClassInst::MontaDespesaClassInstOrgao(const std::string& An
                                                            const std::string& mesFinal,
                                                            const std::string& UnidadeGestora,
                                                            const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  LevelCall call = level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                              {department_switch(UsaDepartamento)});
   call.hand_over_shift = 3;
   call.hand_over = [&] {
     return MontaDespesaClassInstCatEconomica(Ano, mesInicial, mesFinal, UnidadeGestora, "-1", "-1", "-1",
@@ -121,11 +120,8 @@ std::string CPDespesaClassInst::MontaDespesaClassInstUnidade(const std::string& 
                                                              const std::string& Orgao,
                                                              const std::string& UsaDepartamento,
                                                              int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Orgao", Orgao});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&orgao=", Orgao});
+  LevelCall call = level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                              {{"@Orgao", "&orgao=", Orgao}, department_switch(UsaDepartamento)});
   call.hand_over_shift = 2;
   call.hand_over = [&] {
     return MontaDespesaClassInstCatEconomica(Ano, mesInicial, mesFinal, UnidadeGestora, Orgao, "-1", "-1",
@@ -141,12 +137,8 @@ std::string CPDespesaClassInst::MontaDespesaClassInstDepartamento(const std::str
                                                                   const std::string& Orgao,
                                                                   const std::string& Unidade,
                                                                   const std::string& Titulo, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Orgao", Orgao});
-  call.parameters.push_back({"@Unidade", Unidade});
-  call.link_base.push_back({"&orgao=", Orgao});
-  call.link_base.push_back({"&unid=", Unidade});
+  LevelCall call = level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                              {{"@Orgao", "&orgao=", Orgao}, {"@Unidade", "&unid=", Unidade}});
   call.title_argument = Titulo;
   call.hand_over_shift = 1;
   call.hand_over = [&] {
@@ -160,38 +152,27 @@ std::string CPDespesaClassInst::MontaDespesaClassInstCatEconomica(
     const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
     const std::string& UnidadeGestora, const std::string& Orgao, const std::string& Unidade,
     const std::string& Departamento, const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Orgao", Orgao});
-  call.parameters.push_back({"@Unidade", Unidade});
-  call.parameters.push_back({"@Departamento", Departamento});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&orgao=", Orgao});
-  call.link_base.push_back({"&unid=", Unidade});
-  call.link_base.push_back({"&depto=", Departamento});
-  return render_level(*this, kCatEconomica, std::move(call));
+  return render_level(*this, kCatEconomica,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@Orgao", "&orgao=", Orgao},
+                                  {"@Unidade", "&unid=", Unidade},
+                                  {"@Departamento", "&depto=", Departamento},
+                                  department_switch(UsaDepartamento)}));
 }
 
 LUMETRA_REGISTER(CPDespesaClassInst, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaClassInst> b(info);
-  b.creatable();
-  register_expense_properties(b);
+  auto b = expense_class<CPDespesaClassInst>(info);
   b.method("MontaDespesaClassInstOrgao", &CPDespesaClassInst::MontaDespesaClassInstOrgao,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
-            arg("tipoArquivo")})
+           level_arguments({"UsaDepartamento"}))
       .at(6);
   b.method("MontaDespesaClassInstUnidade", &CPDespesaClassInst::MontaDespesaClassInstUnidade,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Orgao", "UsaDepartamento"}))
       .at(7);
   b.method("MontaDespesaClassInstDepartamento", &CPDespesaClassInst::MontaDespesaClassInstDepartamento,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"), arg("Unidade"),
-            arg("Titulo"), arg("tipoArquivo")})
+           level_arguments({"Orgao", "Unidade", "Titulo"}))
       .at(8);
   b.method("MontaDespesaClassInstCatEconomica", &CPDespesaClassInst::MontaDespesaClassInstCatEconomica,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Orgao"), arg("Unidade"),
-            arg("Departamento"), arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Orgao", "Unidade", "Departamento", "UsaDepartamento"}))
       .at(9);
 }
 

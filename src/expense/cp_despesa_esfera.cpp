@@ -48,10 +48,9 @@ const LevelPage kCatEconomica{
 std::string CPDespesaEsfera::MontaDespesaEsfera(const std::string& Ano, const std::string& mesInicial,
                                                 const std::string& mesFinal, const std::string& UnidadeGestora,
                                                 const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  return render_level(*this, kEsfera, std::move(call));
+  return render_level(*this, kEsfera,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {department_switch(UsaDepartamento)}));
 }
 
 std::string CPDespesaEsfera::MontaDespesaEsferaCatEconomica(const std::string& Ano, const std::string& mesInicial,
@@ -59,26 +58,16 @@ std::string CPDespesaEsfera::MontaDespesaEsferaCatEconomica(const std::string& A
                                                             const std::string& UnidadeGestora,
                                                             const std::string& Esfera,
                                                             const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Esfera", Esfera});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&esfera=", Esfera});
-  return render_level(*this, kCatEconomica, std::move(call));
+  return render_level(*this, kCatEconomica,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@Esfera", "&esfera=", Esfera}, department_switch(UsaDepartamento)}));
 }
 
 LUMETRA_REGISTER(CPDespesaEsfera, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaEsfera> b(info);
-  b.creatable();
-  register_expense_properties(b);
-  b.method("MontaDespesaEsfera", &CPDespesaEsfera::MontaDespesaEsfera,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
-            arg("tipoArquivo")})
-      .at(6);
+  auto b = expense_class<CPDespesaEsfera>(info);
+  b.method("MontaDespesaEsfera", &CPDespesaEsfera::MontaDespesaEsfera, level_arguments({"UsaDepartamento"})).at(6);
   b.method("MontaDespesaEsferaCatEconomica", &CPDespesaEsfera::MontaDespesaEsferaCatEconomica,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Esfera"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Esfera", "UsaDepartamento"}))
       .at(7);
 }
 

@@ -88,9 +88,7 @@ std::string CPDespesaFonteCategoria::MontaDespesaFonteCatFoRecurso(const std::st
                                                                    const std::string& UnidadeGestora,
                                                                    const std::string& /*idNatureza*/,
                                                                    int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  return render_level(*this, kFoRecurso, std::move(call));
+  return render_level(*this, kFoRecurso, level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo));
 }
 
 std::string CPDespesaFonteCategoria::MontaDespesaFonteCatDetalhamento(const std::string& Ano,
@@ -99,11 +97,9 @@ std::string CPDespesaFonteCategoria::MontaDespesaFonteCatDetalhamento(const std:
                                                                       const std::string& UnidadeGestora,
                                                                       const std::string& foRecurso,
                                                                       int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@FonteRecurso", foRecurso});
-  call.link_base.push_back({"&forecurso=", foRecurso});
-  return render_level(*this, kDetalhamento, std::move(call));
+  return render_level(*this, kDetalhamento,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@FonteRecurso", "&forecurso=", foRecurso}}));
 }
 
 std::string CPDespesaFonteCategoria::MontaDespesaFonteCategoria(const std::string& Ano, const std::string& mesInicial,
@@ -112,31 +108,22 @@ std::string CPDespesaFonteCategoria::MontaDespesaFonteCategoria(const std::strin
                                                                 const std::string& foRecurso,
                                                                 const std::string& Detalhamento,
                                                                 int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@FonteRecurso", foRecurso});
-  call.parameters.push_back({"@Detalhamento", Detalhamento});
-  call.link_base.push_back({"&forecurso=", foRecurso});
-  call.link_base.push_back({"&det=", Detalhamento});
-  return render_level(*this, kCatEconomica, std::move(call));
+  return render_level(*this, kCatEconomica,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@FonteRecurso", "&forecurso=", foRecurso},
+                                  {"@Detalhamento", "&det=", Detalhamento}}));
 }
 
 LUMETRA_REGISTER(CPDespesaFonteCategoria, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaFonteCategoria> b(info);
-  b.creatable();
-  register_expense_properties(b);
+  auto b = expense_class<CPDespesaFonteCategoria>(info);
   b.method("MontaDespesaFonteCatFoRecurso", &CPDespesaFonteCategoria::MontaDespesaFonteCatFoRecurso,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("idNatureza"),
-            arg("tipoArquivo")})
+           level_arguments({"idNatureza"}))
       .at(6);
   b.method("MontaDespesaFonteCatDetalhamento", &CPDespesaFonteCategoria::MontaDespesaFonteCatDetalhamento,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("foRecurso"),
-            arg("tipoArquivo")})
+           level_arguments({"foRecurso"}))
       .at(7);
   b.method("MontaDespesaFonteCategoria", &CPDespesaFonteCategoria::MontaDespesaFonteCategoria,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("foRecurso"),
-            arg("Detalhamento"), arg("tipoArquivo")})
+           level_arguments({"foRecurso", "Detalhamento"}))
       .at(8);
 }
 

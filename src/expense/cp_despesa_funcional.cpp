@@ -87,18 +87,13 @@ const LevelPage kCatEconomica{
     .choose_next_screen = creditors_screen,
 };
 
-// The call of a level-2 method: the function's parameters and link base,
-// then the other branch's code as the fixed "-1".
+// The call of a level-2 method: the function's code, then the other
+// branch's code as the fixed "-1" in the links.
 LevelCall branch_call(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
                       const std::string& UnidadeGestora, const std::string& Funcao,
                       const std::string& UsaDepartamento, const char* other_key, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Funcao", Funcao});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&funcao=", Funcao});
-  call.link_base.push_back({other_key, "-1"});
-  return call;
+  return level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                    {{"@Funcao", "&funcao=", Funcao}, department_switch(UsaDepartamento), {nullptr, other_key, "-1"}});
 }
 
 }  // namespace
@@ -107,9 +102,8 @@ std::string CPDespesaFuncional::MontaDespesaFuncionalFuncao(const std::string& A
                                                             const std::string& mesFinal,
                                                             const std::string& UnidadeGestora,
                                                             const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
+  LevelCall call = level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                              {department_switch(UsaDepartamento)});
   if (funcaoSelecionada > 0) call.parameters.push_back({"@FuncaoSelecionada", std::to_string(funcaoSelecionada)});
   return render_level(*this, kFuncao, std::move(call));
 }
@@ -143,39 +137,28 @@ std::string CPDespesaFuncional::MontaDespesaFuncionalCatEconomica(
     const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
     const std::string& UnidadeGestora, const std::string& Funcao, const std::string& SubFuncao,
     const std::string& Programa, const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Funcao", Funcao});
-  call.parameters.push_back({"@SubFuncao", SubFuncao});
-  call.parameters.push_back({"@Programa", Programa});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&funcao=", Funcao});
-  call.link_base.push_back({"&sfuncao=", SubFuncao});
-  call.link_base.push_back({"&programa=", Programa});
-  return render_level(*this, kCatEconomica, std::move(call));
+  return render_level(*this, kCatEconomica,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@Funcao", "&funcao=", Funcao},
+                                  {"@SubFuncao", "&sfuncao=", SubFuncao},
+                                  {"@Programa", "&programa=", Programa},
+                                  department_switch(UsaDepartamento)}));
 }
 
 LUMETRA_REGISTER(CPDespesaFuncional, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaFuncional> b(info);
-  b.creatable();
-  register_expense_properties(b, 6);
+  auto b = expense_class<CPDespesaFuncional>(info, 6);
   b.property("funcaoSelecionada", &CPDespesaFuncional::funcaoSelecionada).at(5);
   b.method("MontaDespesaFuncionalFuncao", &CPDespesaFuncional::MontaDespesaFuncionalFuncao,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
-            arg("tipoArquivo")})
+           level_arguments({"UsaDepartamento"}))
       .at(7);
   b.method("MontaDespesaFuncionalSubFuncao", &CPDespesaFuncional::MontaDespesaFuncionalSubFuncao,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Funcao", "UsaDepartamento"}))
       .at(8);
   b.method("MontaDespesaFuncionalPrograma", &CPDespesaFuncional::MontaDespesaFuncionalPrograma,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Funcao", "UsaDepartamento"}))
       .at(9);
   b.method("MontaDespesaFuncionalCatEconomica", &CPDespesaFuncional::MontaDespesaFuncionalCatEconomica,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Funcao"), arg("SubFuncao"),
-            arg("Programa"), arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Funcao", "SubFuncao", "Programa", "UsaDepartamento"}))
       .at(10);
 }
 

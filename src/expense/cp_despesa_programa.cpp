@@ -38,22 +38,18 @@ const LevelPage kCatEconomica{
 std::string CPDespesaPrograma::MontaDespesaPrograma(const std::string& Ano, const std::string& mesInicial,
                                                     const std::string& mesFinal, const std::string& UnidadeGestora,
                                                     const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  return render_level(*this, kPrograma, call);
+  return render_level(*this, kPrograma,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {department_switch(UsaDepartamento)}));
 }
 
 std::string CPDespesaPrograma::MontaDespesaProgramaAcao(const std::string& Ano, const std::string& mesInicial,
                                                         const std::string& mesFinal, const std::string& UnidadeGestora,
                                                         const std::string& Programa,
                                                         const std::string& UsaDepartamento, int16_t tipoArquivo) {
-  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
-                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Programa", Programa});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&programa=", Programa});
-  return render_level(*this, kAcao, call);
+  return render_level(*this, kAcao,
+                      level_call(Ano, mesInicial, mesFinal, UnidadeGestora, tipoArquivo,
+                                 {{"@Programa", "&programa=", Programa}, department_switch(UsaDepartamento)}));
 }
 
 std::string CPDespesaPrograma::MontaDespesaProgramaCatEconomica(
@@ -63,32 +59,22 @@ std::string CPDespesaPrograma::MontaDespesaProgramaCatEconomica(
   // Every unit's natures, whatever unit was chosen above.
   LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, "-1"),
                  filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
-  call.parameters.push_back({"@Programa", Programa});
-  call.parameters.push_back({"@Projeto", Projeto});
-  call.parameters.push_back({"@Destino", Destino});
-  call.parameters.push_back({"@UsaDepartamento", UsaDepartamento});
-  call.link_base.push_back({"&programa=", Programa});
-  call.link_base.push_back({"&projeto=", Projeto});
-  call.link_base.push_back({"&dest=", Destino});
-  return render_level(*this, kCatEconomica, call);
+  add_chosen(call, {{"@Programa", "&programa=", Programa},
+                    {"@Projeto", "&projeto=", Projeto},
+                    {"@Destino", "&dest=", Destino},
+                    department_switch(UsaDepartamento)});
+  return render_level(*this, kCatEconomica, std::move(call));
 }
 
 LUMETRA_REGISTER(CPDespesaPrograma, 0) {
-  using hosting::arg;
-  hosting::ClassBuilder<CPDespesaPrograma> b(info);
-  b.creatable();
-  register_expense_properties(b);
-  b.method("MontaDespesaPrograma", &CPDespesaPrograma::MontaDespesaPrograma,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("UsaDepartamento"),
-            arg("tipoArquivo")})
+  auto b = expense_class<CPDespesaPrograma>(info);
+  b.method("MontaDespesaPrograma", &CPDespesaPrograma::MontaDespesaPrograma, level_arguments({"UsaDepartamento"}))
       .at(6);
   b.method("MontaDespesaProgramaAcao", &CPDespesaPrograma::MontaDespesaProgramaAcao,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Programa"),
-            arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Programa", "UsaDepartamento"}))
       .at(7);
   b.method("MontaDespesaProgramaCatEconomica", &CPDespesaPrograma::MontaDespesaProgramaCatEconomica,
-           {arg("Ano"), arg("mesInicial"), arg("mesFinal"), arg("UnidadeGestora"), arg("Programa"), arg("Projeto"),
-            arg("Destino"), arg("UsaDepartamento"), arg("tipoArquivo")})
+           level_arguments({"Programa", "Projeto", "Destino", "UsaDepartamento"}))
       .at(8);
 }
 

@@ -14,4 +14,13 @@ template <class C> void register_expense_properties(hosting::ClassBuilder<C>& b,
   register_report_properties(b, caminho_position);
 }
 
+// Starts the description of a creatable expense class: the builder, with its
+// five properties registered.
+template <class C> hosting::ClassBuilder<C> expense_class(hosting::ClassInfo& info, int caminho_position = 5) {
+  hosting::ClassBuilder<C> b(info);
+  b.creatable();
+  register_expense_properties(b, caminho_position);
+  return b;
+}
+
 }  // namespace lumetra

@@ -243,6 +243,29 @@ std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesIni
   return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
 }
 
+void add_chosen(LevelCall& call, std::initializer_list<Chosen> chosen) {
+  for (const Chosen& c : chosen) {
+    if (c.parameter) call.parameters.push_back({c.parameter, c.value});
+    if (c.key) call.link_base.push_back({c.key, c.value});
+  }
+}
+
+LevelCall level_call(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+                     const std::string& UnidadeGestora, int16_t tipoArquivo, std::initializer_list<Chosen> chosen) {
+  LevelCall call{Ano, filter_parameters(Ano, mesInicial, mesFinal, UnidadeGestora),
+                 filter_pairs(Ano, mesInicial, mesFinal, UnidadeGestora), tipoArquivo};
+  add_chosen(call, chosen);
+  return call;
+}
+
+std::vector<hosting::Param> level_arguments(std::initializer_list<const char*> own) {
+  std::vector<hosting::Param> out;
+  for (const char* name : {"Ano", "mesInicial", "mesFinal", "UnidadeGestora"}) out.push_back(hosting::arg(name));
+  for (const char* name : own) out.push_back(hosting::arg(name));
+  out.push_back(hosting::arg("tipoArquivo"));
+  return out;
+}
+
 std::string render_level(ExpenseReport& report, const LevelPage& level, LevelCall call) {
   return trapped_page(report, level.report_name, [&] { return render_rows(report, level, call); });
 }

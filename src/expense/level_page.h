@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,6 +119,32 @@ struct LevelCall {
   std::function<std::string()> hand_over = {};
   int16_t hand_over_shift = 0;
 };
+
+// A value a level binds as `parameter` and writes after `key` into its link
+// base; nullptr leaves either out (the department switch is bound only, a
+// fixed "-1" of another branch is carried only).
+struct Chosen {
+  const char* parameter;
+  const char* key;
+  std::string value;
+};
+
+// The department switch, bound after the level's codes and never carried.
+inline Chosen department_switch(const std::string& UsaDepartamento) {
+  return {"@UsaDepartamento", nullptr, UsaDepartamento};
+}
+
+// Adds each of `chosen`, in order, to the call's parameters and link base.
+void add_chosen(LevelCall& call, std::initializer_list<Chosen> chosen);
+
+// The usual call of a level: the four filters bound and leading the link
+// base, then each of `chosen` in order.
+LevelCall level_call(const std::string& Ano, const std::string& mesInicial, const std::string& mesFinal,
+                     const std::string& UnidadeGestora, int16_t tipoArquivo, std::initializer_list<Chosen> chosen = {});
+
+// The declared arguments of a level method: the four filters, `own` in
+// order, then tipoArquivo.
+std::vector<hosting::Param> level_arguments(std::initializer_list<const char*> own = {});
 
 // The four filter parameters every level binds first.
 std::vector<Pair> filter_parameters(const std::string& Ano, const std::string& mesInicial,
