@@ -59,15 +59,7 @@ std::string coded(const db::Recordset& d, const char* code, const char* name) {
 // Opening, title and the identification rows, up to "Esfera:".
 void identification_rows(HeaderRows& rows, const db::Recordset& d, const HeaderContext& c) {
   open_framed_block(rows.target(), c.details_screen->Titulo, 8);
-  rows.open()
-      .markup("<td width=\"10%\"></td><td width=\"15%\" align=\"right\">")
-      .markup(kPortalTitle)
-      .markup(" - &nbsp;</td><td width=\"25%\">")
-      .text(field_text(d, "ds_NomePrefeitura"))
-      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + update_time_text() +
-              "</td><td width=\"10%\"></td>")
-      .close();
-  rows.spacer();
+  entity_row(rows, d);
   rows.open().markup("<td width=\"10%\"></td>");
   period_cells(rows, d, c);
   rows.close().spacer();
@@ -265,6 +257,18 @@ void open_framed_block(std::string& out, std::string_view title, int colspan) {
   out += "</div><div style=\"float:right;margin-top:-13px;\">"
          "<a href=\"javascript:MinMax('MinMaxEmpenho', 'tbEmpenho');\">"
          "<img id=\"MinMaxEmpenho\" src=\"min.png\" alt=\"Minimizar\" /></a></div></th></tr>";
+}
+
+void entity_row(HeaderRows& rows, const db::Recordset& d) {
+  rows.open()
+      .markup("<td width=\"10%\"></td><td width=\"15%\" align=\"right\">")
+      .markup(kPortalTitle)
+      .markup(" - &nbsp;</td><td width=\"25%\">")
+      .text(field_text(d, "ds_NomePrefeitura"))
+      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + update_time_text() +
+              "</td><td width=\"10%\"></td>")
+      .close();
+  rows.spacer();
 }
 
 std::string update_time_text() {

@@ -61,6 +61,11 @@ void open_framed_block(std::string& out, std::string_view title, int colspan);
 // The present local time as "DD/MM/YYYY HH:mm".
 std::string update_time_text();
 
+// The entity row a commitment page's header table opens with, and the
+// spacer after it: the portal's title, the entity's name
+// (ds_NomePrefeitura of `d`) and the update time.
+void entity_row(HeaderRows& rows, const db::Recordset& d);
+
 // "DD/MM/YYYY" of a date (its date part); "" for Null.
 std::string dmy_date(const Variant& v);
 

@@ -113,15 +113,7 @@ std::string header_table(CPCredores& report, const DetailPage& page, const Call&
   HeaderRows rows(out);
   const bool R = page.remains;
   rows.markup("<table id=\"tbEmpenho\" width=\"100%\" cellpadding=\"1px\" cellspacing=\"0px\" class=\"Class_Relatorio\">");
-  rows.open()
-      .markup("<td width=\"10%\"></td><td width=\"15%\" align=\"right\">")
-      .markup(kPortalTitle)
-      .markup(" - &nbsp;</td><td width=\"25%\">")
-      .text(field_text(d, "ds_NomePrefeitura"))
-      .markup("</td><td width=\"15%\" align=\"right\">Atualizado em:&nbsp;</td><td width=\"25%\">" + update_time_text() +
-              "</td><td width=\"10%\"></td>")
-      .close();
-  rows.spacer();
+  entity_row(rows, d);
   // The period: the dates when both are given, else the months and the year.
   rows.open().markup("<td width=\"10%\"></td>");
   const std::string di = trim(c.DataInicial), df = trim(c.DataFinal);
