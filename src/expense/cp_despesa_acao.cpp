@@ -38,12 +38,9 @@ const LevelPage kProjeto{
     /*title_only_with_rows=*/false, /*leading_empty_header=*/true, project_title,
 };
 
-const LevelPage kCatEconomica{
-    "Despesa Ação Natureza da Despesa", "Tela_DespesaAcaoCategoriaEconomica", "Tela_DespesaAcaoCredores",
-    "up_CP_Despesa_Acao_CatEconomica", "up_CP_Despesa_Acao_CatEconomica_NBCASP", "Nat. da Despesa: ", nullptr,
-    {{"&categoria=", nullptr}},
-    "center", "class=\"Class_TDSilver\"", "No Período - Valor Em Liquidação", true, NoteRule::OnlyZero,
-};
+const LevelPage kCatEconomica =
+    nature_level("Despesa Ação Natureza da Despesa", "Tela_DespesaAcaoCategoriaEconomica", "Tela_DespesaAcaoCredores",
+                 "up_CP_Despesa_Acao_CatEconomica", "up_CP_Despesa_Acao_CatEconomica_NBCASP");
 
 }  // namespace
 

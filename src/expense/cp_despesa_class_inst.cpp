@@ -42,9 +42,7 @@ const LevelPage kOrgao{
     .row_keys = {{"&orgao=", "cd_Orgao"}},
     .description_align = "right",
     .description_class = "class=\"Class_TDGray\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
     .totals = false,
-    .note = NoteRule::OnlyZero,
 };
 
 const LevelPage kUnidade{
@@ -56,11 +54,7 @@ const LevelPage kUnidade{
     .history_label = "Unidade: ",
     .description_field = "ds_UnidadeOrcamentaria",
     .row_keys = {{"&unid=", "cd_Unidade"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
     .totals = false,
-    .note = NoteRule::OnlyZero,
     .choose_next_screen = units_next_screen,
 };
 
@@ -73,30 +67,16 @@ const LevelPage kDepartamento{
     .history_label = "Class. Inst.: ",
     .description_field = "ds_UnidadeOrcamentaria",
     .row_keys = {{"&depto=", "cd_Departamento"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
     .totals = false,
     .note = NoteRule::Never,
     .title = department_title,
 };
 
-const LevelPage kCatEconomica{
-    .report_name = "Despesa Classificação Institucional Natureza da Despesa",
-    .screen = "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica",
-    .next_screen = "Tela_DespesaClassificacaoInstitucionalCredores",
-    .procedure = "up_CP_Despesa_Classificacao_Institucional_CatEconomica",
-    .procedure_nbcasp = "up_CP_Despesa_Classificacao_Institucional_CatEconomica_NBCASP",
-    .history_label = "Nat. da Despesa: ",
-    .description_field = nullptr,
-    .row_keys = {{"&categoria=", nullptr}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
-    .row_keys_nbcasp = {{"&idNatureza=", nullptr}},
-};
+const LevelPage kCatEconomica = nature_level(
+    "Despesa Classificação Institucional Natureza da Despesa",
+    "Tela_DespesaClassificacaoInstitucionalCategoriaEconomica", "Tela_DespesaClassificacaoInstitucionalCredores",
+    "up_CP_Despesa_Classificacao_Institucional_CatEconomica",
+    "up_CP_Despesa_Classificacao_Institucional_CatEconomica_NBCASP", "&idNatureza=");
 
 }  // namespace
 

@@ -21,27 +21,13 @@ const LevelPage kEsfera{
     .row_keys = {{"&esfera=", "cd_Esfera"}},
     .description_align = "right",
     .description_class = "class=\"Class_TDGray\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
     .committed_caption = "Valor Empenhado",
 };
 
-const LevelPage kCatEconomica{
-    .report_name = "Despesa Esfera Natureza da Despesa",
-    .screen = "Tela_DespesaEsferaCategoriaEconomica",
-    .next_screen = "Tela_DespesaEsferaCredores",
-    .procedure = "up_CP_Despesa_Esfera_CatEconomica",
-    .procedure_nbcasp = "up_CP_Despesa_Esfera_CatEconomica_NBCASP",
-    .history_label = "Nat. da Despesa: ",
-    .description_field = nullptr,
-    .row_keys = {{"&categoria=", nullptr}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
-};
+const LevelPage kCatEconomica =
+    nature_level("Despesa Esfera Natureza da Despesa", "Tela_DespesaEsferaCategoriaEconomica",
+                 "Tela_DespesaEsferaCredores", "up_CP_Despesa_Esfera_CatEconomica",
+                 "up_CP_Despesa_Esfera_CatEconomica_NBCASP");
 
 }  // namespace
 

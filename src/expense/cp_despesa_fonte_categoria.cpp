@@ -38,11 +38,6 @@ const LevelPage kFoRecurso{
     .history_label = "Fonte Recursos: ",
     .description_field = "ds_FonteRecurso",
     .row_keys = {{"&forecurso=", "cd_FonteRecurso"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
 };
 
 const LevelPage kDetalhamento{
@@ -54,31 +49,15 @@ const LevelPage kDetalhamento{
     .history_label = "Detalhamento: ",
     .description_field = "cd_Aplicacao",
     .row_keys = {{"&det=", "cd_Aplicacao"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
     .committed_caption = "Valor Empenhado",
     .describe = detail_text,
     .description_field2 = "nm_Aplicacao",
 };
 
-const LevelPage kCatEconomica{
-    .report_name = "Despesa Fonte Categoria Niveis",
-    .screen = "Tela_DespesaFonteRecursoCategoriaEconomica",
-    .next_screen = "Tela_DespesaFonteRecursoCredores",
-    .procedure = "up_CP_Despesa_Fonte_CatEconomica",
-    .procedure_nbcasp = "up_CP_Despesa_Fonte_CatEconomica_NBCASP",
-    .history_label = "Nat. da Despesa: ",
-    .description_field = nullptr,
-    .row_keys = {{"&categoria=", nullptr}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
-};
+const LevelPage kCatEconomica =
+    nature_level("Despesa Fonte Categoria Niveis", "Tela_DespesaFonteRecursoCategoriaEconomica",
+                 "Tela_DespesaFonteRecursoCredores", "up_CP_Despesa_Fonte_CatEconomica",
+                 "up_CP_Despesa_Fonte_CatEconomica_NBCASP");
 
 }  // namespace
 

@@ -32,9 +32,6 @@ const LevelPage kFuncao{
     .row_keys = {{"&funcao=", "cd_Funcao"}},
     .description_align = "right",
     .description_class = "class=\"Class_TDGray\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
 };
 
 const LevelPage kSubFuncao{
@@ -46,11 +43,6 @@ const LevelPage kSubFuncao{
     .history_label = "SubFunção: ",
     .description_field = "ds_SubFuncao",
     .row_keys = {{"&sfuncao=", "cd_SubFuncao"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
 };
 
 const LevelPage kPrograma{
@@ -62,30 +54,15 @@ const LevelPage kPrograma{
     .history_label = "Programa: ",
     .description_field = "ds_Programa",
     .row_keys = {{"&programa=", "cd_Programa"}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
 };
 
-const LevelPage kCatEconomica{
-    .report_name = "Despesa Funcional Natureza da Despesa",
-    .screen = "Tela_DespesaFuncaoCategoriaEconomica",
-    .next_screen = "Tela_DespesaFuncaoCredores",
-    .procedure = "up_CP_Despesa_Funcional_CatEconomica",
-    .procedure_nbcasp = "up_CP_Despesa_Funcional_CatEconomica_NBCASP",
-    .history_label = "Nat. da Despesa: ",
-    .description_field = nullptr,
-    .row_keys = {{"&categoria=", nullptr}},
-    .description_align = "center",
-    .description_class = "class=\"Class_TDSilver\"",
-    .liquidation_caption = "No Período - Valor Em Liquidação",
-    .totals = true,
-    .note = NoteRule::OnlyZero,
-    .row_keys_nbcasp = {{"&idNatureza=", nullptr}},
-    .choose_next_screen = creditors_screen,
-};
+const LevelPage kCatEconomica = [] {
+  LevelPage page = nature_level("Despesa Funcional Natureza da Despesa", "Tela_DespesaFuncaoCategoriaEconomica",
+                                "Tela_DespesaFuncaoCredores", "up_CP_Despesa_Funcional_CatEconomica",
+                                "up_CP_Despesa_Funcional_CatEconomica_NBCASP", "&idNatureza=");
+  page.choose_next_screen = creditors_screen;
+  return page;
+}();
 
 // The call of a level-2 method: the function's code, then the other
 // branch's code as the fixed "-1" in the links.

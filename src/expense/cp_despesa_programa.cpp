@@ -26,12 +26,13 @@ const LevelPage kAcao{
     "center", "class=\"Class_TDSilver\"", "No Período - Valor Em Liquidação", false, NoteRule::UpToZero,
 };
 
-const LevelPage kCatEconomica{
-    kReport, "Tela_DespesaProgramaCategoriaEconomica", "Tela_DespesaProgramaCredores",
-    "up_CP_Despesa_Programa_CatEconomica", "up_CP_Despesa_Programa_CatEconomica_NBCASP", "Nat. da Despesa: ", nullptr,
-    {{"&categoria=", nullptr}},
-    "center", "class=\"Class_TDSilver\"", "No Período - Valor Em Liquidação", false, NoteRule::OnlyZero,
-};
+// No level of this view totals.
+const LevelPage kCatEconomica = [] {
+  LevelPage page = nature_level(kReport, "Tela_DespesaProgramaCategoriaEconomica", "Tela_DespesaProgramaCredores",
+                                "up_CP_Despesa_Programa_CatEconomica", "up_CP_Despesa_Programa_CatEconomica_NBCASP");
+  page.totals = false;
+  return page;
+}();
 
 }  // namespace
 

@@ -243,6 +243,22 @@ std::vector<Pair> filter_pairs(const std::string& Ano, const std::string& mesIni
   return {{"&ano=", Ano}, {"&mesinicial=", mesInicial}, {"&mesfinal=", mesFinal}, {"&unidadegestora=", UnidadeGestora}};
 }
 
+LevelPage nature_level(const char* report_name, const char* screen, const char* next_screen, const char* procedure,
+                       const char* procedure_nbcasp, const char* nbcasp_key) {
+  LevelPage page{
+      .report_name = report_name,
+      .screen = screen,
+      .next_screen = next_screen,
+      .procedure = procedure,
+      .procedure_nbcasp = procedure_nbcasp,
+      .history_label = "Nat. da Despesa: ",
+      .description_field = nullptr,
+      .row_keys = {{"&categoria=", nullptr}},
+  };
+  if (nbcasp_key) page.row_keys_nbcasp = {{nbcasp_key, nullptr}};
+  return page;
+}
+
 void add_chosen(LevelCall& call, std::initializer_list<Chosen> chosen) {
   for (const Chosen& c : chosen) {
     if (c.parameter) call.parameters.push_back({c.parameter, c.value});

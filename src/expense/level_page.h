@@ -59,11 +59,12 @@ struct LevelPage {
   const char* history_label;       // the table's legenda
   const char* description_field;   // the description cell; nullptr: the nature text
   std::vector<RowKey> row_keys;    // the row's own pairs, in order
-  const char* description_align;   // "Descrição" header cell: alignment
-  const char* description_class;   // and attribute text
-  const char* liquidation_caption; // the optional liquidation column
-  bool totals;                     // the table ends with a totals row
-  NoteRule note;
+  // The presentation most levels share, unless a level says otherwise.
+  const char* description_align = "center";                    // "Descrição" header cell: alignment
+  const char* description_class = "class=\"Class_TDSilver\"";  // and attribute text
+  const char* liquidation_caption = "No Período - Valor Em Liquidação";  // the optional liquidation column
+  bool totals = true;                  // the table ends with a totals row
+  NoteRule note = NoteRule::OnlyZero;
   bool title_only_with_rows = false;   // the empty-result table has no title
   bool leading_empty_header = false;   // an empty header entry before "Descrição"
   // The table title from this screen's title and the call, or nullptr for
@@ -145,6 +146,12 @@ LevelCall level_call(const std::string& Ano, const std::string& mesInicial, cons
 // The declared arguments of a level method: the four filters, `own` in
 // order, then tipoArquivo.
 std::vector<hosting::Param> level_arguments(std::initializer_list<const char*> own = {});
+
+// The nature-of-expense level that ends a view: one row per nature, its
+// nature text described, linking with "&categoria=" in every year or, from
+// 2013, with `nbcasp_key` and the nature id when one is given.
+LevelPage nature_level(const char* report_name, const char* screen, const char* next_screen, const char* procedure,
+                       const char* procedure_nbcasp, const char* nbcasp_key = nullptr);
 
 // The four filter parameters every level binds first.
 std::vector<Pair> filter_parameters(const std::string& Ano, const std::string& mesInicial,
