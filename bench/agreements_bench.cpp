@@ -5,13 +5,10 @@
 // reads it cannot avoid. Goal: the list within 2x the loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
-#include "platform/settings/settings.h"
+#include "bench_warehouse.h"
 #include "transfers/cp_transferencias.h"
 
 namespace {
@@ -25,57 +22,23 @@ const char* kList =
     " WHERE ANO_CONVENIO_INICIAL = @AnoCelebracao AND COALESCE(@UnidadeGestora, @DataInicial, @DataFinal, @Convenio)"
     " IS NOT NULL ORDER BY ordem";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // A temporary installation: 20,000 agreements received in 2014, each with a
 // long object that the list cuts.
-struct Warehouse {
-  std::string root;
+struct Warehouse : bench::Installation {
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/DW_LC131.db").c_str(), &db);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE t_convenio(ordem int, ds_UnidadeGestora varchar(120), data_celebracao varchar(10),"
-        " nome_orgao_concedente varchar(120), tipo_convenio varchar(60), nome_beneficiario varchar(120),"
-        " objeto varchar(400), UNIDADE_GESTORA int, ANO_CONVENIO_INICIAL int, NUM_CONVENIO_INICIAL varchar(20),"
-        " NUMERO_TIPO_CONVENIO int);"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(kRows) + ")"
-        " INSERT INTO t_convenio SELECT i, 'Prefeitura Municipal de Vale Verde', printf('%02d/%02d/2014', 1 + i % 28,"
-        " 1 + i % 12), 'Secretaria de Estado da Educação', 'Convênio de Repasse', 'Prefeitura Municipal de Vale Verde',"
-        " 'Execução de obras de pavimentação, drenagem e sinalização de vias urbanas do município, conforme o plano '"
-        " || 'de trabalho aprovado, lote ' || i, 1 + i % 3, 2014, printf('%05d/2014', i), 1 + i % 11 FROM k;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "up_CP_Convenio_Nivel1", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "@UnidadeGestora, @AnoCelebracao, @DataInicial, @DataFinal, @Convenio", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, kList, -1, SQLITE_STATIC);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::Database db(path("DW_LC131"));
+    bench::run(db, bench::warehouse_tables(50) +
+                       "CREATE TABLE t_convenio(ordem int, ds_UnidadeGestora varchar(120), data_celebracao varchar(10),"
+                       " nome_orgao_concedente varchar(120), tipo_convenio varchar(60), nome_beneficiario varchar(120),"
+                       " objeto varchar(400), UNIDADE_GESTORA int, ANO_CONVENIO_INICIAL int, NUM_CONVENIO_INICIAL varchar(20),"
+                       " NUMERO_TIPO_CONVENIO int);"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + std::to_string(kRows) + ")"
+                       " INSERT INTO t_convenio SELECT i, 'Prefeitura Municipal de Vale Verde', printf('%02d/%02d/2014', 1 + i % 28,"
+                       " 1 + i % 12), 'Secretaria de Estado da Educação', 'Convênio de Repasse', 'Prefeitura Municipal de Vale Verde',"
+                       " 'Execução de obras de pavimentação, drenagem e sinalização de vias urbanas do município, conforme o plano '"
+                       " || 'de trabalho aprovado, lote ' || i, 1 + i % 3, 2014, printf('%05d/2014', i), 1 + i % 11 FROM k;");
+    bench::add_procedure(db, "up_CP_Convenio_Nivel1", "@UnidadeGestora, @AnoCelebracao, @DataInicial, @DataFinal, @Convenio",
+                         kList);
   }
 };
 
@@ -90,25 +53,16 @@ void BM_AgreementsLastPage(benchmark::State& state) {
   c.strData = "DW_LC131";
   c.URLLink = "Convenios.aspx?visao=2";
   const std::string last = std::to_string(kRows / 50);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = c.MontaConvenios(2014, "1", "12", "-1", "R", last, 0);
-    bytes = html.size();
-    if (html.find("Página " + last + " de " + last) == std::string::npos) {
-      state.SkipWithError(html.substr(0, 200).c_str());
-    }
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state, [&] { return c.MontaConvenios(2014, "1", "12", "-1", "R", last, 0); },
+      [&](const std::string& html) { return html.find("Página " + last + " de " + last) != std::string::npos; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_AgreementsLastPage)->Unit(benchmark::kMillisecond);
 
 // The same rows stepped and their fields read, on bare sqlite3.
 void BM_BareFetch(benchmark::State& state) {
-  Warehouse& w = warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open((w.root + "/warehouse/DW_LC131.db").c_str(), &db);
+  bench::Database db(warehouse().path("DW_LC131"));
   sqlite3_stmt* list = nullptr;
   sqlite3_prepare_v2(db, kList, -1, &list, nullptr);
   for (auto _ : state) {
@@ -121,7 +75,7 @@ void BM_BareFetch(benchmark::State& state) {
     int64_t sum = 0;
     int rows = 0;
     while (sqlite3_step(list) == SQLITE_ROW) {
-      for (int f = 0; f < kFields; ++f) sum += sqlite3_column_bytes(list, f);
+      sum += bench::field_bytes(list, kFields);
       ++rows;
     }
     sqlite3_reset(list);
@@ -129,7 +83,6 @@ void BM_BareFetch(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   sqlite3_finalize(list);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
 

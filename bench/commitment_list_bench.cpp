@@ -6,15 +6,11 @@
 // all. Goal: the page within 2x the fetch.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "expense/empenho.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -33,59 +29,24 @@ const char* kBody =
     " @NrCGCCPF, @NomeFornecedor, @DataInicial, @DataFinal, 0) IS NOT NULL"
     " ORDER BY dt_EmissaoEmpenho, nr_Empenho";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // A temporary installation whose DW_LC131 holds the commitments of 2013.
-struct Warehouse {
-  std::string root;
-  std::string db_path;
+struct Warehouse : bench::Installation {
+  const std::string db_path = path("DW_LC131");
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    db_path = root + "/warehouse/DW_LC131.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(db_path.c_str(), &db);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo>"
-        "<Descricao>Em Liquidação</Descricao><Exibir>true</Exibir></Comando></Comandos></Aplicacao>', 0);"
-        "CREATE TABLE t_empenho(ano int, cd_UnidadeGestora int, ds_UnidadeGestora varchar(100), cd_Fornecedor int,"
-        " nm_Fornecedor varchar(100), dt_EmissaoEmpenho datetime, dt_AnoEmissao int, nr_Empenho varchar(20),"
-        " vl_Empenhado money, vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money, vl_Anulado money);"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows - 1) + ")"
-        " INSERT INTO t_empenho SELECT 2013, 1 + i % 3, 'Unidade gestora ' || (1 + i % 3), 900,"
-        " 'Distribuidora de Alimentos Serra Azul Ltda', date('2013-01-01', '+' || (i * 365 / " +
-            std::to_string(kRows) + ") || ' days'), 2013, printf('2013NE%05d', i + 1), 1000 + i * 1.25,"
-        " i * 0.05, 900 + i, 800 + i * 0.75, (i % 7) * 10.5 FROM n;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "up_CP_FornecedorUG_Empenho_NBCASP", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, kParams, -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, kBody, -1, SQLITE_STATIC);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::Database db(db_path);
+    bench::run(db,
+               bench::warehouse_tables(50, "<Aplicacao><Comandos><Comando><Codigo>Campo_Em_Liquidacao</Codigo>"
+                                           "<Descricao>Em Liquidação</Descricao><Exibir>true</Exibir></Comando>"
+                                           "</Comandos></Aplicacao>") +
+                   "CREATE TABLE t_empenho(ano int, cd_UnidadeGestora int, ds_UnidadeGestora varchar(100), cd_Fornecedor int,"
+                   " nm_Fornecedor varchar(100), dt_EmissaoEmpenho datetime, dt_AnoEmissao int, nr_Empenho varchar(20),"
+                   " vl_Empenhado money, vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money, vl_Anulado money);"
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows - 1) + ")"
+                   " INSERT INTO t_empenho SELECT 2013, 1 + i % 3, 'Unidade gestora ' || (1 + i % 3), 900,"
+                   " 'Distribuidora de Alimentos Serra Azul Ltda', date('2013-01-01', '+' || (i * 365 / " +
+                   std::to_string(kRows) + ") || ' days'), 2013, printf('2013NE%05d', i + 1), 1000 + i * 1.25,"
+                   " i * 0.05, 900 + i, 800 + i * 0.75, (i % 7) * 10.5 FROM n;");
+    bench::add_procedure(db, "up_CP_FornecedorUG_Empenho_NBCASP", kParams, kBody);
   }
 };
 
@@ -101,46 +62,27 @@ void BM_CommitmentListLastPage(benchmark::State& state) {
   e.URLLink = "Empenho.aspx?visao=3";
   e.strData = "DW_LC131";
   std::string note;
-  size_t bytes = 0;
   const std::string m = "-1";
-  for (auto _ : state) {
-    std::string html = e.MontaFornecedorUGEmpenho("Tela_Empenhos", "Tela_Empenho", "2013", m, m, m, m, m, m, m, m, m,
-                                                  m, m, m, m, m, m, m, m, m, "", "900", m, m, m, m, m,
-                                                  kRows / 100, "H", "105", 0, 0, note, 0);
-    bytes = html.size();
-    if (html.find("Total do período") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state,
+      [&] {
+        return e.MontaFornecedorUGEmpenho("Tela_Empenhos", "Tela_Empenho", "2013", m, m, m, m, m, m, m, m, m, m, m, m,
+                                          m, m, m, m, m, m, "", "900", m, m, m, m, m, kRows / 100, "H", "105", 0, 0,
+                                          note, 0);
+      },
+      [](const std::string& html) { return html.find("Total do período") != std::string::npos; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CommitmentListLastPage)->Unit(benchmark::kMillisecond);
 
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
-  warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kBody, -1, &st, nullptr);
+  bench::bare_fetch(state, warehouse().db_path, kBody, "ttittiiddddd", kRows, [](sqlite3_stmt* st) {
     int n = sqlite3_bind_parameter_count(st);
     for (int i = 1; i <= n; ++i) sqlite3_bind_text(st, i, "-1", -1, SQLITE_STATIC);
     sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2013", -1, SQLITE_STATIC);
     sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Fornecedor"), "900", -1, SQLITE_STATIC);
-    int64_t rows = 0;
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      for (int c : {0, 1, 3, 4}) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      for (int c : {2, 5, 6}) sum += sqlite3_column_int(st, c);
-      for (int c = 7; c < 12; ++c) sum += sqlite3_column_double(st, c);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    if (rows != kRows) state.SkipWithError("wrong row count");
-  }
-  sqlite3_close(db);
+  });
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
 

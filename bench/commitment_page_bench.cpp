@@ -5,15 +5,12 @@
 // cannot avoid. Goal: the page within 1.5x the loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "core/conexao.h"
 #include "expense/empenho.h"
-#include "platform/settings/settings.h"
 #include "services/query_runner.h"
 
 namespace {
@@ -24,81 +21,42 @@ const char* kLookUp =
     "SELECT nr_SequenciaSistema FROM CP_Dim_LiquidacoesPagamentosEmpenhos WHERE nr_sequencia = ?"
     " AND cd_unidadegestora = ? AND nr_empenho = ? AND cd_Fornecedor = ?";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
-void procedure(sqlite3* db, const char* name, const char* params, const std::string& body) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, params, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 3, body.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-}
-
 // A temporary installation: one commitment of 2014 with 2,000 withholdings
 // (no details row, so the page is its sections).
-struct Warehouse {
-  std::string root;
+struct Warehouse : bench::Installation {
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/DW_LC131.db").c_str(), &db);
+    bench::Database db(path("DW_LC131"));
     const std::string n = std::to_string(kRows);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE CP_Dim_Parametros(id_Parametros int, ds_UFPrefeitura varchar(2), ds_EstadoPrefeitura varchar(40),"
-        " ds_CidadePrefeitura varchar(60)); INSERT INTO CP_Dim_Parametros VALUES (1, 'SP', 'São Paulo', 'Quarvela');"
-        "CREATE TABLE t_ret(nr_Sequencia int, nr_SequenciaSistema int, vl_Retencao money, vl_EstornoRetencao money);"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
-        " INSERT INTO t_ret SELECT i, 100000 + i, 10 + i * 0.01, 1 FROM k;"
-        "CREATE TABLE CP_Dim_LiquidacoesPagamentosEmpenhos(nr_sequencia int, cd_unidadegestora int,"
-        " nr_empenho varchar(20), cd_Fornecedor int, nr_SequenciaSistema int);"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
-        " INSERT INTO CP_Dim_LiquidacoesPagamentosEmpenhos SELECT 100000 + i, 1, '77', 900, 200000 + i FROM k"
-        " UNION ALL SELECT 200000 + i, 1, '77', 900, i FROM k;"
-        "CREATE INDEX ix_lpe ON CP_Dim_LiquidacoesPagamentosEmpenhos(nr_sequencia);"
-        "CREATE TABLE CP_Dim_Empenhos_Localizacao_Gastos(EMPENHO int, UNIDADE_GESTORA int, ANO_EMISSAO int,"
-        " REGIAO varchar(60), BAIRRO varchar(60));");
+    bench::run(db,
+        bench::warehouse_tables(50) +
+            "CREATE TABLE CP_Dim_Parametros(id_Parametros int, ds_UFPrefeitura varchar(2), ds_EstadoPrefeitura varchar(40),"
+            " ds_CidadePrefeitura varchar(60)); INSERT INTO CP_Dim_Parametros VALUES (1, 'SP', 'São Paulo', 'Quarvela');"
+            "CREATE TABLE t_ret(nr_Sequencia int, nr_SequenciaSistema int, vl_Retencao money, vl_EstornoRetencao money);"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
+            " INSERT INTO t_ret SELECT i, 100000 + i, 10 + i * 0.01, 1 FROM k;"
+            "CREATE TABLE CP_Dim_LiquidacoesPagamentosEmpenhos(nr_sequencia int, cd_unidadegestora int,"
+            " nr_empenho varchar(20), cd_Fornecedor int, nr_SequenciaSistema int);"
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
+            " INSERT INTO CP_Dim_LiquidacoesPagamentosEmpenhos SELECT 100000 + i, 1, '77', 900, 200000 + i FROM k"
+            " UNION ALL SELECT 200000 + i, 1, '77', 900, i FROM k;"
+            "CREATE INDEX ix_lpe ON CP_Dim_LiquidacoesPagamentosEmpenhos(nr_sequencia);"
+            "CREATE TABLE CP_Dim_Empenhos_Localizacao_Gastos(EMPENHO int, UNIDADE_GESTORA int, ANO_EMISSAO int,"
+            " REGIAO varchar(60), BAIRRO varchar(60));");
     const char* movement = "@Empenho, @UnidadeGestora, @DataInicial, @DataFinal, @cdFornecedor";
-    procedure(db, "up_CP_FornecedorUG_Item_Empenho", "@UnGestora, @Empenho, @AnoEmissao",
-              "SELECT 'Serviço' AS ds_Item, 1 AS qt_ItemEmpenho, 'un' AS un_Item, 1000 AS \"vl_ItemEmpenho::money\","
-              " 1000 AS \"vl_TotalEmpenho::money\"");
+    bench::add_procedure(db, "up_CP_FornecedorUG_Item_Empenho", "@UnGestora, @Empenho, @AnoEmissao",
+                         "SELECT 'Serviço' AS ds_Item, 1 AS qt_ItemEmpenho, 'un' AS un_Item, 1000 AS \"vl_ItemEmpenho::money\","
+                         " 1000 AS \"vl_TotalEmpenho::money\"");
     for (const char* p : {"up_CP_Despesa_Detalhes_Empenho", "up_CP_Despesa_Detalhes_Empenho_NBCASP"}) {
-      procedure(db, p, "@MesInicial, @MesFinal, @UnGestora, @Empenho, @AnoEmissao",
-                "SELECT 1 AS x WHERE 0");
+      bench::add_procedure(db, p, "@MesInicial, @MesFinal, @UnGestora, @Empenho, @AnoEmissao", "SELECT 1 AS x WHERE 0");
     }
-    procedure(db, "up_CP_EmpenhoLiquidacoes", movement, "SELECT 1 AS x WHERE 0");
-    procedure(db, "up_CP_EmpenhoPagamentos", movement, "SELECT 1 AS x WHERE 0");
-    procedure(db, "up_CP_EmpenhoRetencao", movement,
-              "SELECT '15/03/2014' AS dt_Movimento, nr_Sequencia, nr_SequenciaSistema, 1 AS cd_unidadegestora,"
-              " '77' AS nr_empenho, 900 AS cd_Fornecedor, 'ISS retido' AS ds_ComplHistorico, vl_Retencao,"
-              " vl_EstornoRetencao FROM t_ret ORDER BY nr_Sequencia");
-    procedure(db, "up_CP_Documentos_Comprobatorios_Empenho_Itens",
-              "@UnGestora, @Empenho, @AnoEmissao, @MesIni, @MesFinal, @TipoEmpenho", "SELECT 1 AS x WHERE 0");
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::add_procedure(db, "up_CP_EmpenhoLiquidacoes", movement, "SELECT 1 AS x WHERE 0");
+    bench::add_procedure(db, "up_CP_EmpenhoPagamentos", movement, "SELECT 1 AS x WHERE 0");
+    bench::add_procedure(db, "up_CP_EmpenhoRetencao", movement,
+                         "SELECT '15/03/2014' AS dt_Movimento, nr_Sequencia, nr_SequenciaSistema, 1 AS cd_unidadegestora,"
+                         " '77' AS nr_empenho, 900 AS cd_Fornecedor, 'ISS retido' AS ds_ComplHistorico, vl_Retencao,"
+                         " vl_EstornoRetencao FROM t_ret ORDER BY nr_Sequencia");
+    bench::add_procedure(db, "up_CP_Documentos_Comprobatorios_Empenho_Itens",
+                         "@UnGestora, @Empenho, @AnoEmissao, @MesIni, @MesFinal, @TipoEmpenho", "SELECT 1 AS x WHERE 0");
   }
 };
 
@@ -112,16 +70,14 @@ void BM_CommitmentPageWithholdings(benchmark::State& state) {
   lumetra::Empenho e;
   e.strData = "DW_LC131";
   std::string note;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = e.MontaFornecedorUGItemEmpenho(0, 0, "Tela_Itens", "Tela_Detalhes", "2014", "-1", "-1", "1",
-                                                      "77", "2014", "-1", "-1", note, 0, 0);
-    bytes = html.size();
-    if (html.find("Retenções") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state,
+      [&] {
+        return e.MontaFornecedorUGItemEmpenho(0, 0, "Tela_Itens", "Tela_Detalhes", "2014", "-1", "-1", "1", "77",
+                                              "2014", "-1", "-1", note, 0, 0);
+      },
+      [](const std::string& html) { return html.find("Retenções") != std::string::npos; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_CommitmentPageWithholdings)->Unit(benchmark::kMillisecond);
 

@@ -4,44 +4,29 @@
 // goal at most 3x the raw data (8 bytes per number, the bytes of each text).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "platform/db/connection.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
 constexpr int kRows = 1000000;
 const char* kQuery = "SELECT id, ug, nome, vl, dt FROM fato";
 
-// A warehouse folder with DW_BENCH.db: a million rows of five columns.
-struct Warehouse {
-  std::string folder;
-  std::string file;
+// A temporary installation with DW_BENCH.db: a million rows of five columns.
+struct Warehouse : bench::Installation {
+  const std::string file = path("DW_BENCH");
   Warehouse() {
-    folder = std::filesystem::temp_directory_path().string() + "/lumetra-bench-" + std::to_string(getpid());
-    std::filesystem::create_directories(folder);
-    file = folder + "/DW_BENCH.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    std::string sql =
-        "CREATE TABLE fato(id int, ug int, nome varchar(40), vl money, dt datetime);"
-        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " +
-        std::to_string(kRows) +
-        ") INSERT INTO fato SELECT n, n % 17, 'Credor número ' || n, (n % 100000) / 100.0, "
-        "date('2015-01-01', '+' || (n % 365) || ' days') FROM c;";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", folder);
-    lumetra::install_settings(s);
+    bench::run(bench::Database(file),
+               "CREATE TABLE fato(id int, ug int, nome varchar(40), vl money, dt datetime);"
+               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " +
+                   std::to_string(kRows) +
+                   ") INSERT INTO fato SELECT n, n % 17, 'Credor número ' || n, (n % 100000) / 100.0, "
+                   "date('2015-01-01', '+' || (n % 365) || ' days') FROM c;");
   }
-  ~Warehouse() { std::filesystem::remove_all(folder); }
 };
 
 Warehouse& warehouse() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_warehouse.h"
 #include "core/mod_basico.h"
 #include "platform/exporter/exporter.h"
 #include "platform/exporter/html_grid.h"
@@ -62,13 +63,10 @@ const std::string& report() {
   return html;
 }
 
+// The output folder, removed at exit.
 std::string folder() {
-  static const std::string f = [] {
-    std::string t = "/tmp/lumetra-bench-XXXXXX";
-    if (!mkdtemp(t.data())) abort();
-    return t + "/";
-  }();
-  return f;
+  static const bench::Installation output;
+  return output.root + "/";
 }
 
 long peak_rss_mb() {

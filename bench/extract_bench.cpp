@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <chrono>
@@ -19,27 +18,21 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "platform/hosting/registry.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
 constexpr int kRows = 200000;
 
-// A warehouse folder with DW_LC131.db holding the extra-budgetary view's
-// table of `rows` fragments, and an output folder.
-struct Warehouse {
-  std::string folder, file, out;
+// A temporary installation whose DW_LC131.db holds the extra-budgetary
+// view's table of `rows` fragments, and an output folder.
+struct Warehouse : bench::Installation {
+  const std::string file = path("DW_LC131"), out = root + "/out";
   explicit Warehouse(int rows) {
-    folder = std::filesystem::temp_directory_path().string() + "/lumetra-extract-" + std::to_string(getpid());
-    out = folder + "/out";
     std::filesystem::create_directories(out);
-    file = folder + "/DW_LC131.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
     std::string sql =
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
+        bench::kEngineTables +
         "CREATE TABLE GeraXML_Despesas_Extra_Orcamentario(DS_XML TEXT, Uuid TEXT, CodigoUnidadeGestora TEXT,"
         " Exercicio int);"
         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " +
@@ -49,13 +42,8 @@ struct Warehouse {
         "<Historico>Retenção de ISS sobre a nota fiscal do mês, conforme contrato de prestação de serviços</Historico>"
         "<Valor>' || (n % 100000) || ',00</Valor><Unidade>PREFEITURA MUNICIPAL</Unidade></Documento>',"
         " '2015-03-01', '1', 2015 FROM c;";
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", folder);
-    lumetra::install_settings(s);
+    bench::run(bench::Database(file), sql);
   }
-  ~Warehouse() { std::filesystem::remove_all(folder); }
 };
 
 Warehouse& warehouse() {

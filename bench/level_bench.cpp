@@ -11,19 +11,15 @@
 // Empenho's creditor list called directly with the same values, goal 1.05x.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 
+#include "bench_warehouse.h"
 #include "expense/cp_despesa_categoria.h"
 #include "expense/cp_despesa_programa.h"
 #include "expense/empenho.h"
 #include "platform/hosting/registry.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -55,82 +51,45 @@ const char* kBody =
     "vl_EmLiquidacao, vl_Liquidado, vl_Pago FROM t_programa WHERE ano = CAST(@Ano AS int) "
     "AND COALESCE(@MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento, 0) IS NOT NULL";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // A temporary installation with one database per size, each holding that
 // many programmes of 2013.
-struct Warehouse {
-  std::string root;
-  std::string path_of(int64_t rows) const { return root + "/warehouse/" + database_of(rows) + ".db"; }
+struct Warehouse : bench::Installation {
+  std::string path_of(int64_t rows) const { return path(database_of(rows)); }
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
     for (int rows : kSizes) create(rows);
     create_views();
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
   }
   void create(int rows) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path_of(rows).c_str(), &db);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE t_programa(ano int, cd_Programa int, ds_Programa varchar(100), dotacaoInicial money,"
-        " creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money, vl_EmLiquidacao money,"
-        " vl_Liquidado money, vl_Pago money);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ")"
-        " INSERT INTO t_programa SELECT 2013, i, 'Programa de governo número ' || i, i * 1000.5, i * 10.25,"
-        " i * 1010.75, i * 900.1, i * 20.2, i * 850.35, i * 800.99 FROM n;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "up_CP_Despesa_Programa_Programa", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, kBody, -1, SQLITE_STATIC);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    bench::Database db(path_of(rows));
+    bench::run(db,
+        bench::warehouse_tables(50) +
+            "CREATE TABLE t_programa(ano int, cd_Programa int, ds_Programa varchar(100), dotacaoInicial money,"
+            " creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money, vl_EmLiquidacao money,"
+            " vl_Liquidado money, vl_Pago money);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) + ")"
+            " INSERT INTO t_programa SELECT 2013, i, 'Programa de governo número ' || i, i * 1000.5, i * 10.25,"
+            " i * 1010.75, i * 900.1, i * 20.2, i * 850.35, i * 800.99 FROM n;");
+    bench::add_procedure(db, "up_CP_Despesa_Programa_Programa",
+                         "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @UsaDepartamento", kBody);
   }
   // The database of the nature re-read and the creditor wrapper: 100,000
   // natures of 2012 and 10,000 creditors of 2012.
   void create_views() {
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/" + kViewsDatabase + ".db").c_str(), &db);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE t_niveis(ano int, id_NaturezaDespesa int, cd_NaturezaDespesa varchar(20), cd_CategoriaNivel1 int,"
-        " cd_CategoriaNivel2 int, cd_CategoriaNivel3 int, cd_CategoriaNivel4 int, ds_CatEconomica varchar(100),"
-        " dotacaoInicial money, creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money,"
-        " vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kNatureRows) + ")"
-        " INSERT INTO t_niveis SELECT 2012, i, '3.3.90.' || (i % 100) || '.00', 3, 3, 90, i % 100,"
-        " 'Natureza da despesa número ' || i, i * 10.5, i * 1.25, i * 11.75, i * 9.1, 0, i * 8.35, i * 8.99 FROM n;"
-        "CREATE TABLE t_credor(ano int, cd_Fornecedor int, nm_Fornecedor varchar(100), nr_CGCCPF varchar(20),"
-        " vl_Empenhado money, vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money, vl_Anulado money);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kCreditors) + ")"
-        " INSERT INTO t_credor SELECT 2012, i, 'Credor número ' || i, printf('%014d', i), i * 10.5, 0, i * 9.25,"
-        " i * 8.75, 0 FROM n;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
+    bench::Database db(path(kViewsDatabase));
+    bench::run(db,
+        bench::warehouse_tables(50) +
+            "CREATE TABLE t_niveis(ano int, id_NaturezaDespesa int, cd_NaturezaDespesa varchar(20), cd_CategoriaNivel1 int,"
+            " cd_CategoriaNivel2 int, cd_CategoriaNivel3 int, cd_CategoriaNivel4 int, ds_CatEconomica varchar(100),"
+            " dotacaoInicial money, creditoAdicional money, dotacaoAtualizada money, vl_Empenhado money,"
+            " vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kNatureRows) + ")"
+            " INSERT INTO t_niveis SELECT 2012, i, '3.3.90.' || (i % 100) || '.00', 3, 3, 90, i % 100,"
+            " 'Natureza da despesa número ' || i, i * 10.5, i * 1.25, i * 11.75, i * 9.1, 0, i * 8.35, i * 8.99 FROM n;"
+            "CREATE TABLE t_credor(ano int, cd_Fornecedor int, nm_Fornecedor varchar(100), nr_CGCCPF varchar(20),"
+            " vl_Empenhado money, vl_EmLiquidacao money, vl_Liquidado money, vl_Pago money, vl_Anulado money);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kCreditors) + ")"
+            " INSERT INTO t_credor SELECT 2012, i, 'Credor número ' || i, printf('%014d', i), i * 10.5, 0, i * 9.25,"
+            " i * 8.75, 0 FROM n;");
     // The last level of the chain finds nothing; its re-read reads every nature.
     for (auto [name, params, body] :
          {std::tuple<const char*, const char*, const char*>{
@@ -140,18 +99,8 @@ struct Warehouse {
           {"up_CP_DespesaNaturezaNiveis", "@Ano, @UnidadeGestora, @MesInicial, @MesFinal, @iidNaturezaDespesa, @Nivel",
            kNatureBody},
           {"up_CP_Fornecedor_Fornecedor", kCreditorParams, kCreditorBody}}) {
-      sqlite3_reset(st);
-      sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 2, params, -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 3, body, -1, SQLITE_STATIC);
-      sqlite3_step(st);
+      bench::add_procedure(db, name, params, body);
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 
@@ -173,15 +122,13 @@ std::string screens(bool next_shown) {
 
 // Stores the screen document, so the page renders with or without links.
 void store_screens(const std::string& db_path, bool next_shown) {
-  sqlite3* db = nullptr;
-  sqlite3_open(db_path.c_str(), &db);
+  bench::Database db(db_path);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "UPDATE Parametros SET ds_aplicacaoXML = ?", -1, &st, nullptr);
   std::string doc = screens(next_shown);
   sqlite3_bind_text(st, 1, doc.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_step(st);
   sqlite3_finalize(st);
-  sqlite3_close(db);
 }
 
 // Seconds per row, as a counter.
@@ -213,28 +160,12 @@ BENCHMARK(BM_MontaDespesaPrograma)->ArgsProduct({{10000, 100000}, {1, 0}})->Unit
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
   const int64_t expected = state.range(0);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().path_of(expected).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kBody, -1, &st, nullptr);
+  bench::bare_fetch(state, warehouse().path_of(expected), kBody, "itddddddd", expected, [](sqlite3_stmt* st) {
     sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2013", -1, SQLITE_STATIC);
     for (const char* p : {"@MesInicial", "@MesFinal", "@UnidadeGestora", "@UsaDepartamento"}) {
       sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
     }
-    int64_t rows = 0;
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      sum += sqlite3_column_int(st, 0);
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-      for (int c = 2; c < 9; ++c) sum += sqlite3_column_double(st, c);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    if (rows != expected) state.SkipWithError("wrong row count");
-  }
-  sqlite3_close(db);
+  });
   state.counters["ns_per_row"] = per_row(expected);
 }
 BENCHMARK(BM_BareFetch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -256,30 +187,13 @@ BENCHMARK(BM_NaturezaReread)->Unit(benchmark::kMillisecond);
 
 // The re-read's rows, read column by column, nothing kept.
 void BM_NaturezaBareFetch(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2((warehouse().root + "/warehouse/" + kViewsDatabase + ".db").c_str(), &db, SQLITE_OPEN_READONLY,
-                  nullptr);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kNatureBody, -1, &st, nullptr);
+  auto bind = [](sqlite3_stmt* st) {
     sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2012", -1, SQLITE_STATIC);
     for (const char* p : {"@UnidadeGestora", "@MesInicial", "@MesFinal", "@iidNaturezaDespesa", "@Nivel"}) {
       sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
     }
-    int64_t rows = 0;
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      for (int c = 0; c < 14; ++c) {
-        if (c == 1 || c == 6) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-        else sum += sqlite3_column_double(st, c);
-      }
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    if (rows != kNatureRows) state.SkipWithError("wrong row count");
-  }
-  sqlite3_close(db);
+  };
+  bench::bare_fetch(state, warehouse().path(kViewsDatabase), kNatureBody, "dtddddtddddddd", kNatureRows, bind);
 }
 BENCHMARK(BM_NaturezaBareFetch)->Unit(benchmark::kMillisecond);
 

@@ -7,15 +7,12 @@
 // within 3x the bare loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "personnel/gp_classe.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -28,71 +25,33 @@ const char* kTotalsBody =
     "SELECT vl_base, vl_vantagens, vl_proventos, vl_descontos, vl_liquido FROM t_lotacao_nivel"
     " WHERE dt = @in_Data AND cd = @Lotacao AND cargo = @Cargo";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
-void add_procedure(sqlite3* db, const char* name, const char* params, const char* body) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, params, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 3, body, -1, SQLITE_STATIC);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-}
-
 // A temporary installation whose DW_LC131 holds 2,000 top-level departments,
 // each with its totals.
-struct Warehouse {
-  std::string root;
-  std::string db_path;
+struct Warehouse : bench::Installation {
+  const std::string db_path = path("DW_LC131");
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    db_path = root + "/warehouse/DW_LC131.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(db_path.c_str(), &db);
+    bench::Database db(db_path);
     const std::string n = std::to_string(kDepartments);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 52);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('<Aplicacao><Comandos><Tela><Codigo>Tela_LotacaoNiveis</Codigo><Titulo>Lotação"
-        "</Titulo><Destino/><Repeticoes>0</Repeticoes><Exibir>true</Exibir></Tela></Comandos></Aplicacao>', 0);"
-        "CREATE TABLE t_maior(lotacao text, MaiorNivel int); INSERT INTO t_maior VALUES ('', 3);"
-        "CREATE TABLE t_lotacao(dt text, pai text, nivel int, DESC_NIVEL text, cd_lotacao text,"
-        " nm_Lotacao varchar(100), qt_servidores int);"
-        "CREATE TABLE t_lotacao_nivel(dt text, cd text, cargo int, vl_base money, vl_vantagens money,"
-        " vl_proventos money, vl_descontos money, vl_liquido money);"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
-        " INSERT INTO t_lotacao SELECT '20151231', '', 1, 'Secretaria', printf('%06d', i),"
-        " 'DEPARTAMENTO MUNICIPAL NÚMERO ' || i, 1 + i % 40 FROM k;"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
-        " INSERT INTO t_lotacao_nivel SELECT '20151231', printf('%06d', i), -1, i * 1500.5, i * 20.25,"
-        " i * 1800.75, i * 198.1, i * 1623.15 FROM k;"
-        "CREATE INDEX t_lotacao_nivel_cd ON t_lotacao_nivel(cd);");
-    add_procedure(db, "up_GP_LC131_MaiorNivelLotacao", "@Lotacao", "SELECT MaiorNivel FROM t_maior WHERE lotacao = @Lotacao");
-    add_procedure(db, "up_GP_LC131_Lotacao", "@in_Data, @Nivel, @Lotacao", kLevelBody);
-    add_procedure(db, "up_GP_LC131_Lotacao_Nivel", "@in_Data, @Lotacao, @Cargo", kTotalsBody);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::run(db, bench::warehouse_tables(52,
+                                           "<Aplicacao><Comandos><Tela><Codigo>Tela_LotacaoNiveis</Codigo><Titulo>Lotação"
+                                           "</Titulo><Destino/><Repeticoes>0</Repeticoes><Exibir>true</Exibir></Tela>"
+                                           "</Comandos></Aplicacao>") +
+                       "CREATE TABLE t_maior(lotacao text, MaiorNivel int); INSERT INTO t_maior VALUES ('', 3);"
+                       "CREATE TABLE t_lotacao(dt text, pai text, nivel int, DESC_NIVEL text, cd_lotacao text,"
+                       " nm_Lotacao varchar(100), qt_servidores int);"
+                       "CREATE TABLE t_lotacao_nivel(dt text, cd text, cargo int, vl_base money, vl_vantagens money,"
+                       " vl_proventos money, vl_descontos money, vl_liquido money);"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
+                       " INSERT INTO t_lotacao SELECT '20151231', '', 1, 'Secretaria', printf('%06d', i),"
+                       " 'DEPARTAMENTO MUNICIPAL NÚMERO ' || i, 1 + i % 40 FROM k;"
+                       "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")"
+                       " INSERT INTO t_lotacao_nivel SELECT '20151231', printf('%06d', i), -1, i * 1500.5, i * 20.25,"
+                       " i * 1800.75, i * 198.1, i * 1623.15 FROM k;"
+                       "CREATE INDEX t_lotacao_nivel_cd ON t_lotacao_nivel(cd);");
+    bench::add_procedure(db, "up_GP_LC131_MaiorNivelLotacao", "@Lotacao",
+                         "SELECT MaiorNivel FROM t_maior WHERE lotacao = @Lotacao");
+    bench::add_procedure(db, "up_GP_LC131_Lotacao", "@in_Data, @Nivel, @Lotacao", kLevelBody);
+    bench::add_procedure(db, "up_GP_LC131_Lotacao_Nivel", "@in_Data, @Lotacao, @Cargo", kTotalsBody);
   }
 };
 
@@ -142,28 +101,9 @@ int bare(sqlite3* db) {
 }
 
 void BM_GeraLotacaoBesideBareLoop(benchmark::State& state) {
-  warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  double page_s = 0, bare_s = 0;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::string html = page();
-    auto t1 = std::chrono::steady_clock::now();
-    int rows = bare(db);
-    auto t2 = std::chrono::steady_clock::now();
-    if (rows != kDepartments) state.SkipWithError("wrong row count");
-    bytes = html.size();
-    page_s += std::chrono::duration<double>(t1 - t0).count();
-    bare_s += std::chrono::duration<double>(t2 - t1).count();
-  }
-  sqlite3_close(db);
+  size_t bytes = bench::page_beside_bare(state, warehouse().db_path, kDepartments, page, bare);
   state.counters["departments"] = kDepartments;
   state.counters["html_bytes"] = static_cast<double>(bytes);
-  state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
 }
 BENCHMARK(BM_GeraLotacaoBesideBareLoop)->Unit(benchmark::kMillisecond);
 

@@ -5,14 +5,11 @@
 // reads it cannot avoid. Goal: the search within 2x the loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "content/site_search.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -43,70 +40,43 @@ const char* kBareQuestions =
     "SELECT DS_PERGUNTA, DS_RESPOSTA FROM PERGUNTAS_FREQUENTES WHERE IN_VISIVEL_PORTAL = 1 AND"
     " (UPPER(DS_PERGUNTA) LIKE ?1 OR UPPER(DS_RESPOSTA) LIKE ?1)";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
-struct Warehouse {
-  std::string root;
+// A temporary installation whose MASTER_DW holds the published files and
+// the organisation entities the search finds, and one frequent question.
+struct Warehouse : bench::Installation {
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/MASTER_DW.db").c_str(), &db);
     const std::string files = std::to_string(kFiles), entities = std::to_string(kEntities);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE PERGUNTAS_FREQUENTES(DS_PERGUNTA varchar(200), DS_RESPOSTA varchar(500), IN_VISIVEL_PORTAL int);"
-        "INSERT INTO PERGUNTAS_FREQUENTES VALUES ('Onde está o arquivo?', 'Na página' || char(10) || 'de arquivos', 1);"
-        "CREATE TABLE ARQUIVOS_TEMAS(ID_TEMA int, DS_NOME_TEMA varchar(100), DS_DESCRICAO_TEMA varchar(200),"
-        " IN_ATIVO int, ID_AREA int, CD_TEMA_PADRAO_MENU varchar(20));"
-        "INSERT INTO ARQUIVOS_TEMAS VALUES (4, 'Relatórios Fiscais', 'Gestão fiscal', 1, 4, 'LRF'),"
-        " (5, 'Prestação de Contas', 'Balanços', 1, 4, 'PC'), (12, 'Outras Publicações', NULL, 1, 0, NULL);"
-        "CREATE TABLE ARQUIVOS_RELATORIOS_ESPECIFICOS(ID_RELATORIO int, ID_TEMA int, ID_AREA int,"
-        " DS_RELATORIO varchar(100), DS_OBJETIVO varchar(200), DT_VIGENCIA_INICIO datetime, DT_VIGENCIA_FIM datetime);"
-        "INSERT INTO ARQUIVOS_RELATORIOS_ESPECIFICOS VALUES (1, 4, 4, 'RGF', 'Limites', '2010-01-01', NULL);"
-        "CREATE TABLE ARQUIVOS_GERAIS(ID_TEMA int, ID_AREA int, DS_NOME_REDUZIDO varchar(100), IMG_ARQUIVO varchar(100),"
-        " ID_RELATORIOS_ESPECIFICOS int, DT_VIGENCIA int, DT_VIGENCIA_INICIO datetime, DT_VIGENCIA_FIM datetime,"
-        " DS_DESCRICAO varchar(200));"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + files + ")"
-        " INSERT INTO ARQUIVOS_GERAIS SELECT CASE i % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 ELSE 12 END,"
-        " CASE i % 3 WHEN 2 THEN 0 ELSE 4 END, 'Arquivo publicado ' || i, 'arquivo_' || i || '.pdf',"
-        " CASE WHEN i % 3 = 0 THEN 1 END, 2010 + i % 6, date('2010-01-01', '+' || (i % 2000) || ' days'),"
-        " NULL, 'Descrição ' || char(13) || char(10) || 'do arquivo ' || i FROM k;"
-        "CREATE TABLE ESTRUTURA_ORGANIZACIONAL(ID_ESTRUTURA_ORGANIZACIONAL int, ID_ENTIDADE_PAI int,"
-        " DS_ENTIDADE_NOME varchar(100), NR_ORDENACAO int, DS_ENTIDADE_ESTRUTURAORGANIZACIONAL_CAMINHO_ARQUIVO varchar(100),"
-        " DS_ENTIDADE_COMPETENCIA varchar(500), DS_ENTIDADE_LOGRADOURO varchar(100), DS_ENTIDADE_BAIRRO varchar(100),"
-        " DS_ENTIDADE_CEP varchar(9), DS_ENTIDADE_COMPLEMENTO varchar(100), NR_ENTIDADE_TELEFONE varchar(20),"
-        " NR_ENTIDADE_CELULAR varchar(20), NR_ENTIDADE_FAX varchar(20), DS_ENTIDADE_SITE varchar(100),"
-        " DS_ENTIDADE_HORARIO_ATENDIMENTO varchar(100), DS_ENTIDADE_CONTATO_ELETRONICO varchar(100),"
-        " DS_RESPONSAVEL_NOME varchar(100), DS_RESPONSAVEL_EMAIL varchar(100), NR_RESPONSAVEL_TELEFONE varchar(20),"
-        " NR_RESPONSAVEL_CELULAR varchar(20));"
-        "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + entities + ")"
-        " INSERT INTO ESTRUTURA_ORGANIZACIONAL SELECT i, i / 10, 'Departamento de arquivo ' || i, i,"
-        " '/org/' || i || '.pdf', 'Guardar o arquivo' || char(13) || char(10) || 'municipal', 'Rua ' || i, 'Centro',"
-        " '37000-000', NULL, '3333-' || i, NULL, NULL, 'https://exemplo/' || i, '8h às 17h', 'contato@exemplo',"
-        " 'Responsável ' || i, 'resp@exemplo', '3333', NULL FROM k;");
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::run(bench::Database(path("MASTER_DW")),
+               bench::warehouse_tables(50) +
+                   "CREATE TABLE PERGUNTAS_FREQUENTES(DS_PERGUNTA varchar(200), DS_RESPOSTA varchar(500), IN_VISIVEL_PORTAL int);"
+                   "INSERT INTO PERGUNTAS_FREQUENTES VALUES ('Onde está o arquivo?', 'Na página' || char(10) || 'de arquivos', 1);"
+                   "CREATE TABLE ARQUIVOS_TEMAS(ID_TEMA int, DS_NOME_TEMA varchar(100), DS_DESCRICAO_TEMA varchar(200),"
+                   " IN_ATIVO int, ID_AREA int, CD_TEMA_PADRAO_MENU varchar(20));"
+                   "INSERT INTO ARQUIVOS_TEMAS VALUES (4, 'Relatórios Fiscais', 'Gestão fiscal', 1, 4, 'LRF'),"
+                   " (5, 'Prestação de Contas', 'Balanços', 1, 4, 'PC'), (12, 'Outras Publicações', NULL, 1, 0, NULL);"
+                   "CREATE TABLE ARQUIVOS_RELATORIOS_ESPECIFICOS(ID_RELATORIO int, ID_TEMA int, ID_AREA int,"
+                   " DS_RELATORIO varchar(100), DS_OBJETIVO varchar(200), DT_VIGENCIA_INICIO datetime, DT_VIGENCIA_FIM datetime);"
+                   "INSERT INTO ARQUIVOS_RELATORIOS_ESPECIFICOS VALUES (1, 4, 4, 'RGF', 'Limites', '2010-01-01', NULL);"
+                   "CREATE TABLE ARQUIVOS_GERAIS(ID_TEMA int, ID_AREA int, DS_NOME_REDUZIDO varchar(100), IMG_ARQUIVO varchar(100),"
+                   " ID_RELATORIOS_ESPECIFICOS int, DT_VIGENCIA int, DT_VIGENCIA_INICIO datetime, DT_VIGENCIA_FIM datetime,"
+                   " DS_DESCRICAO varchar(200));"
+                   "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + files + ")"
+                   " INSERT INTO ARQUIVOS_GERAIS SELECT CASE i % 3 WHEN 0 THEN 4 WHEN 1 THEN 5 ELSE 12 END,"
+                   " CASE i % 3 WHEN 2 THEN 0 ELSE 4 END, 'Arquivo publicado ' || i, 'arquivo_' || i || '.pdf',"
+                   " CASE WHEN i % 3 = 0 THEN 1 END, 2010 + i % 6, date('2010-01-01', '+' || (i % 2000) || ' days'),"
+                   " NULL, 'Descrição ' || char(13) || char(10) || 'do arquivo ' || i FROM k;"
+                   "CREATE TABLE ESTRUTURA_ORGANIZACIONAL(ID_ESTRUTURA_ORGANIZACIONAL int, ID_ENTIDADE_PAI int,"
+                   " DS_ENTIDADE_NOME varchar(100), NR_ORDENACAO int, DS_ENTIDADE_ESTRUTURAORGANIZACIONAL_CAMINHO_ARQUIVO varchar(100),"
+                   " DS_ENTIDADE_COMPETENCIA varchar(500), DS_ENTIDADE_LOGRADOURO varchar(100), DS_ENTIDADE_BAIRRO varchar(100),"
+                   " DS_ENTIDADE_CEP varchar(9), DS_ENTIDADE_COMPLEMENTO varchar(100), NR_ENTIDADE_TELEFONE varchar(20),"
+                   " NR_ENTIDADE_CELULAR varchar(20), NR_ENTIDADE_FAX varchar(20), DS_ENTIDADE_SITE varchar(100),"
+                   " DS_ENTIDADE_HORARIO_ATENDIMENTO varchar(100), DS_ENTIDADE_CONTATO_ELETRONICO varchar(100),"
+                   " DS_RESPONSAVEL_NOME varchar(100), DS_RESPONSAVEL_EMAIL varchar(100), NR_RESPONSAVEL_TELEFONE varchar(20),"
+                   " NR_RESPONSAVEL_CELULAR varchar(20));"
+                   "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + entities + ")"
+                   " INSERT INTO ESTRUTURA_ORGANIZACIONAL SELECT i, i / 10, 'Departamento de arquivo ' || i, i,"
+                   " '/org/' || i || '.pdf', 'Guardar o arquivo' || char(13) || char(10) || 'municipal', 'Rua ' || i, 'Centro',"
+                   " '37000-000', NULL, '3333-' || i, NULL, NULL, 'https://exemplo/' || i, '8h às 17h', 'contato@exemplo',"
+                   " 'Responsável ' || i, 'resp@exemplo', '3333', NULL FROM k;");
   }
 };
 
@@ -131,9 +101,7 @@ BENCHMARK(BM_SiteSearch)->Unit(benchmark::kMillisecond);
 
 // The same three statements' rows stepped, every column read.
 void BM_BareFetch(benchmark::State& state) {
-  Warehouse& w = warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open((w.root + "/warehouse/MASTER_DW.db").c_str(), &db);
+  bench::Database db(warehouse().path("MASTER_DW"));
   sqlite3_stmt* st[3] = {};
   const char* sql[3] = {kBareQuestions, kBareFiles, kBareEntities};
   for (int i = 0; i < 3; ++i) {
@@ -150,7 +118,7 @@ void BM_BareFetch(benchmark::State& state) {
       sqlite3_bind_text(s, 1, "%ARQUIVO%", -1, SQLITE_STATIC);
       while (sqlite3_step(s) == SQLITE_ROW) {
         ++rows;
-        for (int c = 0; c < sqlite3_column_count(s); ++c) sum += sqlite3_column_bytes(s, c);
+        sum += bench::field_bytes(s, sqlite3_column_count(s));
       }
       sqlite3_reset(s);
     }
@@ -158,7 +126,6 @@ void BM_BareFetch(benchmark::State& state) {
   }
   state.counters["rows"] = static_cast<double>(rows);
   for (sqlite3_stmt* s : st) sqlite3_finalize(s);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
 

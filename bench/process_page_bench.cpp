@@ -9,30 +9,18 @@
 // the loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_warehouse.h"
 #include "core/conexao.h"
-#include "platform/settings/settings.h"
 #include "procurement/lc_processos.h"
 #include "services/query_runner.h"
 
 namespace {
 
 constexpr int kContracts = 250;
-
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
 
 // Name, parameters and body of each procedure the page calls.
 const char* const kProcedures[][3] = {
@@ -78,28 +66,18 @@ const char* const kClassifiedPerLot =
 #undef CLASSIFIED_FROM
 
 // A temporary installation: one process of 250 contracts of 250 suppliers.
-struct Warehouse {
-  std::string root;
+struct Warehouse : bench::Installation {
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/DW_LC131.db").c_str(), &db);
+    bench::Database db(path("DW_LC131"));
     const std::string n = std::to_string(kContracts);
     const std::string contracts = "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < " + n + ")";
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE LC_Dim_Parametros(id_Parametros int, sg_UF char(2)); INSERT INTO LC_Dim_Parametros VALUES (1, 'MG');"
-        "CREATE TABLE t_contracts(nr_processo_contratoitem int, tp_InstrumentoContratual int, cd_Fornecedor int,"
-        " nm_Fornecedor TEXT, nr_InstrumentoContratual int, dt_AnoEmissao int, ds_UnidadeGestora TEXT,"
-        " desc_tpInstrumentoContratual TEXT, nm_Fiscal TEXT, dt_Emissao datetime, dt_Expiracao datetime,"
-        " desc_Tipo TEXT, VALORCONTRATO money, nr_TermoAditivo int);" +
+    bench::run(db,
+        bench::warehouse_tables(50) +
+            "CREATE TABLE LC_Dim_Parametros(id_Parametros int, sg_UF char(2)); INSERT INTO LC_Dim_Parametros VALUES (1, 'MG');"
+            "CREATE TABLE t_contracts(nr_processo_contratoitem int, tp_InstrumentoContratual int, cd_Fornecedor int,"
+            " nm_Fornecedor TEXT, nr_InstrumentoContratual int, dt_AnoEmissao int, ds_UnidadeGestora TEXT,"
+            " desc_tpInstrumentoContratual TEXT, nm_Fiscal TEXT, dt_Emissao datetime, dt_Expiracao datetime,"
+            " desc_Tipo TEXT, VALORCONTRATO money, nr_TermoAditivo int);" +
             contracts + " INSERT INTO t_contracts SELECT NULL, 1, 1000 + i, 'Fornecedor ' || i, i, 2020,"
             " 'Prefeitura Municipal de Vale Verde', 'Contrato', 'Carlos Menezes', '2020-03-02', '2021-03-01', '2',"
             " 1000 + i * 0.5, 1 FROM k;"
@@ -145,23 +123,7 @@ struct Warehouse {
             " MATERIAL int, CLASSIFICACAO int, LOTE int, ITEM int, valor_proposta money);"
             "INSERT INTO LC_DIM_CLASSIFICACAO_PROPOSTA VALUES (2020, 15, 1, 1, 1, 1, 1, 900), (2020, 15, 1, 2, 1, 1, 2, 300),"
             " (2020, 15, 2, 1, 2, 1, 1, 950);");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    for (const auto& p : kProcedures) {
-      for (int i = 0; i < 3; ++i) sqlite3_bind_text(st, i + 1, p[i], -1, SQLITE_STATIC);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    for (const auto& p : kProcedures) bench::add_procedure(db, p[0], p[1], p[2]);
   }
 };
 
@@ -175,17 +137,13 @@ void BM_ProcessPage(benchmark::State& state) {
   lumetra::LCProcessos p;
   p.strData = "DW_LC131";
   p.caminhoAplicacao = "D:\\sites\\portal\\";
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = p.MontaProcessoItens("2020", "15", "", "1", 0);
-    bytes = html.size();
-    if (html.find("Um Erro Ocorreu") != std::string::npos || html.find(">R$ 9.125,00<") == std::string::npos) {
-      state.SkipWithError(html.substr(0, 300).c_str());
-    }
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state, [&] { return p.MontaProcessoItens("2020", "15", "", "1", 0); },
+      [](const std::string& html) {
+        return html.find("Um Erro Ocorreu") == std::string::npos && html.find(">R$ 9.125,00<") != std::string::npos;
+      },
+      300);
   state.counters["contracts"] = kContracts;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ProcessPage)->Unit(benchmark::kMillisecond);
 
@@ -199,11 +157,7 @@ void BM_QueryRunnerLoop(benchmark::State& state) {
     sql += name;
     return sql;
   };
-  auto read_all = [](const lumetra::db::RecordsetRef& rs, int64_t& sum) {
-    for (; !rs->eof(); rs->MoveNext()) {
-      for (size_t f = 0; f < rs->field_count(); ++f) sum += rs->field(f).is_null() ? 0 : 1;
-    }
-  };
+  auto read_all = [](const lumetra::db::RecordsetRef& rs, int64_t& sum) { sum += bench::read_all(*rs); };
   lumetra::Conexao c;
   for (auto _ : state) {
     int64_t sum = 0;

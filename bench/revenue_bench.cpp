@@ -5,14 +5,10 @@
 // state look-up) costs over reading the data at all. Goal: within 5x.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
-#include "platform/settings/settings.h"
+#include "bench_warehouse.h"
 #include "revenue/cp_receita_categoria.h"
 
 namespace {
@@ -27,64 +23,28 @@ const char* kBody =
     "vl_DedRetificacao, dt_Arrecadada, nrNivelSeguinte FROM t_det WHERE ano = CAST(@Ano AS int) "
     "AND COALESCE(@Nivel, @MesInicial, @MesFinal, @UnidadeGestora, @FonteRecurso, @idNatureza, 0) IS NOT NULL";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // A temporary installation whose DW_LC131 holds 10,000 collection rows of 2014.
-struct Warehouse {
-  std::string root;
-  std::string db_path;
+struct Warehouse : bench::Installation {
+  const std::string db_path = path("DW_LC131");
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    db_path = root + "/warehouse/DW_LC131.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(db_path.c_str(), &db);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-        "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);"
-        "INSERT INTO Parametros VALUES('', 0);"
-        "CREATE TABLE CP_Dim_Parametros(id_Parametros int, ds_UFPrefeitura varchar(2));"
-        "INSERT INTO CP_Dim_Parametros VALUES(1, 'SP');"
-        "CREATE TABLE t_det(ano int, ds_Nivel varchar(60), id_NaturezaReceita int, haProximo bit,"
-        " ds_UnidadeGestora varchar(100), cd_NaturezaReceita varchar(30), ds_CatEconomica varchar(200),"
-        " vl_ReceitaPrevista money, vl_PrevDedFundeb money, vl_PrevDedRenuncia money, vl_PrevDedRestituicao money,"
-        " vl_PrevDedDescontoConcedido money, vl_PrevDedCompensacao money, vl_PrevDedOutrasDeducoes money,"
-        " vl_PrevDedRetificacao money, vl_ReceitaArrecadada money, vl_DedFundeb money, vl_DedRenuncia money,"
-        " vl_DedRestituicao money, vl_DedDescontoConcedido money, vl_DedCompensacao money,"
-        " vl_DedOutrasDeducoes money, vl_DedRetificacao money, dt_Arrecadada varchar(8), nrNivelSeguinte int);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ")"
-        " INSERT INTO t_det SELECT 2014, 'Rubrica', 1000 + i % 500, 0, 'FUNDO MUNICIPAL DE SAÚDE',"
-        " '1.7.2.1.01.02.' || i, 'Cota-Parte do Fundo de Participação ' || i, i * 1000.5, i * 200.1, i * 1.25,"
-        " i * 2.5, 0, 0, i * 0.75, -i * 0.1, i * 900.35, i * 180.07, i * 1.1, -i * 3.3, 0, i * 0.2, 0, 0,"
-        " printf('2014%02d%02d', 1 + i % 12, 1 + i % 28), 5 FROM n;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "up_CP_ReceitaNaturezaNiveis_NBCASP_Detalhada", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "@Nivel, @Ano, @MesInicial, @MesFinal, @UnidadeGestora, @FonteRecurso, @idNatureza", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, kBody, -1, SQLITE_STATIC);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::Database db(db_path);
+    bench::run(db, bench::warehouse_tables(50) +
+                       "CREATE TABLE CP_Dim_Parametros(id_Parametros int, ds_UFPrefeitura varchar(2));"
+                       "INSERT INTO CP_Dim_Parametros VALUES(1, 'SP');"
+                       "CREATE TABLE t_det(ano int, ds_Nivel varchar(60), id_NaturezaReceita int, haProximo bit,"
+                       " ds_UnidadeGestora varchar(100), cd_NaturezaReceita varchar(30), ds_CatEconomica varchar(200),"
+                       " vl_ReceitaPrevista money, vl_PrevDedFundeb money, vl_PrevDedRenuncia money, vl_PrevDedRestituicao money,"
+                       " vl_PrevDedDescontoConcedido money, vl_PrevDedCompensacao money, vl_PrevDedOutrasDeducoes money,"
+                       " vl_PrevDedRetificacao money, vl_ReceitaArrecadada money, vl_DedFundeb money, vl_DedRenuncia money,"
+                       " vl_DedRestituicao money, vl_DedDescontoConcedido money, vl_DedCompensacao money,"
+                       " vl_DedOutrasDeducoes money, vl_DedRetificacao money, dt_Arrecadada varchar(8), nrNivelSeguinte int);"
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) + ")"
+                       " INSERT INTO t_det SELECT 2014, 'Rubrica', 1000 + i % 500, 0, 'FUNDO MUNICIPAL DE SAÚDE',"
+                       " '1.7.2.1.01.02.' || i, 'Cota-Parte do Fundo de Participação ' || i, i * 1000.5, i * 200.1, i * 1.25,"
+                       " i * 2.5, 0, 0, i * 0.75, -i * 0.1, i * 900.35, i * 180.07, i * 1.1, -i * 3.3, 0, i * 0.2, 0, 0,"
+                       " printf('2014%02d%02d', 1 + i % 12, 1 + i % 28), 5 FROM n;");
+    bench::add_procedure(db, "up_CP_ReceitaNaturezaNiveis_NBCASP_Detalhada",
+                         "@Nivel, @Ano, @MesInicial, @MesFinal, @UnidadeGestora, @FonteRecurso, @idNatureza", kBody);
   }
 };
 
@@ -99,42 +59,21 @@ void BM_MontaReceitaCategoriaMultNiveis(benchmark::State& state) {
   lumetra::CPReceitaCategoria page;
   page.URLLink = "ReceitaNiveis.aspx?visao=2";
   page.strData = "DW_LC131";
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = page.MontaReceitaCategoriaMultNiveis("4", "2014", "1", "12", "2", "-1", 57, false, 0);
-    bytes = html.size();
-    if (html.rfind("<table", 0) != 0) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state, [&] { return page.MontaReceitaCategoriaMultNiveis("4", "2014", "1", "12", "2", "-1", 57, false, 0); },
+      [](const std::string& html) { return html.rfind("<table", 0) == 0; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_MontaReceitaCategoriaMultNiveis)->Unit(benchmark::kMillisecond);
 
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kBody, -1, &st, nullptr);
+  bench::bare_fetch(state, warehouse().db_path, kBody, "tiitttddddddddddddddddti", kRows, [](sqlite3_stmt* st) {
     sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2014", -1, SQLITE_STATIC);
     for (const char* p : {"@Nivel", "@MesInicial", "@MesFinal", "@UnidadeGestora", "@FonteRecurso", "@idNatureza"}) {
       sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
     }
-    int64_t rows = 0;
-    double sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      for (int c : {0, 3, 4, 5, 22}) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      for (int c : {1, 2, 23}) sum += sqlite3_column_int(st, c);
-      for (int c = 6; c < 22; ++c) sum += sqlite3_column_double(st, c);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(sum);
-    if (rows != kRows) state.SkipWithError("wrong row count");
-  }
-  sqlite3_close(db);
+  });
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
 

@@ -7,15 +7,12 @@
 // within 2x its loop.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "expense/cp_despesa_acao.h"
 #include "expense/cp_despesa_diaria.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
@@ -34,31 +31,11 @@ const char* kOrders =
 
 const char* kDaily = "SELECT * FROM t_diario ORDER BY k";
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // A temporary installation: the catalogue's flags all on, 10,000 payment
 // orders of four sources with tenders of four types, 10,000 commitments
 // over a year, 30 a day.
-struct Warehouse {
-  std::string root;
+struct Warehouse : bench::Installation {
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    const std::string engine =
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);";
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/MASTER_DW.db").c_str(), &db);
     std::string flags = "IN_VISIBLE_NR_EMPENHO bit";
     for (const char* f : {"DT_LIQUIDACAO", "DT_VENCIMENTO", "DT_PAGAMENTO", "NR_CPF_CNPJ", "NM_RAZAO_SOCIAL",
                           "DS_HISTORICO_EMPENHO", "NM_CONTRATO", "DS_DOCUMENTO_FISCAL", "NR_VALOR", "ST_SITUACAO",
@@ -66,16 +43,15 @@ struct Warehouse {
                           "NR_PROCESSO_PAGAMENTO"}) {
       flags += std::string(", IN_VISIBLE_") + f + " bit";
     }
-    run(db, engine + "CREATE TABLE PARAMETROS_FINANCEIRA(" + flags +
-                "); INSERT INTO PARAMETROS_FINANCEIRA VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);");
-    sqlite3_close(db);
+    bench::run(bench::Database(path("MASTER_DW")),
+               bench::kEngineTables + "CREATE TABLE PARAMETROS_FINANCEIRA(" + flags +
+                   "); INSERT INTO PARAMETROS_FINANCEIRA VALUES (1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);");
 
-    sqlite3_open((root + "/warehouse/DW_LC131.db").c_str(), &db);
+    bench::Database db(path("DW_LC131"));
     const std::string n = std::to_string(kRows);
-    run(db,
-        engine +
-            "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-            "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int); INSERT INTO Parametros VALUES('', 0);"
+    bench::run(
+        db,
+        bench::warehouse_tables(50) +
             "CREATE TABLE CP_Dim_TipoLicitacao(cd_TipoLicitacao int PRIMARY KEY, ds_TipoLicitacao varchar(60));"
             "INSERT INTO CP_Dim_TipoLicitacao VALUES (1, 'Pregão Eletrônico'), (2, 'Tomada de Preços'),"
             " (3, 'Concorrência'), (4, 'Convite');"
@@ -108,26 +84,11 @@ struct Warehouse {
             " INSERT INTO t_diario SELECT i, date('2014-01-01', '+' || (i / 30) || ' days'), '2014NE' || i, 2014,"
             " 'Empenho Orçamentário', 1, 1, 'Prefeitura Municipal', 1500 + i % 12, 'Fornecedor ' || (i % 12),"
             " 100 + i * 0.25, 10, 50, 40, 0, NULL FROM k;");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO lumetra_procedures VALUES(?, ?, ?)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, "up_CP_Credores_Empenhos_Diarias_NBCASP", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2,
-                      "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Fornecedor, @TipoEmpenho, @DataInicial, "
-                      "@DataFinal, @Empenho, @NrCGCCPF, @NomeFornecedor, @UsaDepartamento, @CdCatempenho, "
-                      "@idsituacaoEmergencia, @FlagJustificativa",
-                      -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, kDaily, -1, SQLITE_STATIC);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::add_procedure(db, "up_CP_Credores_Empenhos_Diarias_NBCASP",
+                         "@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @Fornecedor, @TipoEmpenho, @DataInicial, "
+                         "@DataFinal, @Empenho, @NrCGCCPF, @NomeFornecedor, @UsaDepartamento, @CdCatempenho, "
+                         "@idsituacaoEmergencia, @FlagJustificativa",
+                         kDaily);
   }
 };
 
@@ -141,24 +102,17 @@ void BM_ScheduleLastPage(benchmark::State& state) {
   lumetra::CPDespesaAcao c;
   c.strData = "DW_LC131";
   c.URLLink = "OrdemCronologica.aspx?visao=2";
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = c.Gera_Despesas_Ordem_Cronologica_Cronograma("-1", "", "", "", "", "", "", "",
-                                                                     kRows / 50, 0);
-    bytes = html.size();
-    if (html.find("Convite - ") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state,
+      [&] { return c.Gera_Despesas_Ordem_Cronologica_Cronograma("-1", "", "", "", "", "", "", "", kRows / 50, 0); },
+      [](const std::string& html) { return html.find("Convite - ") != std::string::npos; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ScheduleLastPage)->Unit(benchmark::kMillisecond);
 
 // The orders stepped with every column read, and the 50 look-ups of the page.
 void BM_ScheduleBareLoop(benchmark::State& state) {
-  Warehouse& w = warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open((w.root + "/warehouse/DW_LC131.db").c_str(), &db);
+  bench::Database db(warehouse().path("DW_LC131"));
   sqlite3_stmt* list = nullptr;
   sqlite3_stmt* type = nullptr;
   sqlite3_prepare_v2(db, kOrders, -1, &list, nullptr);
@@ -168,7 +122,7 @@ void BM_ScheduleBareLoop(benchmark::State& state) {
     int64_t sum = 0;
     int row = 0;
     while (sqlite3_step(list) == SQLITE_ROW) {
-      for (int f = 0; f < 31; ++f) sum += sqlite3_column_bytes(list, f);
+      sum += bench::field_bytes(list, 31);
       if (++row > kRows - 50) {
         sqlite3_bind_int(type, 1, sqlite3_column_int(list, 30));
         if (sqlite3_step(type) == SQLITE_ROW) sum += sqlite3_column_bytes(type, 0);
@@ -180,7 +134,6 @@ void BM_ScheduleBareLoop(benchmark::State& state) {
   }
   sqlite3_finalize(list);
   sqlite3_finalize(type);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_ScheduleBareLoop)->Unit(benchmark::kMillisecond);
 
@@ -189,37 +142,31 @@ void BM_DailyListLastPage(benchmark::State& state) {
   lumetra::CPDespesaDiaria c;
   c.strData = "DW_LC131";
   c.URLLink = "Diaria.aspx?visao=2";
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = c.MontaCredoresFornecedorUGEmpenhoDiaria(
-        "2014", "2014", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "N", kRows / 100, "", 0, 0,
-        "-1");
-    bytes = html.size();
-    if (html.find("Total do período") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
+  bench::render_pages(
+      state,
+      [&] {
+        return c.MontaCredoresFornecedorUGEmpenhoDiaria("2014", "2014", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1",
+                                                        "-1", "-1", "-1", "N", kRows / 100, "", 0, 0, "-1");
+      },
+      [](const std::string& html) { return html.find("Total do período") != std::string::npos; });
   state.counters["rows"] = kRows;
-  state.counters["html_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DailyListLastPage)->Unit(benchmark::kMillisecond);
 
 // The commitments stepped with every column read.
 void BM_DailyBareLoop(benchmark::State& state) {
-  Warehouse& w = warehouse();
-  sqlite3* db = nullptr;
-  sqlite3_open((w.root + "/warehouse/DW_LC131.db").c_str(), &db);
+  bench::Database db(warehouse().path("DW_LC131"));
   sqlite3_stmt* list = nullptr;
   sqlite3_prepare_v2(db, kDaily, -1, &list, nullptr);
   for (auto _ : state) {
     int64_t sum = 0;
     while (sqlite3_step(list) == SQLITE_ROW) {
-      for (int f = 0; f < 16; ++f) sum += sqlite3_column_bytes(list, f);
+      sum += bench::field_bytes(list, 16);
     }
     sqlite3_reset(list);
     benchmark::DoNotOptimize(sum);
   }
   sqlite3_finalize(list);
-  sqlite3_close(db);
 }
 BENCHMARK(BM_DailyBareLoop)->Unit(benchmark::kMillisecond);
 

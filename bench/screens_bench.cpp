@@ -4,18 +4,13 @@
 // document of 600 entries, and each of those steps alone, to show where the
 // time goes.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "core/aplicacao_xml.h"
 #include "core/module_connection.h"
-#include "platform/settings/settings.h"
 #include "services/version_gate.h"
 
 namespace {
@@ -47,38 +42,16 @@ std::string document_600() {
 
 // A warehouse folder with one database holding the version row and the
 // stored document, and settings pointing at it.
-struct BenchWarehouse {
-  std::string root;
+struct BenchWarehouse : bench::Installation {
   std::string document = document_600();
 
   BenchWarehouse() {
-    char tmpl[] = "/tmp/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    sqlite3* db = nullptr;
-    sqlite3_open((root + "/warehouse/DW_BENCH.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-                 "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-                 "CREATE TABLE VERSAOBANCO(AREA TEXT, VERSIONBANK int); INSERT INTO VERSAOBANCO VALUES('DW', 50);"
-                 "CREATE TABLE Parametros(ds_aplicacaoXML TEXT, ckAtualiza int);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Parametros VALUES(?, 0)", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, document.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    Settings s;
+    bench::run(bench::Database(path("DW_BENCH")), bench::warehouse_tables(50, document));
+    Settings s = settings();
     s.set("driver", "sqlite");
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
     install_settings(s);
     module_connection() = ModuleConnection{"SRV", "DW_BENCH"};
   }
-  ~BenchWarehouse() { std::filesystem::remove_all(root); }
 };
 
 BenchWarehouse& warehouse() {

@@ -6,83 +6,54 @@
 // Goal: within 1.5x.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_warehouse.h"
 #include "logistics/estoque.h"
 #include "platform/db/sqlite/sqlite_functions.h"
 #include "platform/db/sqlite/tsql.h"
-#include "platform/settings/settings.h"
 
 namespace {
 
 constexpr int kMaterials = 20000;
 constexpr int kMovements = 400000;
 
-void run(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
-struct Warehouse {
-  std::string root;
-  std::string db_path;
+// A temporary installation whose DW_LC131 holds the materials, their
+// movements and the previous balances.
+struct Warehouse : bench::Installation {
+  const std::string db_path = path("DW_LC131");
   Warehouse() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/lumetra-bench-XXXXXX";
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-    root = tmpl;
-    std::filesystem::create_directories(root + "/warehouse");
-    std::filesystem::create_directories(root + "/bin");
-    db_path = root + "/warehouse/DW_LC131.db";
-    sqlite3* db = nullptr;
-    sqlite3_open(db_path.c_str(), &db);
     const std::string m = std::to_string(kMaterials), n = std::to_string(kMovements);
-    run(db,
-        "CREATE TABLE lumetra_procedures(name TEXT PRIMARY KEY COLLATE NOCASE, params TEXT NOT NULL, body TEXT NOT NULL);"
-        "CREATE TABLE lumetra_statements(tsql TEXT PRIMARY KEY, sqlite TEXT NOT NULL);"
-        "CREATE TABLE CM_DIM_ALMOXARIFADO(cd_Almoxarifado int, cd_UnidadeGestora int, flg_MesInicioCarga int,"
-        " flg_MesFimCarga int);"
-        "INSERT INTO CM_DIM_ALMOXARIFADO VALUES (1, 1, 1, 12), (2, 1, 1, 12);"
-        "CREATE TABLE CM_DIM_UNIDADEMEDIDA(cd_UnidadeMedida int, ds_UnidadeMedida varchar(10));"
-        "INSERT INTO CM_DIM_UNIDADEMEDIDA VALUES (1, 'UN'), (2, 'CX');"
-        "CREATE TABLE CM_DIM_CLASSIFICACAO(cd_ClasseReduzido int, ds_Classificacao varchar(50));"
-        "INSERT INTO CM_DIM_CLASSIFICACAO VALUES (1, 'EXPEDIENTE'), (2, 'LIMPEZA');"
-        "CREATE TABLE CM_DIM_PRODUTO(cd_Material int PRIMARY KEY, da_Material varchar(100), cd_UnidadeMedida int,"
-        " cd_ClasseReduzido int);"
-        "CREATE TABLE CM_DIM_MOVIMENTO(id_movimento int PRIMARY KEY, cd_Material int, cd_Almoxarifado int,"
-        " dt_Movimento datetime, cd_Operacao int, qt_deEntrada float, qt_deFornecida float, qt_deSaida float,"
-        " vl_CustoItem money, vl_CustoMedio money, sld_Quantidade float);"
-        "CREATE TABLE CM_DIM_CMR00002(cd_Material int, cd_Almoxarifado int, MesAnoMovimento varchar(7),"
-        " Quantidade_Anterior float, Valor_Anterior money);"
-        "CREATE TABLE CM_DIM_PARAMETROSGERAIS(dsChave varchar(50), dsValor varchar(50));"
-        "INSERT INTO CM_DIM_PARAMETROSGERAIS VALUES ('inRequisicaoPendente', '1');"
-        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + m + ")"
-        " INSERT INTO CM_DIM_PRODUTO SELECT i, printf('MATERIAL %06d', i), 1 + i % 2, 1 + i % 2 FROM s;"
-        "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + n + ")"
-        " INSERT INTO CM_DIM_MOVIMENTO SELECT i, 1 + i % " + m + ", 1 + (i / " + m + ") % 2,"
-        " date('2013-12-01', '+' || (i * 7 % 395) || ' days'), i % 16, CASE WHEN i % 3 = 0 THEN 10 ELSE 0 END,"
-        " CASE WHEN i % 3 = 1 THEN 4 ELSE 0 END, CASE WHEN i % 3 = 1 THEN 3 ELSE 0 END, 2.5, 2.75, 100 + i % 40 FROM s;"
-        "INSERT INTO CM_DIM_CMR00002 SELECT cd_Material, 1, '2014', 5, 12.5 FROM CM_DIM_PRODUTO WHERE cd_Material % 3 = 0;"
-        "CREATE INDEX ix_mov ON CM_DIM_MOVIMENTO(cd_Material, cd_Almoxarifado, dt_Movimento, id_movimento);"
-        "CREATE INDEX ix_mov_dt ON CM_DIM_MOVIMENTO(dt_Movimento);"
-        "CREATE INDEX ix_cmr ON CM_DIM_CMR00002(cd_Material, cd_Almoxarifado, MesAnoMovimento);");
-    sqlite3_close(db);
-    lumetra::Settings s;
-    s.set("warehouse", root + "/warehouse");
-    s.set("component.folder", root + "/bin");
-    lumetra::install_settings(s);
-  }
-  ~Warehouse() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::run(bench::Database(db_path),
+        bench::kEngineTables +
+            "CREATE TABLE CM_DIM_ALMOXARIFADO(cd_Almoxarifado int, cd_UnidadeGestora int, flg_MesInicioCarga int,"
+            " flg_MesFimCarga int);"
+            "INSERT INTO CM_DIM_ALMOXARIFADO VALUES (1, 1, 1, 12), (2, 1, 1, 12);"
+            "CREATE TABLE CM_DIM_UNIDADEMEDIDA(cd_UnidadeMedida int, ds_UnidadeMedida varchar(10));"
+            "INSERT INTO CM_DIM_UNIDADEMEDIDA VALUES (1, 'UN'), (2, 'CX');"
+            "CREATE TABLE CM_DIM_CLASSIFICACAO(cd_ClasseReduzido int, ds_Classificacao varchar(50));"
+            "INSERT INTO CM_DIM_CLASSIFICACAO VALUES (1, 'EXPEDIENTE'), (2, 'LIMPEZA');"
+            "CREATE TABLE CM_DIM_PRODUTO(cd_Material int PRIMARY KEY, da_Material varchar(100), cd_UnidadeMedida int,"
+            " cd_ClasseReduzido int);"
+            "CREATE TABLE CM_DIM_MOVIMENTO(id_movimento int PRIMARY KEY, cd_Material int, cd_Almoxarifado int,"
+            " dt_Movimento datetime, cd_Operacao int, qt_deEntrada float, qt_deFornecida float, qt_deSaida float,"
+            " vl_CustoItem money, vl_CustoMedio money, sld_Quantidade float);"
+            "CREATE TABLE CM_DIM_CMR00002(cd_Material int, cd_Almoxarifado int, MesAnoMovimento varchar(7),"
+            " Quantidade_Anterior float, Valor_Anterior money);"
+            "CREATE TABLE CM_DIM_PARAMETROSGERAIS(dsChave varchar(50), dsValor varchar(50));"
+            "INSERT INTO CM_DIM_PARAMETROSGERAIS VALUES ('inRequisicaoPendente', '1');"
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + m + ")"
+            " INSERT INTO CM_DIM_PRODUTO SELECT i, printf('MATERIAL %06d', i), 1 + i % 2, 1 + i % 2 FROM s;"
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " + n + ")"
+            " INSERT INTO CM_DIM_MOVIMENTO SELECT i, 1 + i % " + m + ", 1 + (i / " + m + ") % 2,"
+            " date('2013-12-01', '+' || (i * 7 % 395) || ' days'), i % 16, CASE WHEN i % 3 = 0 THEN 10 ELSE 0 END,"
+            " CASE WHEN i % 3 = 1 THEN 4 ELSE 0 END, CASE WHEN i % 3 = 1 THEN 3 ELSE 0 END, 2.5, 2.75, 100 + i % 40 FROM s;"
+            "INSERT INTO CM_DIM_CMR00002 SELECT cd_Material, 1, '2014', 5, 12.5 FROM CM_DIM_PRODUTO WHERE cd_Material % 3 = 0;"
+            "CREATE INDEX ix_mov ON CM_DIM_MOVIMENTO(cd_Material, cd_Almoxarifado, dt_Movimento, id_movimento);"
+            "CREATE INDEX ix_mov_dt ON CM_DIM_MOVIMENTO(dt_Movimento);"
+            "CREATE INDEX ix_cmr ON CM_DIM_CMR00002(cd_Material, cd_Almoxarifado, MesAnoMovimento);");
   }
 };
 
@@ -124,8 +95,7 @@ void BM_BareStep(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  bench::Database db(warehouse().db_path, SQLITE_OPEN_READONLY);
   lumetra::db::sqlite::install_functions(db);  // MONTH() and the engine's other T-SQL names
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
@@ -147,7 +117,6 @@ void BM_BareStep(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     if (rows != kMaterials) state.SkipWithError("wrong row count");
   }
-  sqlite3_close(db);
 }
 BENCHMARK(BM_BareStep)->Unit(benchmark::kMillisecond);
 
