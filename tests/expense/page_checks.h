@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/connection.h"
 #include "support/golden.h"
+#include "support/page_text.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -47,29 +47,10 @@ inline Sent sent_call(const db::TraceScope& trace) {
 
 // The header captions of a rendered level table, in order.
 inline std::vector<std::string> captions(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex th("<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
-    out.push_back((*it)[1]);
-  }
-  return out;
+  return matches(html, "<th  align=\"[a-z]+\" class=\"Class_TD(?:Silver|Gray)\">([^<]*)</th>");
 }
 
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-// The row links of a rendered table, in order.
-inline std::vector<std::string> links(const std::string& html) {
-  std::set<std::string> seen;
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    if (seen.insert((*it)[1]).second) out.push_back((*it)[1]);
-  }
-  return out;
-}
+// The row links of a rendered table, in order, each once.
+inline std::vector<std::string> links(const std::string& html) { return distinct_links(html); }
 
 }  // namespace lumetra::testing

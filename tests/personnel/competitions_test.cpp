@@ -7,8 +7,6 @@
 // LUMETRA_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "personnel/gp_classe.h"
 #include "personnel/personnel_fixture.h"
 
@@ -21,11 +19,7 @@ using testing::PersonnelWarehouse;
 
 // The hrefs of the download links.
 std::vector<std::string> downloads(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex a("<a href=\"([^\"]*)\" download>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it)
-    out.push_back((*it)[1]);
-  return out;
+  return testing::matches(html, "<a href=\"([^\"]*)\" download>");
 }
 
 class CompetitionsTest : public ::testing::Test {

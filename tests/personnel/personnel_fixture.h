@@ -14,14 +14,13 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "personnel/gp_classe.h"
 #include "platform/db/connection.h"
 #include "support/golden.h"
+#include "support/page_text.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -32,38 +31,11 @@ inline void expect_golden(const std::string& name, const std::string& html) {
   expect_golden_in("personnel", name, html);
 }
 
-// How often `what` stands in `text`, matches not overlapping.
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-// Every row link of a page, in order, as its cells pass it on.
-inline std::vector<std::string> all_links(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex a("montaURLDetalhamentoItem\\('([^']*)'\\)");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), a); it != std::sregex_iterator(); ++it) {
-    out.push_back((*it)[1]);
-  }
-  return out;
-}
-
 // The row links of a page, in order; the cells of one row that repeat a link
-// give it once.
+// give it once. (distinct_links gives each link once over the whole page.)
 inline std::vector<std::string> links(const std::string& html) {
-  std::vector<std::string> out = all_links(html);
+  std::vector<std::string> out = link_targets(html);
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
-}
-
-// The row links of a page, in order, each once.
-inline std::vector<std::string> distinct_links(const std::string& html) {
-  std::set<std::string> seen;
-  std::vector<std::string> out;
-  for (std::string& link : all_links(html)) {
-    if (seen.insert(link).second) out.push_back(std::move(link));
-  }
   return out;
 }
 

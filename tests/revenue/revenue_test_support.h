@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "support/golden.h"
+#include "support/page_text.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra::testing {
@@ -80,12 +81,7 @@ inline std::string legend(const std::string& html) {
 
 // The header captions, in order.
 inline std::vector<std::string> header_captions(const std::string& html) {
-  std::vector<std::string> out;
-  std::regex th("<th  align=\"[a-z]+\"[^>]*>([^<]*)</th>");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), th); it != std::sregex_iterator(); ++it) {
-    out.push_back((*it)[1]);
-  }
-  return out;
+  return matches(html, "<th  align=\"[a-z]+\"[^>]*>([^<]*)</th>");
 }
 
 inline int occurrences(const std::string& text, const std::string& what) {
