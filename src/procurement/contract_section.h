@@ -43,6 +43,15 @@ struct ContractColumn {
   std::function<std::string(const ContractRow&)> cell;
 };
 
+// `first`, then the columns of `own`.
+inline std::vector<ContractColumn> led_by(ContractColumn first, std::vector<ContractColumn> own) {
+  std::vector<ContractColumn> out;
+  out.reserve(own.size() + 1);
+  out.push_back(std::move(first));
+  for (auto& c : own) out.push_back(std::move(c));
+  return out;
+}
+
 // The columns in order (built one by one: no initializer list of them).
 template <class... C> std::vector<ContractColumn> columns_of(C... c) {
   std::vector<ContractColumn> out;

@@ -305,4 +305,12 @@ std::string documents_section(ReportObject& report, std::string_view report_name
   });
 }
 
+db::RecordsetRef listed_amendments(ReportObject& report, const typContratos& e) {
+  return run_procedure(report, "up_LC_Contratos_Aditivos",
+                       std::vector<Parameter>{{"@NrContrato", Variant(e.nr_Contrato)},
+                                              {"@AnoContrato", Variant(e.nr_AnoContrato)},
+                                              {"@Fornecedor", Variant(e.cd_Fornecedor)},
+                                              {"@SomenteComAnexos", Variant(int16_t(0))}});
+}
+
 }  // namespace lumetra

@@ -43,6 +43,9 @@ std::vector<ContractColumn> budget_columns(const ContractProfile& profile = {});
 // Amendments: "MG" and "PR" add two type columns each.
 std::vector<ContractColumn> amendment_columns(const std::string& uf, const ContractProfile& profile = {});
 // Price adjustments: five columns.
+// The amendments of a listed contract, as a walk over the page's contract
+// list asks for them (every amendment, with or without attachments).
+db::RecordsetRef listed_amendments(ReportObject& report, const typContratos& e);
 std::vector<ContractColumn> adjustment_columns(const ContractProfile& profile = {});
 // Works status: four columns.
 std::vector<ContractColumn> works_status_columns();

@@ -15,6 +15,7 @@
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
 #include "expense/paged_list.h"
+#include "procurement/lc_list.h"
 #include "procurement/contract_merge.h"
 #include "services/option_lists.h"
 #include "services/query_runner.h"
@@ -211,13 +212,7 @@ std::string LCContratos::MontaContratos(int16_t AnoVigencia, S UnidadeGestora, i
       return made;
     };
 
-    const std::string base = URLLink + "&numpag=";
-    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, base, base, "", "", ""};
-    PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = true,
-                   .totals = true, .totals_per_type = true};
-    auto table = std::make_shared<tabela>();
-    table->CabecalhoTabela = header;
-    return render_paged_list(*rs, *table, list, call, row, nullptr, look_up_supplier);
+    return render_lc_list(*this, *rs, header, n, numeroPaginaAtual, tipoArquivo, codigoHistorico, row, true, look_up_supplier);
   });
 }
 

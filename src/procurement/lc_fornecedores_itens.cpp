@@ -113,18 +113,12 @@ std::string LCFornecedores::MontaFornecedorAditivos(S Titulo, S, S UF) {
   profile.inspector = false;
   profile.pr_types_as_dates = true;
   profile.mg_types_as_dates = true;
-  std::vector<ContractColumn> columns{contract_entry_column(contratos_, "nr_AnoProcesso", true)};
-  for (auto& c : amendment_columns(UF, profile)) columns.push_back(std::move(c));
-  ContractSectionSpec spec(kItens, Titulo, std::move(columns));
+  ContractSectionSpec spec(kItens, Titulo,
+                           led_by(contract_entry_column(contratos_, "nr_AnoProcesso", true), amendment_columns(UF, profile)));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
-                       return run_procedure(*this, "up_LC_Contratos_Aditivos",
-                                            std::vector<Parameter>{{"@NrContrato", Variant(e.nr_Contrato)},
-                                                                   {"@AnoContrato", Variant(e.nr_AnoContrato)},
-                                                                   {"@Fornecedor", Variant(e.cd_Fornecedor)},
-                                                                   {"@SomenteComAnexos", Variant(int16_t(0))}});
-                     }));
+  return render_walk(*this, spec,
+                     walk_contracts(contratos_, [this](const typContratos& e) { return listed_amendments(*this, e); }));
 }
 
 std::string LCFornecedores::MontaFornecedor_FornecedorItens(S Titulo, S, int16_t tipo, S UF) {

@@ -21,14 +21,6 @@ namespace {
 
 const char* const kItens = "Contrato Itens";
 
-std::vector<ContractColumn> led_by(ContractColumn first, std::vector<ContractColumn> own) {
-  std::vector<ContractColumn> out;
-  out.reserve(own.size() + 1);
-  out.push_back(std::move(first));
-  for (auto& c : own) out.push_back(std::move(c));
-  return out;
-}
-
 }  // namespace
 
 std::string LCProcessos::MontaProcessoContratosProcessos(S Titulo, S AnoProcesso, S NrProcesso, int16_t tipoArquivo) {
@@ -66,13 +58,8 @@ std::string LCProcessos::MontaProcessoAditivos(S Titulo, S UF) {
                            led_by(contract_entry_column(contratos_, "nr_anoprocesso"), amendment_columns(UF, profile)));
   spec.folder = WebFolder::Cleaned;
   spec.folder_path = caminhoAplicacao;
-  return render_walk(*this, spec, walk_contracts(contratos_, [this](const typContratos& e) {
-                       return run_procedure(*this, "up_LC_Contratos_Aditivos",
-                                            std::vector<Parameter>{{"@NrContrato", Variant(e.nr_Contrato)},
-                                                                   {"@AnoContrato", Variant(e.nr_AnoContrato)},
-                                                                   {"@Fornecedor", Variant(e.cd_Fornecedor)},
-                                                                   {"@SomenteComAnexos", Variant(int16_t(0))}});
-                     }));
+  return render_walk(*this, spec,
+                     walk_contracts(contratos_, [this](const typContratos& e) { return listed_amendments(*this, e); }));
 }
 
 std::string LCProcessos::MontaProcessoReajustesContrato(S Titulo) {

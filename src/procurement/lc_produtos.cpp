@@ -15,6 +15,7 @@
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
 #include "expense/paged_list.h"
+#include "procurement/lc_list.h"
 #include "platform/hosting/registry.h"
 #include "services/report_frame.h"
 
@@ -89,13 +90,7 @@ std::string LCProdutos::MontaProdutos(S DataInicial, S DataFinal, int16_t AnoVig
       return it;
     };
 
-    const std::string pages = URLLink + "&numpag=";
-    PagedCall call{n, numeroPaginaAtual, tipoArquivo, codigoHistorico, pages, pages, "", "", ""};
-    PagedList list{.short_result_page_one = false, .export_shows_every_row = false, .position_text = true,
-                   .totals = true};
-    auto table = std::make_shared<tabela>();
-    table->CabecalhoTabela = header;
-    return render_paged_list(*rs, *table, list, call, row);
+    return render_lc_list(*this, *rs, header, n, numeroPaginaAtual, tipoArquivo, codigoHistorico, row);
   });
 }
 
