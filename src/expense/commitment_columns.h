@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/item.h"
-#include "expense/subtotals.h"
 #include "platform/db/recordset.h"
+#include "report/subtotals.h"
 
 namespace lumetra {
 

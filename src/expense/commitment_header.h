@@ -6,65 +6,21 @@
 // bottom, in the order the page shows them; the justification is one more
 // statement on the connection the nature look-ups left open.
 //
-// Also the pieces other commitment pages share: the row and cell writers
-// (every database text and caller value HTML-escaped, labels and screen
-// titles written as markup), the portal's title, the nature-of-expense
-// description look-up and the DD/MM/YYYY text of a date.
+// Also what the other commitment pages share: the nature-of-expense
+// description look-up and the DD/MM/YYYY text of a date (the framed block and
+// its row writers are in report/header_block.h).
 //
 // Thread safety: a call uses only its report object, on the caller's thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "core/tela.h"
 #include "platform/db/recordset.h"
 #include "services/report_object.h"
 
 namespace lumetra {
-
-// The portal's title in the entity row of every commitment page.
-inline constexpr const char* kPortalTitle = "Portal da Transparência";
-
-// The rows of a header table, appended to `out`. Labels and other markup
-// pass as written; values are escaped.
-class HeaderRows {
- public:
-  explicit HeaderRows(std::string& out) : out_(out) {}
-  HeaderRows& open() { out_ += "<tr>"; return *this; }
-  HeaderRows& close() { out_ += "</tr>"; return *this; }
-  HeaderRows& markup(std::string_view m) { out_ += m; return *this; }
-  HeaderRows& empty() { return markup("<td></td>"); }
-  // '<td align="right">LABEL:&nbsp;</td>' is given whole as markup.
-  HeaderRows& label(std::string_view m) { return markup(m); }
-  // '<td colspan="3">' value '</td>'.
-  HeaderRows& wide(std::string_view value);
-  // '<td>' value '</td>'.
-  HeaderRows& value(std::string_view value);
-  // A row of one cell: '<td colspan="6">&nbsp;</td>'.
-  HeaderRows& spacer() { return markup("<tr><td colspan=\"6\">&nbsp;</td></tr>"); }
-  // Appends an escaped value without a cell around it.
-  HeaderRows& text(std::string_view value);
-  // The text the rows are appended to.
-  std::string& target() { return out_; }
-
- private:
-  std::string& out_;
-};
-
-// Opens a framed header block ("tbEmpenho"): its table start tag and the
-// title row with the minimise button, the title (markup) over `colspan`
-// columns.
-void open_framed_block(std::string& out, std::string_view title, int colspan);
-
-// The present local time as "DD/MM/YYYY HH:mm".
-std::string update_time_text();
-
-// The entity row a commitment page's header table opens with, and the
-// spacer after it: the portal's title, the entity's name
-// (ds_NomePrefeitura of `d`) and the update time.
-void entity_row(HeaderRows& rows, const db::Recordset& d);
 
 // "DD/MM/YYYY" of a date (its date part); "" for Null.
 std::string dmy_date(const Variant& v);

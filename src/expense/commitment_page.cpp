@@ -3,13 +3,8 @@
 // output (see commitment_page.h). The header table is commitment_header's.
 #include "expense/commitment_page.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/aplicacao_xml.h"
 #include "core/encoders.h"
@@ -18,10 +13,9 @@
 #include "expense/commitment_header.h"
 #include "expense/commitment_sections.h"
 #include "expense/commitment_travel.h"
-#include "platform/text/codepage.h"
 #include "platform/variant/text_functions.h"
+#include "report/page_export.h"
 #include "services/portal_parameters.h"
-#include "services/temp_files.h"
 
 namespace lumetra {
 
@@ -253,29 +247,6 @@ db::RecordsetRef section_rows(ReportObject& report, bool fresh, const char* proc
 std::string period_text(const std::string& s) {
   auto piece = [&](size_t at, size_t n) { return at < s.size() ? s.substr(at, n) : std::string(); };
   return piece(0, 4) + "/" + piece(4, 2) + "/" + piece(6, 2);
-}
-
-std::string write_page_export(const std::string& text) {
-  std::string path = zzzGeraNomeTemporario();
-  std::string bytes;
-  bytes.reserve(text.size() + 2);
-  append_windows1252(bytes, text);
-  bytes += "\r\n";
-  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = errno;
-      ::close(fd);
-      throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path + ": " + std::strerror(e));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path);
-  return path;
 }
 
 std::string render_commitment_page(ReportObject& report, const CommitmentCall& call) {

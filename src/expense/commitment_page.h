@@ -78,11 +78,6 @@ db::RecordsetRef details_rows(ReportObject& report, const CommitmentCall& call, 
 // empty pieces ("3" gives "3//", "" gives "//").
 std::string period_text(const std::string& yyyymmdd);
 
-// Writes `text` and CR LF into a new temporary file of the export folder, in
-// Windows-1252 with &#N; for other characters, following no symbolic link,
-// and returns the file's full path.
-std::string write_page_export(const std::string& text);
-
 // The page of `call` on `report`: its text, the export path, or the error text.
 std::string render_commitment_page(ReportObject& report, const CommitmentCall& call);
 

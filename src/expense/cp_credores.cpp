@@ -17,10 +17,10 @@
 #include "expense/commitment_header.h"
 #include "expense/empenho.h"
 #include "expense/level_page.h"
-#include "expense/paged_list.h"
-#include "expense/subtotals.h"
 #include "platform/hosting/registry.h"
 #include "platform/variant/text_functions.h"
+#include "report/paged_list.h"
+#include "report/subtotals.h"
 #include "services/explanatory_notes.h"
 #include "services/query_runner.h"
 

@@ -24,6 +24,8 @@
 #include "expense/cp_credores.h"
 #include "platform/hosting/registry.h"
 #include "platform/variant/text_functions.h"
+#include "report/header_block.h"
+#include "report/page_export.h"
 #include "services/explanatory_notes.h"
 
 namespace lumetra {

@@ -9,18 +9,18 @@
 #include <optional>
 #include <vector>
 
+#include "core/aplicacao_xml.h"
 #include "core/cabecalho.h"
 #include "core/encoders.h"
 #include "core/item.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "core/aplicacao_xml.h"
 #include "expense/commitment_header.h"
 #include "expense/cp_credores.h"
-#include "expense/paged_list.h"
-#include "expense/subtotals.h"
 #include "platform/variant/text_functions.h"
+#include "report/paged_list.h"
+#include "report/subtotals.h"
 #include "services/explanatory_notes.h"
 #include "services/report_frame.h"
 

@@ -21,9 +21,9 @@
 #include "expense/commitment_page.h"
 #include "expense/commitment_travel.h"
 #include "expense/level_page.h"
-#include "expense/paged_list.h"
-#include "expense/subtotals.h"
 #include "platform/variant/text_functions.h"
+#include "report/paged_list.h"
+#include "report/subtotals.h"
 #include "services/explanatory_notes.h"
 
 namespace lumetra {

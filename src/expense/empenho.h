@@ -3,7 +3,7 @@
 // properties into it and asks for one screen: the creditors of a managing
 // unit within the view's filters (100 a page), one creditor's commitments
 // with day, month and period subtotals (100 a page), both paged lists
-// (paged_list.h), or the page of one commitment (commitment_page.h). Every method returns its text; a failure comes back as
+// (report/paged_list.h), or the page of one commitment (commitment_page.h). Every method returns its text; a failure comes back as
 // "Um Erro Ocorreu: Credor - ", the number, " - " and the description, and
 // the connection is closed on every exit.
 //

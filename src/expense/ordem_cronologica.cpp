@@ -18,9 +18,9 @@
 #include "core/tabela_sem_registros.h"
 #include "expense/cp_despesa_acao.h"
 #include "expense/level_page.h"
-#include "expense/paged_list.h"
 #include "platform/amount/amount_text.h"
 #include "platform/variant/error.h"
+#include "report/paged_list.h"
 #include "services/query_runner.h"
 
 namespace lumetra {

@@ -2,7 +2,7 @@
 #include "logistics/card_layout.h"
 
 #include "core/encoders.h"
-#include "expense/commitment_page.h"
+#include "report/page_export.h"
 
 namespace lumetra {
 

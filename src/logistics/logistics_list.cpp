@@ -11,7 +11,7 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "expense/paged_list.h"
+#include "report/paged_list.h"
 
 namespace lumetra {
 

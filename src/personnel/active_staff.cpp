@@ -11,11 +11,11 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "expense/paged_list.h"
 #include "personnel/active_staff.h"
 #include "personnel/personnel_frame.h"
 #include "personnel/staff_lists.h"
 #include "platform/variant/text_functions.h"
+#include "report/paged_list.h"
 #include "services/query_runner.h"
 
 namespace lumetra {

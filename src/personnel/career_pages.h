@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/cabecalho.h"
-#include "expense/paged_list.h"
 #include "personnel/gp_classe.h"
 #include "platform/db/recordset.h"
+#include "report/paged_list.h"
 
 namespace lumetra {
 

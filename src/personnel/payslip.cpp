@@ -8,12 +8,12 @@
 
 #include "core/encoders.h"
 #include "core/mod_basico.h"
-#include "expense/commitment_header.h"
-#include "expense/commitment_page.h"
 #include "personnel/cpf_mask.h"
 #include "personnel/gp_classe.h"
 #include "personnel/payroll_parameters.h"
 #include "personnel/staff_lists.h"
+#include "report/header_block.h"
+#include "report/page_export.h"
 #include "services/query_runner.h"
 #include "services/report_frame.h"
 

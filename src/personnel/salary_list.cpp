@@ -13,8 +13,8 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "expense/paged_list.h"
 #include "personnel/payroll_parameters.h"
+#include "report/paged_list.h"
 #include "services/query_runner.h"
 #include "services/report_frame.h"
 

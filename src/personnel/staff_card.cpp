@@ -6,11 +6,11 @@
 
 #include "core/encoders.h"
 #include "core/mod_basico.h"
-#include "expense/commitment_page.h"
 #include "personnel/personnel_frame.h"
 #include "personnel/salary_structure.h"
 #include "personnel/staff_lists.h"
 #include "platform/variant/text_functions.h"
+#include "report/page_export.h"
 #include "services/text_services.h"
 
 namespace lumetra {

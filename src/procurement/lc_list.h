@@ -12,7 +12,7 @@
 
 #include "core/cabecalho.h"
 #include "core/tabela.h"
-#include "expense/paged_list.h"
+#include "report/paged_list.h"
 #include "services/report_object.h"
 
 namespace lumetra {

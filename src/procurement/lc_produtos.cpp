@@ -14,9 +14,9 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "expense/paged_list.h"
-#include "procurement/lc_list.h"
 #include "platform/hosting/registry.h"
+#include "procurement/lc_list.h"
+#include "report/paged_list.h"
 #include "services/report_frame.h"
 
 namespace lumetra {

@@ -17,8 +17,8 @@
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 #include "core/tabela_sem_registros.h"
-#include "expense/paged_list.h"
-#include "expense/subtotals.h"
+#include "report/paged_list.h"
+#include "report/subtotals.h"
 #include "services/explanatory_notes.h"
 #include "services/report_frame.h"
 

@@ -1,7 +1,7 @@
 // The day, month and period sums of the lists that interleave subtotal rows
 // with their rows (see subtotals.h for the order of a row's steps). Sums are
 // Currency, so a day of cents adds up exactly.
-#include "expense/subtotals.h"
+#include "report/subtotals.h"
 
 #include "core/mod_basico.h"
 

@@ -2,7 +2,7 @@
 // links and the page, note or export text (see paged_list.h for the steps).
 // Rows after the page are never read; rows before it are read only for the
 // subtotals.
-#include "expense/paged_list.h"
+#include "report/paged_list.h"
 
 #include "core/mod_basico.h"
 

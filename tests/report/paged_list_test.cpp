@@ -3,7 +3,7 @@
 // asked kept, or page 1 for a short result), the page-position text and the
 // output switch; the day, month and period rows across pages, their labels,
 // Null dates and amounts, and the table's "Totais" row over the data rows.
-#include "expense/paged_list.h"
+#include "report/paged_list.h"
 
 #include <gtest/gtest.h>
 

@@ -30,8 +30,8 @@
 
 #include "core/item.h"
 #include "core/tabela.h"
-#include "expense/subtotals.h"
 #include "platform/db/recordset.h"
+#include "report/subtotals.h"
 
 namespace lumetra {
 
