@@ -1,0 +1,62 @@
+// What the sources of the T-SQL reader share and the driver does not see:
+// the token tests, the syntax-error text and the Translator, whose rewriting
+// of a statement is spread over tsql_rewrite.cpp (names, TOP, LIKE, NOLOCK,
+// the renamed functions) and tsql_types.cpp (CONVERT, CAST and the type
+// table). The driver's list of forms is tsql.h.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/sqlite/tsql.h"
+
+namespace lumetra::db::tsql::detail {
+
+inline bool is_word(const Token& t, std::string_view w) { return t.kind == Token::Word && iequals(t.value, w); }
+inline bool is_punct(const Token& t, std::string_view p) { return t.kind == Token::Punct && t.value == p; }
+
+inline std::string near(const std::vector<Token>& t, size_t i) {
+  if (i >= t.size()) return "Sintaxe incorreta próxima ao fim da instrução.";
+  return "Sintaxe incorreta próxima a '" + t[i].value + "'.";
+}
+
+enum class TypeClass { Unknown, Text, Integer, Real, Date, DateTime, AsWritten };
+
+struct Translator {
+  const std::vector<Token>& t;
+  const std::function<std::string(const std::string&)>& attach;
+  std::string error;
+  // With a marker as a TOP count, whose LIMIT moves to the end of its query,
+  // every marker is written with its number ("?3"), so each keeps its value.
+  std::vector<size_t> marker_number = {};  // per token; 0 when markers stay "?"
+
+  void number_markers();
+  std::string marker(size_t i) const;
+
+  // The index of the ")" that closes the "(" at `open`, or npos.
+  size_t closing(size_t open, size_t end) const;
+
+  // Splits (b, e) at commas outside parentheses.
+  std::vector<std::pair<size_t, size_t>> args(size_t b, size_t e) const;
+
+  // A type written as tokens [b, e): its class and a length when given. A
+  // T-SQL name (one word or an ISO synonym of several) is rewritten; any
+  // other name is SQLite's own (INTEGER, BLOB, VARYING CHARACTER(20), ...)
+  // and goes to SQLite as written, in `written`.
+  bool read_type(size_t b, size_t e, TypeClass& cls, int& length, std::string& written);
+  // The SQLite form of casting `expr` to a type read by read_type.
+  std::string cast_to(TypeClass cls, int length, const std::string& expr, const std::string& written);
+  // CONVERT(type, x [, style]) whose parentheses are at `open` and `close`.
+  bool convert(size_t open, size_t close, std::string& out);
+  // CAST(x AS type) whose parentheses are at `open` and `close`.
+  bool cast(size_t open, size_t close, std::string& out);
+
+  // Writes tokens [b, e) as SQLite, appending to `out`.
+  bool emit(size_t b, size_t e, std::string& out);
+};
+
+}  // namespace lumetra::db::tsql::detail
