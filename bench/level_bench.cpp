@@ -1,21 +1,42 @@
 // The programme level page over generated warehouses of 10,000 and 100,000
 // programme rows, against the same rows fetched with a bare sqlite3_step
 // loop: what the whole page (screen look-ups, statement, cells, links, table
-// HTML, note) costs over reading the data at all. Goals: the page at most 4x
-// the fetch at both sizes, and the time per row at 100,000 rows within 1.2x
-// of that at 10,000 (the counter ns_per_row).
+// HTML, note) costs over reading the data at all. Goals: the page at most 3x
+// the fetch at 10,000 rows, and the time per row at 100,000 rows within
+// 1.25x of that at 10,000 (the counter ns_per_row). The page is rendered
+// with its row links (the next screen shown in the stored screen document)
+// and without them (hidden).
+// The memory of a long page: the command-line host prints the 100,000-row
+// page in a process of its own, whose peak resident size should stay within
+// 1.25x the page's HTML (peak_ratio).
+// The spreadsheet of a long page: the 50,000-row page's HTML (with its
+// links) converted by the export to XLSX, against a bare libxlsxwriter loop
+// writing the same cells already typed, in the constant-memory mode the
+// export uses: goal 2.5x; the export's peak, in a process of its own that
+// renders the page and exports it, within about 2x the page's HTML.
 // Beside them, in a database of their own: the last nature level's re-read
 // (its own statement empty, the nature procedure's 100,000 rows read and
 // filtered down to the one chosen) against a bare fetch of those rows, goal
 // within 1.5x; and a creditor wrapper over 10,000 creditors against
 // Empenho's creditor list called directly with the same values, goal 1.05x.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <xlsxwriter.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "bench_warehouse.h"
+#include "core/exporta_arquivo.h"
+#include "core/module_connection.h"
 #include "expense/cp_despesa_categoria.h"
 #include "expense/cp_despesa_programa.h"
 #include "expense/empenho.h"
@@ -23,7 +44,9 @@
 
 namespace {
 
-constexpr int kSizes[] = {10000, 100000};
+constexpr int kSizes[] = {10000, 50000, 100000};
+constexpr int kExportRows = 50000;
+constexpr int kCliRows = 100000;
 constexpr int kNatureRows = 100000;
 constexpr int kCreditors = 10000;
 const char* const kViewsDatabase = "DW_NATUREZA";
@@ -120,9 +143,11 @@ std::string screens(bool next_shown) {
          (next_shown ? "true" : "false") + "</Exibir></Tela></Comandos></Aplicacao>";
 }
 
-// Stores the screen document, so the page renders with or without links.
-void store_screens(const std::string& db_path, bool next_shown) {
-  bench::Database db(db_path);
+// Stores the screen document in database `name`, and points the thread's
+// screen look-ups at it, so the page renders with or without links.
+void store_screens(const std::string& name, bool next_shown) {
+  lumetra::module_connection() = lumetra::ModuleConnection{"SRV", name};
+  bench::Database db(warehouse().path(name));
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "UPDATE Parametros SET ds_aplicacaoXML = ?", -1, &st, nullptr);
   std::string doc = screens(next_shown);
@@ -141,15 +166,19 @@ benchmark::Counter per_row(int64_t rows) {
 // 0 without.
 void BM_MontaDespesaPrograma(benchmark::State& state) {
   const int64_t rows = state.range(0);
-  store_screens(warehouse().path_of(rows), state.range(1) == 1);
+  store_screens(database_of(rows), state.range(1) == 1);
   lumetra::CPDespesaPrograma page;
   page.URLLink = "DespesaPrograma.aspx?visao=2";
   page.strData = database_of(rows);
   size_t bytes = 0;
+  // The links are there exactly when the next screen is shown.
+  const bool linked = state.range(1) == 1;
   for (auto _ : state) {
     std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
     bytes = html.size();
-    if (html.rfind("<table", 0) != 0) state.SkipWithError(html.substr(0, 200).c_str());
+    if (html.rfind("<table", 0) != 0 || (html.find("montaURLDetalhamentoItem") != std::string::npos) != linked) {
+      state.SkipWithError(html.substr(0, 200).c_str());
+    }
     benchmark::DoNotOptimize(html);
   }
   state.counters["html_bytes"] = static_cast<double>(bytes);
@@ -232,6 +261,157 @@ void BM_CreditorListDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_CreditorListDirect)->Unit(benchmark::kMillisecond);
 
+// Runs `args` in a process of its own, its standard output into the file
+// `out`; returns the process's peak resident size in bytes, or -1 when it
+// could not run or failed.
+long long peak_of_process(const std::vector<std::string>& args, const std::string& out) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+std::string own_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
+void peak_counters(benchmark::State& state, long long peak, size_t html_bytes) {
+  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["html_MB"] = static_cast<double>(html_bytes) / (1 << 20);
+  state.counters["peak_ratio"] = html_bytes ? static_cast<double>(peak) / static_cast<double>(html_bytes) : 0;
+}
+
+// The command-line host prints the 100,000-row page (with its links: it
+// reads no screen document) in a process of its own.
+void BM_CliPagePeak(benchmark::State& state) {
+  const std::string config = warehouse().root + "/lumetra.conf";
+  {
+    std::ofstream conf(config);
+    conf << "warehouse = " << warehouse().root << "/warehouse\ncomponent.folder = " << warehouse().root << "/bin\n";
+  }
+  const std::string out = warehouse().root + "/page.html";
+  long long peak = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    peak = peak_of_process({own_folder() + "/lumetra", "--config", config, "--set",
+                            "URLLink=DespesaPrograma.aspx?visao=2", "--set", "strData=" + database_of(kCliRows),
+                            "Lumetra.CPDespesaPrograma", "MontaDespesaPrograma", "2013", "1", "12", "-1", "N", "0"},
+                           out);
+    std::error_code ec;
+    bytes = static_cast<size_t>(std::filesystem::file_size(out, ec));
+    if (peak < 0 || bytes < static_cast<size_t>(kCliRows) * 100) {
+      state.SkipWithError("the command-line host failed");
+      break;
+    }
+  }
+  std::filesystem::remove(out);
+  peak_counters(state, peak, bytes);
+}
+BENCHMARK(BM_CliPagePeak)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 50,000-row page with its links, rendered once.
+const std::string& export_page() {
+  static const std::string html = [] {
+    store_screens(database_of(kExportRows), true);
+    lumetra::CPDespesaPrograma page;
+    page.URLLink = "DespesaPrograma.aspx?visao=2";
+    page.strData = database_of(kExportRows);
+    return page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+  }();
+  return html;
+}
+
+void BM_LevelPageXlsx(benchmark::State& state) {
+  const std::string& html = export_page();
+  for (auto _ : state) {
+    std::string div = lumetra::ExportaArquivo(html, 1, "nivel");
+    if (div != "<div id=\"file\">files/nivel.xlsx</div>") {
+      state.SkipWithError(div.substr(0, 200).c_str());
+      break;
+    }
+  }
+  state.counters["html_MB"] = static_cast<double>(html.size()) / (1 << 20);
+}
+BENCHMARK(BM_LevelPageXlsx)->Unit(benchmark::kMillisecond);
+
+// The page's cells, typed beforehand, written by a plain loop: the title,
+// the header, one row per programme (its description and seven amounts)
+// and the totals row.
+void BM_LevelBareXlsx(benchmark::State& state) {
+  const std::string path = warehouse().root + "/bare.xlsx";
+  const double factors[] = {1000.5, 10.25, 1010.75, 900.1, 20.2, 850.35, 800.99};
+  for (auto _ : state) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "\"R$ \"#,##0.00;\"R$ \"-#,##0.00");
+    worksheet_merge_range(ws, 0, 0, 0, 7, "Despesas por Programa de Governo", bold);
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 1, c, c == 0 ? "Descrição" : "No Período - Valor", bold);
+    std::string text;
+    for (int r = 1; r <= kExportRows; ++r) {
+      lxw_row_t xr = static_cast<lxw_row_t>(r + 1);
+      text = "Programa de governo número " + std::to_string(r);
+      worksheet_write_string(ws, xr, 0, text.c_str(), nullptr);
+      for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, xr, c + 1, r * factors[c], money);
+    }
+    lxw_row_t totals = static_cast<lxw_row_t>(kExportRows + 2);
+    worksheet_write_string(ws, totals, 0, "Totais", bold);
+    for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, totals, c + 1, 1.0, money);
+    workbook_close(wb);
+  }
+}
+BENCHMARK(BM_LevelBareXlsx)->Unit(benchmark::kMillisecond);
+
+// The export's peak: this program, started again with --export-peak,
+// renders the 50,000-row page and converts it, in a process of its own.
+void BM_LevelPageXlsxPeak(benchmark::State& state) {
+  const size_t bytes = export_page().size();
+  long long peak = 0;
+  for (auto _ : state) {
+    peak = peak_of_process({own_folder() + "/level_bench", "--export-peak", warehouse().root}, "/dev/null");
+    if (peak < 0) {
+      state.SkipWithError("the export process failed");
+      break;
+    }
+  }
+  peak_counters(state, peak, bytes);
+}
+BENCHMARK(BM_LevelPageXlsxPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --export-peak ROOT: the page of kExportRows over the installation at ROOT,
+// then its XLSX; exits 0 when the file was written.
+int export_peak(const std::string& root) {
+  lumetra::Settings settings;
+  settings.set("warehouse", root + "/warehouse");
+  settings.set("component.folder", root + "/bin");
+  lumetra::install_settings(settings);
+  lumetra::module_connection() = lumetra::ModuleConnection{"SRV", database_of(kExportRows)};
+  lumetra::CPDespesaPrograma page;
+  page.URLLink = "DespesaPrograma.aspx?visao=2";
+  page.strData = database_of(kExportRows);
+  std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
+  std::string div = lumetra::ExportaArquivo(html, 1, "nivel_peak");
+  return div == "<div id=\"file\">files/nivel_peak.xlsx</div>" ? 0 : 1;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--export-peak") == 0) return export_peak(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

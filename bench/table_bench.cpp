@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_warehouse.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
 
@@ -73,13 +74,18 @@ void BM_RenderTable(benchmark::State& state) {
 BENCHMARK(BM_RenderTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The export path: the same table written line by line, in Windows-1252, to
-// a temporary export file (removed after each run).
+// a temporary export file (removed after each run) in the export folder of
+// a temporary installation, so the files never land beside the program.
 void BM_RenderTableToFile(benchmark::State& state) {
+  static const bench::Installation installation;
   std::vector<Row> rows;
   for (int32_t i = 0; i < state.range(0); ++i) rows.push_back(make_row(i));
   for (auto _ : state) {
     std::string path = render(rows, true);
-    if (path.empty() || path[0] != '/') state.SkipWithError(path.c_str());
+    if (path.empty() || path[0] != '/') {
+      state.SkipWithError(path.substr(0, 200).c_str());
+      break;  // no timing calls after an error
+    }
     state.PauseTiming();
     std::filesystem::remove(path);
     state.ResumeTiming();
