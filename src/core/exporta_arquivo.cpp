@@ -45,11 +45,13 @@ std::string ExportaArquivo(const std::string& html, int16_t tipoArquivo, const s
   size_t cut = nomeArquivo.find_last_of("/\\");
   std::string bare = cut == std::string::npos ? nomeArquivo : nomeArquivo.substr(cut + 1);
   exporter::check_bare_name(bare);
-  std::string content = html + export_banner(bare);
+  // The content is the report followed by the banner, read as one text
+  // without copying the report.
+  const std::string banner = export_banner(bare);
 
   std::string written;
   if (auto exporter = exporter::exporter_for_kind(tipoArquivo)) {
-    std::string path = exporter->save_html(content, bare, folder);
+    std::string path = exporter->save_html({html, banner}, bare, folder);
     size_t slash = path.find_last_of('/');
     written = slash == std::string::npos ? path : path.substr(slash + 1);
   }

@@ -29,12 +29,18 @@ namespace {
 constexpr const char* kWhite = "#FFFFFF";
 constexpr const char* kSilver = "#F5F5F5";
 
+}  // namespace
+
 // A column's running total: empty, an amount, or the marker of a cell that
 // is blank ("ignorar") or not money ("naonumero").
-struct ColumnTotal {
+struct tabela::RowWriter::ColumnTotal {
   enum class State { Empty, Amount, Marker } state = State::Empty;
   Currency amount;
 };
+
+namespace {
+
+using ColumnTotal = tabela::RowWriter::ColumnTotal;
 
 // A row's cell read as RetornaValor reads it: an amount adds up, a marker
 // voids the column, Empty changes nothing.
@@ -100,13 +106,32 @@ std::shared_ptr<item> totals_row(std::string first_cell, const std::vector<Colum
   return row;
 }
 
+// A page text past the allocator's largest reusable block (32 MB) is a fresh
+// mapping on every render, faulted in 4 KB at a time while the rows are
+// written. The reserved buffer is populated in one call instead. (Asking for
+// huge pages as well was measured again: under memory pressure the kernel's
+// compaction for them made a 100,000-row page up to three times slower.)
+void back_page_text(std::string& text) {
+  constexpr size_t kLarge = size_t{32} << 20;
+  constexpr uintptr_t kPage = 4096;
+  if (text.capacity() < kLarge) return;
+  uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
+  if (end <= begin) return;
+#ifdef MADV_POPULATE_WRITE
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace
+
 // The export file: each line in Windows-1252 followed by CR LF. The lines go
 // to a hidden temporary file beside `path`, renamed to `path` once complete,
 // so the name handed out never holds half a table; a table that fails (or is
 // abandoned) removes both.
-class ExportFile {
+class TableFile {
  public:
-  explicit ExportFile(const std::string& path) : path_(path) {
+  explicit TableFile(const std::string& path) : path_(path) {
     size_t slash = path.find_last_of('/');
     temp_ = exporter::new_temporary_file(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
     f_ = std::fopen(temp_.c_str(), "wb");
@@ -116,7 +141,7 @@ class ExportFile {
       throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(err));
     }
   }
-  ~ExportFile() {
+  ~TableFile() {
     if (!done_) discard();
   }
   void write_line(std::string_view utf8) {
@@ -153,25 +178,6 @@ class ExportFile {
   bool done_ = false;
 };
 
-// A page text past the allocator's largest reusable block (32 MB) is a fresh
-// mapping on every render, faulted in 4 KB at a time while the rows are
-// written. The reserved buffer is populated in one call instead. (Asking for
-// huge pages as well was measured again: under memory pressure the kernel's
-// compaction for them made a 100,000-row page up to three times slower.)
-void back_page_text(std::string& text) {
-  constexpr size_t kLarge = size_t{32} << 20;
-  constexpr uintptr_t kPage = 4096;
-  if (text.capacity() < kLarge) return;
-  uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kPage - 1) & ~(kPage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
-  if (end <= begin) return;
-#ifdef MADV_POPULATE_WRITE
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-}
-
-}  // namespace
-
 void tabela::add_totals_rows(Totals kind) {
   size_t n = first_counted(Items)->RetornaQuantidadeColunasAPartirdoItem();
   std::vector<ColumnTotal> totals(n);
@@ -199,11 +205,12 @@ void tabela::add_totals_rows(Totals kind) {
   Items = std::move(rows);
 }
 
-std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
-  std::unique_ptr<ExportFile> file;
+tabela::RowWriter::RowWriter(tabela& table, Totals kind, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP,
+                             bool RetiraPagTop)
+    : table_(&table), colour_(kSilver) {
+  std::string& id = table.id;
   try {
-    std::string out;
-    if (!RetiraPagTop) out += MontaAnteriorProxima("tbPageTop");
+    if (!RetiraPagTop) out_ += table.MontaAnteriorProxima("tbPageTop");
 
     std::string id_attribute;
     if (!id.empty()) {
@@ -215,95 +222,151 @@ std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArqui
       id = "tbTabela";
       id_attribute = "id=\"tbTabela\"";
     }
-    out += "<table ";
-    out += id_attribute;
-    out += " legenda=\"";
-    append_html_escaped(out, LegendaHistorico);
-    out += '"';
-    if (!NovoCabecalhoHistorico.empty()) {
-      out += " novocab=\"";
-      append_html_escaped(out, NovoCabecalhoHistorico);
-      out += '"';
+    out_ += "<table ";
+    out_ += id_attribute;
+    out_ += " legenda=\"";
+    append_html_escaped(out_, table.LegendaHistorico);
+    out_ += '"';
+    if (!table.NovoCabecalhoHistorico.empty()) {
+      out_ += " novocab=\"";
+      append_html_escaped(out_, table.NovoCabecalhoHistorico);
+      out_ += '"';
     }
-    out += '>';
-    if (!CabecalhoTabela) throw Error(kErrObjectNotSet);
-    out += CabecalhoTabela->MontaCabecalho(id);
-
-    const item* first = Items.empty() ? nullptr : first_counted(Items);
-    bool totals = kind != Totals::None && id != "tbHistorico" && parExibeSomaGenerica &&
-                  CabecalhoTabela->QuantidadeColunas() > 0 && first && first->ExisteColunaAcumulativa();
-    // A page sums the plain totals while it writes the rows (one pass over
-    // rows that no longer fit the cache); an export file and the contract
-    // subtotals sum first, so a failing sum leaves no file behind.
-    bool sum_while_writing = totals && kind == Totals::Generic && !(parArquivo && criaTMP);
-    std::vector<ColumnTotal> running;
-    if (sum_while_writing) {
-      running.resize(first->RetornaQuantidadeColunasAPartirdoItem());
-    } else if (totals) {
-      add_totals_rows(kind);
-    }
+    out_ += '>';
+    if (!table.CabecalhoTabela) throw Error(kErrObjectNotSet);
+    out_ += table.CabecalhoTabela->MontaCabecalho(id);
+    // The first counted row decides the rest when it comes.
+    totals_allowed_ = kind == Totals::Generic && id != "tbHistorico" && parExibeSomaGenerica &&
+                      table.CabecalhoTabela->QuantidadeColunas() > 0;
 
     // Page mode appends every row to the text; file mode writes the text so
     // far as the first line and then one line per row.
-    std::string line;
-    std::string* sink = &out;
-    std::string path;
     if (parArquivo && criaTMP) {
-      path = zzzGeraNomeTemporario();
-      file = std::make_unique<ExportFile>(path);
-      file->write_line(out);
-      sink = &line;
+      path_ = zzzGeraNomeTemporario();
+      file_ = std::make_unique<TableFile>(path_);
+      file_->write_line(out_);
+      out_.clear();
     }
-    const char* colour = kSilver;
-    const size_t rows = Items.size() + (sum_while_writing ? 1 : 0);
-    // The first row's cells are the least its markup takes: a page that
-    // joins whole tables in one cell writes megabytes in that row, and each
-    // regrowth of the text would copy them into fresh memory.
-    if (!file && !Items.empty() && Items[0]) {
-      size_t first = 0;
-      for (const std::string& cell : Items[0]->Dados) first += cell.size() + 160;
-      out.reserve(out.size() + first + 4096);
-    }
-    auto write_row = [&](size_t i) {
-      colour = colour == kSilver ? kWhite : kSilver;
-      Items[i]->LineColor = colour;
-      if (file) line.clear();
-      size_t before = sink->size();
-      Items[i]->append_html(*sink, id, static_cast<int32_t>(i + 1), false);
-      if (file) file->write_line(line);
-      // The first row tells about how long the page text will be (a table of
-      // one row and its totals has room for them already).
-      if (i == 0 && !file && Items.size() > 1) {
-        out.reserve(out.size() + (out.size() - before) * (rows - 1) * 9 / 8 + 256);
-        back_page_text(out);
-      }
-    };
-    for (size_t i = 0, body = Items.size(); i < body; ++i) {
-      if (!Items[i]) throw Error(kErrObjectNotSet);
-      if (sum_while_writing) accumulate(running, *Items[i]);
-      write_row(i);
-    }
-    if (sum_while_writing) {
-      Items.push_back(totals_row("Totais", running));
-      write_row(Items.size() - 1);
-    }
-    std::string end = "</table>" + MontaAnteriorProxima("tbPageBottom");
-    if (!file) {
-      out += end;
-      return out;
-    }
-    file->write_line(end);
-    file->finish();
-    return path;
   } catch (...) {
-    Error e = current_error();
-    if (file) file->discard();
-    std::string out = "Ocorreu o seguinte erro ao montar a Tabela ";
-    append_html_escaped(out, id);
-    out += ": " + std::to_string(e.number()) + " - ";
-    append_html_escaped(out, e.description());
-    return out;
+    fail();
   }
+}
+
+tabela::RowWriter::RowWriter(RowWriter&&) noexcept = default;
+tabela::RowWriter::~RowWriter() = default;  // an unfinished file goes with it
+
+void tabela::RowWriter::fail() {
+  Error e = current_error();
+  if (file_) file_->discard();
+  std::string out = "Ocorreu o seguinte erro ao montar a Tabela ";
+  append_html_escaped(out, table_->id);
+  out += ": " + std::to_string(e.number()) + " - ";
+  append_html_escaped(out, e.description());
+  failure_ = std::move(out);
+}
+
+void tabela::RowWriter::write(item& row) {
+  colour_ = colour_ == kSilver ? kWhite : kSilver;
+  row.LineColor = colour_;
+  ++number_;
+  if (file_) {
+    line_.clear();
+    row.append_html(line_, table_->id, number_, false);
+    file_->write_line(line_);
+    return;
+  }
+  // The first row's cells are the least its markup takes: a page that
+  // joins whole tables in one cell writes megabytes in that row, and each
+  // regrowth of the text would copy them into fresh memory.
+  if (number_ == 1) {
+    size_t least = 0;
+    for (const std::string& cell : row.Dados) least += cell.size() + 160;
+    out_.reserve(out_.size() + least + 4096);
+  }
+  const size_t before = out_.size();
+  row.append_html(out_, table_->id, number_, false);
+  // The first row tells about how long the page text will be (a table of
+  // one row and its totals has room for them already).
+  if (number_ == 1 && expected_ > 2) {
+    out_.reserve(out_.size() + (out_.size() - before) * (expected_ - 1) * 9 / 8 + 256);
+    back_page_text(out_);
+  }
+}
+
+void tabela::RowWriter::row(item& row) {
+  if (failure_) return;
+  try {
+    if (!decided_ && !row.excluded_from_totals) {
+      decided_ = true;
+      summing_ = totals_allowed_ && row.ExisteColunaAcumulativa();
+      if (summing_) running_.resize(row.RetornaQuantidadeColunasAPartirdoItem());
+    }
+    if (summing_) accumulate(running_, row);
+    write(row);
+  } catch (...) {
+    fail();
+  }
+}
+
+std::string tabela::RowWriter::finish() {
+  if (!failure_) {
+    try {
+      if (summing_) {
+        // The totals row stays in Items, as after MontaTabela.
+        table_->Items.push_back(totals_row("Totais", running_));
+        write(*table_->Items.back());
+      }
+      std::string end = "</table>" + table_->MontaAnteriorProxima("tbPageBottom");
+      if (!file_) {
+        out_ += end;
+        return std::move(out_);
+      }
+      file_->write_line(end);
+      file_->finish();
+      return path_;
+    } catch (...) {
+      fail();
+    }
+  }
+  return std::move(*failure_);
+}
+
+tabela::RowWriter tabela::write_rows(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
+  return RowWriter(*this, Totals::Generic, parExibeSomaGenerica, parArquivo, criaTMP, RetiraPagTop);
+}
+
+std::string tabela::render(Totals kind, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {
+  // The plain totals are summed while the rows are written (one pass over
+  // rows that no longer fit the cache); the contract subtotals are rows of
+  // their own, put in place first.
+  RowWriter writer(*this, kind == Totals::PerInstrument ? Totals::None : kind, parExibeSomaGenerica, parArquivo,
+                   criaTMP, RetiraPagTop);
+  if (writer.failure_) return writer.finish();
+  if (kind == Totals::PerInstrument) {
+    try {
+      const item* first = Items.empty() ? nullptr : first_counted(Items);
+      if (id != "tbHistorico" && parExibeSomaGenerica && CabecalhoTabela->QuantidadeColunas() > 0 && first &&
+          first->ExisteColunaAcumulativa()) {
+        add_totals_rows(kind);
+      }
+    } catch (...) {
+      writer.fail();
+      return writer.finish();
+    }
+  }
+  writer.expect_rows(Items.size() + 1);
+  for (size_t i = 0, body = Items.size(); i < body && !writer.failure_; ++i) {
+    if (!Items[i]) {
+      try {
+        throw Error(kErrObjectNotSet);
+      } catch (...) {
+        writer.fail();
+      }
+      break;
+    }
+    writer.row(*Items[i]);
+  }
+  return writer.finish();
 }
 
 std::string tabela::MontaTabela(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop) {

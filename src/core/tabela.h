@@ -7,11 +7,18 @@
 // line ends) and the file's full path comes back instead.
 // Internal to the component; the host never sees it.
 //
+// A table rendered at once can also take its rows as they are made
+// (RowWriter): each row is written into the page (or the file) when it
+// comes, the totals kept as running values, so a long result never stands
+// in memory as rows of cell strings; the bytes are those of MontaTabela
+// over the same rows.
+//
 // Not thread-safe; one table per call.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,12 +72,63 @@ class tabela {
   // The link GeraLinkAnterior kept ("" before).
   const std::string& LinkAnterior() const { return link_anterior_; }
 
+  class RowWriter;
+  // MontaTabela with the rows handed over one by one instead of held in
+  // Items: the top bar, start tag and header are written now, each row()
+  // writes its row, finish() the totals row, table end and bottom bar.
+  RowWriter write_rows(bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop);
+
  private:
   enum class Totals { Generic, None, PerInstrument };
   std::string render(Totals totals, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop);
   void add_totals_rows(Totals totals);
 
   std::string link_anterior_;
+};
+
+class TableFile;
+
+// The rows of one rendering, written as they come. A failure of the table's
+// own (a totals cell it cannot read, the export file) keeps the first error:
+// later rows are ignored and finish() gives the table's error text, nothing
+// else of the table, as MontaTabela does. What the caller raises between
+// rows is the caller's; a writer that goes unfinished leaves no file.
+class tabela::RowWriter {
+ public:
+  RowWriter(RowWriter&&) noexcept;
+  ~RowWriter();
+  // The rows still to come, when known: the page text is sized from the
+  // first row's width.
+  void expect_rows(size_t rows) { expected_ = rows; }
+  // Writes `row` as the next row (its LineColor is set); the writer keeps
+  // nothing of it, so the caller may refill the same item for the next.
+  void row(item& row);
+  // The totals row (when the first counted row has money), the table end
+  // and the bottom bar; the table's text, the export file's path, or the
+  // table's error text.
+  std::string finish();
+  // A column's running total (tabela.cpp).
+  struct ColumnTotal;
+
+ private:
+  friend class tabela;
+  RowWriter(tabela& table, Totals kind, bool parExibeSomaGenerica, bool parArquivo, bool criaTMP, bool RetiraPagTop);
+  void write(item& row);
+  void fail();
+
+  tabela* table_;
+  bool totals_allowed_ = false;  // every condition but the first row's
+  bool decided_ = false;         // the first counted row came
+  bool summing_ = false;
+  std::vector<ColumnTotal> running_;
+  std::unique_ptr<TableFile> file_;
+  std::string out_;
+  std::string line_;
+  std::string path_;
+  const char* colour_ = nullptr;
+  int32_t number_ = 0;
+  size_t expected_ = 0;
+  std::optional<std::string> failure_;  // the table's error text
 };
 
 }  // namespace lumetra

@@ -186,47 +186,53 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, LevelCall
   }
 
   auto table = std::make_shared<tabela>();
-  table->Items.reserve(static_cast<size_t>(rs->RecordCount()));
+  table->LegendaHistorico = level.history_from_title ? tela.Titulo + ": " : std::string(level.history_label);
+  table->CabecalhoTabela = header;
+  // Each row is written into the page as it is read; one item is refilled
+  // for every row, its cells written in place into strings that keep their
+  // room.
+  tabela::RowWriter writer = table->write_rows(level.totals, call.tipoArquivo > 0, true, false);
+  writer.expect_rows(static_cast<size_t>(rs->RecordCount()) + 1);
+  item row;
+  row.Dados.resize(1 + money.size());
+  std::string code;
   for (; !rs->eof(); rs->MoveNext()) {
-    std::string code = TrataNulo(rs->field(first_key));
-    auto row = std::make_shared<item>();
-    row->Dados.resize(1 + money.size());
-    // Each cell is written once into its own string (no temporaries).
-    std::string& text_cell = row->Dados[0];
+    code = TrataNulo(rs->field(first_key));
+    std::string& text_cell = row.Dados[0];
+    text_cell.clear();
     if (level.describe) {
       append_html_escaped(text_cell, level.describe(rs->field(description[0]),
                                                     description.size() > 1 ? rs->field(description[1]) : Variant()));
     } else if (!nature) {
-      Variant d = rs->field(description[0]);
+      const Variant& d = rs->field(description[0]);
       append_html_escaped(text_cell, d.is_string() ? std::string_view(d.str()) : std::string_view(TrataNulo(d)));
     } else {
       append_html_escaped(text_cell, nature_text(*rs, description));
     }
     text_cell += "||left"sv;
     for (size_t i = 0; i < money.size(); ++i) {
-      std::string& cell = row->Dados[i + 1];
-      cell.reserve(31);
+      std::string& cell = row.Dados[i + 1];
+      cell.clear();
       append_formata_moeda(cell, rs->field(money[i]), 2);
       cell += "||right"sv;
     }
     if (!keys.empty()) {
-      std::string url;
-      url.reserve(base.size() + tail.size() + 64);
-      url = base;
+      std::string& url = row.URL;
+      url.assign(base);
       for (size_t k = 0; k < keys.size(); ++k) {
         url += row_keys[k].key;
-        url += url_value(k == 0 ? code : TrataNulo(rs->field(keys[k])));
+        if (k == 0) {
+          append_url_value(url, code);
+        } else {
+          append_url_value(url, TrataNulo(rs->field(keys[k])));
+        }
       }
       url += tail;
-      row->URL = std::move(url);
-      row->Form = form;
+      row.Form = form;
     }
-    table->Items.push_back(std::move(row));
+    writer.row(row);
   }
-
-  table->LegendaHistorico = level.history_from_title ? tela.Titulo + ": " : std::string(level.history_label);
-  table->CabecalhoTabela = header;
-  std::string html = table->MontaTabela(level.totals, call.tipoArquivo > 0, true, false);
+  std::string html = writer.finish();
   if (note_follows(level.note, call.tipoArquivo)) html += MontaTextoExplicativoVlNegativos(kNoteColumns);
   return html;
 }

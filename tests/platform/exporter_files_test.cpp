@@ -14,6 +14,7 @@
 
 #include "core/mod_basico.h"
 #include "platform/exporter/exporter.h"
+#include "platform/exporter/html_grid.h"
 #include "platform/variant/error.h"
 #include "support/exported_files.h"
 #include "support/file_limits.h"
@@ -71,6 +72,25 @@ class ExportFiles : public ::testing::Test {
   void SetUp() override { folder_ = testing::make_temp_folder() + "/files/"; }
   std::string folder_;
 };
+
+// The spreadsheet is written row by row as the HTML is read; the file is
+// the one its whole grid gives: the same sheet, strings and styles, for a
+// report with spans, a nested table and loose text, and for one with a
+// rowspan (read again into a grid, since rows stream only without them).
+TEST_F(ExportFiles, XlsxStreamedAsItsGridWritesIt) {
+  const std::string nested = make_report(5).html +
+                             "<p>Nota: valores em reais</p><table><tr><td>Grupo</td><td><table><tr><td>R$ 1,00</td>"
+                             "<td>dentro</td></tr></table></td></tr><tr><td colspan='3'>largo</td></tr></table>";
+  const std::string spanned = "<table><tr><td rowspan='2'>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
+  for (const std::string& html : {nested, spanned}) {
+    std::string streamed = XlsxExporter().save_html(html, "streamed", folder_);
+    std::string whole = folder_ + "whole.xlsx";
+    XlsxExporter().write(grid_from_html(html), whole);
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
+      EXPECT_EQ(testing::zip_entry(streamed, part), testing::zip_entry(whole, part)) << part;
+    }
+  }
+}
 
 TEST_F(ExportFiles, SpreadsheetXlsx) {
   Report rep = make_report(20);

@@ -136,13 +136,37 @@ std::string file_name_with_extension(std::string_view name, std::string_view ext
 }
 
 std::string FormatExporter::save_html(std::string_view html, std::string_view name, const std::string& folder) const {
+  return save_html({html}, name, folder);
+}
+
+std::string FormatExporter::save_html(std::initializer_list<std::string_view> html, std::string_view name,
+                                      const std::string& folder) const {
   check_bare_name(name);
   std::string dir = with_slash(folder);
   std::string path = dir + file_name_with_extension(name, extension());
-  Grid grid = grid_from_html(html);
   make_folder(dir);
-  write_into_place(dir, path, [&](const std::string& temp) { write(grid, temp); });
+  write_into_place(dir, path, [&](const std::string& temp) { write_html(html, temp); });
   return path;
+}
+
+void FormatExporter::write_html(std::initializer_list<std::string_view> html, const std::string& path) const {
+  write(grid_from_html(html), path);
+}
+
+void XlsxExporter::write_html(std::initializer_list<std::string_view> html, const std::string& path) const {
+  bool rowspans = false;
+  {
+    XlsxRowWriter writer(path, true);
+    read_html_rows(html, [&](Row& row) {
+      rowspans = rowspans || has_rowspan(row);
+      if (!rowspans) writer.row(row);
+    });
+    if (!rowspans) {
+      writer.finish();
+      return;
+    }
+  }
+  write(grid_from_html(html), path);
 }
 
 std::string FormatExporter::save_list(std::string_view title, std::string_view data, const std::string& folder) const {

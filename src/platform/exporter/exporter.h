@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class FormatExporter {
   // name ends up as "x.html" or "x.php.csv"). `name` must be a bare file
   // name; the folder is made when missing. Returns the full path.
   std::string save_html(std::string_view html, std::string_view name, const std::string& folder) const;
+  // The same for HTML given in pieces (the report, then the banner), read
+  // as their joined text without joining them.
+  std::string save_html(std::initializer_list<std::string_view> html, std::string_view name,
+                        const std::string& folder) const;
 
   // Writes the list text (see grid_from_delimited) under a new, unique name
   // in `folder` and returns its full path.
@@ -40,12 +45,17 @@ class FormatExporter {
 
   // Writes `grid` to `path` (created or replaced).
   virtual void write(const Grid& grid, const std::string& path) const = 0;
+  // Writes the report HTML to `path`: by default through its whole grid.
+  virtual void write_html(std::initializer_list<std::string_view> html, const std::string& path) const;
 };
 
 class XlsxExporter : public FormatExporter {
  public:
   const char* extension() const override { return ".xlsx"; }
   void write(const Grid& grid, const std::string& path) const override;
+  // Each row goes to the sheet as it is read; only a report with rowspans
+  // (which the streaming mode cannot write) is read again into a grid.
+  void write_html(std::initializer_list<std::string_view> html, const std::string& path) const override;
 };
 
 class PdfExporter : public FormatExporter {

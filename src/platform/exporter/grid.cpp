@@ -7,13 +7,19 @@
 
 namespace lumetra::exporter {
 
-void Grid::add(Row row) {
-  if (rows.size() >= kMaxRows) throw Error(kErrOverflow, "Relatório com linhas demais para exportar");
+uint32_t Grid::check_limits(const Row& row, size_t rows_before) {
+  if (rows_before >= kMaxRows) throw Error(kErrOverflow, "Relatório com linhas demais para exportar");
+  uint32_t reached = 0;
   for (const Cell& c : row.cells) {
     uint64_t end = uint64_t(c.column) + c.colspan;
     if (end > kMaxColumns) throw Error(kErrOverflow, "Relatório com colunas demais para exportar");
-    columns = std::max<uint32_t>(columns, uint32_t(end));
+    reached = std::max<uint32_t>(reached, uint32_t(end));
   }
+  return reached;
+}
+
+void Grid::add(Row row) {
+  columns = std::max(columns, check_limits(row, rows.size()));
   rows.push_back(std::move(row));
 }
 

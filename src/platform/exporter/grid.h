@@ -43,6 +43,9 @@ struct Grid {
 
   // Appends a row and widens `columns`; raises Error past the limits.
   void add(Row row);
+  // Raises Error when `row`, coming after `rows_before` rows, would take a
+  // grid past the limits; returns the columns it reaches.
+  static uint32_t check_limits(const Row& row, size_t rows_before);
   // Ends rowspans above any row that would overlap them, and counts the
   // leading header rows into repeat_rows.
   void finish();

@@ -68,7 +68,8 @@ struct OpenTable {
 
 class Reader {
  public:
-  Grid grid;
+  // Where each finished row goes.
+  std::function<void(Row&)> out;
 
   void start(const char* name, const xmlChar** attrs) {
     if (skip_depth_ > 0) {
@@ -158,7 +159,6 @@ class Reader {
   void finish() {
     while (!tables_.empty()) close_table();
     flush_loose();
-    grid.finish();
   }
 
  private:
@@ -286,7 +286,7 @@ class Reader {
   void emit(Row row) {
     if (tables_.size() <= 1) {
       flush_loose();
-      grid.add(std::move(row));
+      out(row);
     } else {
       tables_[tables_.size() - 2]->nested.push_back(std::move(row));
     }
@@ -307,7 +307,7 @@ class Reader {
     Row note;
     note.kind = RowKind::Note;
     note.cells.push_back(Cell{std::move(text), 0, 1, 1});
-    grid.add(std::move(note));
+    out(note);
   }
 
   std::vector<std::unique_ptr<OpenTable>> tables_;
@@ -318,7 +318,7 @@ class Reader {
 // The parser is C: an error must not unwind through it, so the callbacks
 // keep the first one, stop the parser and let grid_from_html raise it.
 struct Session {
-  Reader reader;
+  Reader& reader;
   htmlParserCtxtPtr ctxt = nullptr;
   std::optional<Error> failure;
 
@@ -352,9 +352,8 @@ static void on_text(void* ctx, const xmlChar* text, int len) {
 static void on_message(void*, const char*, ...) {}
 }
 
-}  // namespace
-
-Grid grid_from_html(std::string_view html) {
+// Reads the pieces as one text into `reader`.
+void read_html(std::initializer_list<std::string_view> pieces, Reader& reader) {
   // libxml2 sets up its global tables once, before any thread parses.
   static std::once_flag init;
   std::call_once(init, xmlInitParser);
@@ -366,7 +365,7 @@ Grid grid_from_html(std::string_view html) {
   sax.cdataBlock = on_text;
   sax.warning = on_message;
   sax.error = on_message;
-  Session session;
+  Session session{reader, nullptr, std::nullopt};
   htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &session, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
   if (!ctxt) throw Error(kErrOutOfMemory);
   session.ctxt = ctxt;
@@ -375,16 +374,44 @@ Grid grid_from_html(std::string_view html) {
   // Fed in pieces: the parser takes an int length, and smaller pieces keep
   // its input buffer small.
   constexpr size_t kPiece = 1 << 16;
-  size_t pos = 0;
-  do {
-    size_t n = std::min(kPiece, html.size() - pos);
-    bool last = pos + n == html.size();
-    htmlParseChunk(ctxt, html.data() + pos, int(n), last ? 1 : 0);
-    pos += n;
-  } while (pos < html.size() && !session.failure);
+  size_t total = 0;
+  for (std::string_view p : pieces) total += p.size();
+  size_t fed = 0;
+  for (std::string_view p : pieces) {
+    for (size_t pos = 0; pos < p.size() && !session.failure;) {
+      size_t n = std::min(kPiece, p.size() - pos);
+      fed += n;
+      htmlParseChunk(ctxt, p.data() + pos, int(n), fed == total ? 1 : 0);
+      pos += n;
+    }
+  }
+  if (total == 0) htmlParseChunk(ctxt, "", 0, 1);
   if (session.failure) throw *session.failure;
-  session.reader.finish();
-  return std::move(session.reader.grid);
+  reader.finish();
+}
+
+}  // namespace
+
+Grid grid_from_html(std::string_view html) { return grid_from_html({html}); }
+
+Grid grid_from_html(std::initializer_list<std::string_view> pieces) {
+  Grid grid;
+  Reader reader;
+  reader.out = [&grid](Row& row) { grid.add(std::move(row)); };
+  read_html(pieces, reader);
+  grid.finish();
+  return grid;
+}
+
+void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row) {
+  // The grid's limits, checked as Grid::add checks them.
+  size_t rows = 0;
+  Reader reader;
+  reader.out = [&](Row& r) {
+    Grid::check_limits(r, rows++);
+    row(r);
+  };
+  read_html(pieces, reader);
 }
 
 }  // namespace lumetra::exporter

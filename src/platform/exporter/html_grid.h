@@ -10,6 +10,8 @@
 // with "tbPage") carry nothing a reader of the file wants and are skipped.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/exporter/grid.h"
@@ -19,5 +21,15 @@ namespace lumetra::exporter {
 // Any text is accepted: what is not HTML is read as text. Raises Error only
 // when the grid would exceed the spreadsheet limits.
 Grid grid_from_html(std::string_view html);
+// The same over the HTML given in pieces, read as their joined text.
+Grid grid_from_html(std::initializer_list<std::string_view> pieces);
+
+// The same reading over the HTML given in pieces (read as their joined
+// text), each finished row handed to `row` as it is read, in grid order, and
+// not kept: a writer that takes rows as they come needs no grid. The rows
+// are those of grid_from_html except that no rowspan is cut (see
+// Grid::finish): a writer that meets one needs the grid. Raises what
+// `row` raises, and as grid_from_html.
+void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row);
 
 }  // namespace lumetra::exporter

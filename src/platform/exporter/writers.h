@@ -4,12 +4,42 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/exporter/grid.h"
 
+struct lxw_workbook;
+struct lxw_worksheet;
+
 namespace lumetra::exporter {
+
+class XlsxFormats;
+
+// XLSX written row by row, as write_xlsx writes a grid: each row() goes to
+// the sheet at once (to disk, in the constant-memory mode, which cannot take
+// rowspans), and finish() fits the columns and closes the package. A writer
+// dropped unfinished leaves no file at `path`.
+class XlsxRowWriter {
+ public:
+  XlsxRowWriter(const std::string& path, bool constant_memory);
+  ~XlsxRowWriter();
+  void row(const Row& row);
+  void finish();
+
+ private:
+  static constexpr uint32_t kMinWidth = 8, kMaxWidth = 60;
+  std::string path_;
+  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> workbook_;
+  lxw_worksheet* sheet_ = nullptr;
+  std::unique_ptr<XlsxFormats> formats_;
+  std::vector<uint32_t> widths_;
+  size_t next_row_ = 0;
+};
+
+// Whether a cell of `row` spans rows.
+bool has_rowspan(const Row& row);
 
 // XLSX: header and totals rows bold, amounts as numbers in reais, dates as
 // dates, columns fitted to their content.

@@ -24,13 +24,11 @@
 
 namespace lumetra::exporter {
 
-namespace {
-
 // The workbook's formats, made once per combination of weight, wrapping and
 // number layout.
-class Formats {
+class XlsxFormats {
  public:
-  explicit Formats(lxw_workbook* wb) : wb_(wb) {}
+  explicit XlsxFormats(lxw_workbook* wb) : wb_(wb) {}
 
   lxw_format* get(bool bold, const CellValue& v, bool wrap) {
     // Key: kind, decimals, grouping, time, wrapping and weight in one number.
@@ -67,6 +65,8 @@ class Formats {
   lxw_workbook* wb_;
   std::unordered_map<uint32_t, lxw_format*> cache_;
 };
+
+namespace {
 
 // A cell holds at most 32,767 characters; a longer text is cut there (at a
 // character boundary) rather than refused, which would leave the cell empty.
@@ -139,72 +139,89 @@ void check_package(const std::string& path) {
 
 }  // namespace
 
-void write_xlsx(const Grid& grid, const std::string& path) {
+XlsxRowWriter::XlsxRowWriter(const std::string& path, bool constant_memory)
+    : path_(path), workbook_(nullptr, lxw_workbook_free) {
   lxw_workbook_options options{};
-  // Rowspans need cells of later rows before those rows are written, which
-  // the constant-memory mode cannot do; the reports that have them are short.
-  bool rowspans = false;
-  for (const Row& row : grid.rows) {
-    for (const Cell& cell : row.cells) rowspans = rowspans || cell.rowspan > 1;
-  }
-  options.constant_memory = rowspans ? LXW_FALSE : LXW_TRUE;
+  options.constant_memory = constant_memory ? LXW_TRUE : LXW_FALSE;
   options.use_zip64 = LXW_TRUE;
   // Its temporary files go beside the file, in the export folder.
   size_t slash = path.find_last_of('/');
   std::string tmpdir = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
   options.tmpdir = tmpdir.data();
-  lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
-  if (!wb) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
-  // Freed by workbook_close; before that, by this guard on a failure.
-  std::unique_ptr<lxw_workbook, void (*)(lxw_workbook*)> open(wb, lxw_workbook_free);
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
-  if (!ws) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
-  Formats formats(wb);
+  // Freed by workbook_close; before that, by the guard on a failure.
+  workbook_.reset(workbook_new_opt(path.c_str(), &options));
+  if (!workbook_) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  sheet_ = workbook_add_worksheet(workbook_.get(), "Relatório");
+  if (!sheet_) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  formats_ = std::make_unique<XlsxFormats>(workbook_.get());
+}
 
-  std::vector<uint32_t> widths = fitted_widths(grid, 8, 60);
-  for (uint32_t c = 0; c < widths.size(); ++c) {
-    check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr), path);
-  }
+XlsxRowWriter::~XlsxRowWriter() = default;
 
-  for (size_t r = 0; r < grid.rows.size(); ++r) {
-    const Row& row = grid.rows[r];
-    bool bold = row.kind == RowKind::Header || row.kind == RowKind::Totals;
-    lxw_row_t xr = lxw_row_t(r);
-    for (const Cell& cell : row.cells) {
-      lxw_col_t xc = lxw_col_t(cell.column);
-      CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
-      bool wrap = v.kind == CellValue::Kind::Text && cell.text.find('\n') != std::string::npos;
-      lxw_format* f = formats.get(bold, v, wrap);
-      if (cell.colspan > 1 || cell.rowspan > 1) {
-        // A span is a merged range; its first cell is then given the value.
-        lxw_row_t last_row = lxw_row_t(std::min<size_t>(r + cell.rowspan, kMaxRows) - 1);
-        lxw_col_t last_col = lxw_col_t(cell.column + cell.colspan - 1);
-        check(worksheet_merge_range(ws, xr, xc, last_row, last_col, "", f), path);
-      }
-      lxw_error written = LXW_NO_ERROR;
-      switch (v.kind) {
-        case CellValue::Kind::Money:
-        case CellValue::Kind::Number: written = worksheet_write_number(ws, xr, xc, v.number, f); break;
-        case CellValue::Kind::Date: written = worksheet_write_number(ws, xr, xc, spreadsheet_serial(v), f); break;
-        case CellValue::Kind::Text:
-          if (cell.text.size() > kMaxCellText) {
-            written = worksheet_write_string(ws, xr, xc, cut_to_cell(cell.text).c_str(), f);
-          } else if (!cell.text.empty()) {
-            written = worksheet_write_string(ws, xr, xc, cell.text.c_str(), f);
-          }
-          break;
-      }
-      check(written, path);
+void XlsxRowWriter::row(const Row& row) {
+  const bool bold = row.kind == RowKind::Header || row.kind == RowKind::Totals;
+  const lxw_row_t xr = lxw_row_t(next_row_);
+  for (const Cell& cell : row.cells) {
+    // Columns are fitted to their content: the widest single-column cell.
+    const uint64_t end = uint64_t(cell.column) + cell.colspan;
+    if (widths_.size() < end) widths_.resize(size_t(end), kMinWidth);
+    if (cell.colspan == 1) {
+      uint32_t n = uint32_t(std::min<size_t>(display_width(cell.text) + 1, kMaxWidth));
+      if (n > widths_[cell.column]) widths_[cell.column] = n;
     }
+    lxw_col_t xc = lxw_col_t(cell.column);
+    CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
+    bool wrap = v.kind == CellValue::Kind::Text && cell.text.find('\n') != std::string::npos;
+    lxw_format* f = formats_->get(bold, v, wrap);
+    if (cell.colspan > 1 || cell.rowspan > 1) {
+      // A span is a merged range; its first cell is then given the value.
+      lxw_row_t last_row = lxw_row_t(std::min<size_t>(next_row_ + cell.rowspan, kMaxRows) - 1);
+      lxw_col_t last_col = lxw_col_t(cell.column + cell.colspan - 1);
+      check(worksheet_merge_range(sheet_, xr, xc, last_row, last_col, "", f), path_);
+    }
+    lxw_error written = LXW_NO_ERROR;
+    switch (v.kind) {
+      case CellValue::Kind::Money:
+      case CellValue::Kind::Number: written = worksheet_write_number(sheet_, xr, xc, v.number, f); break;
+      case CellValue::Kind::Date: written = worksheet_write_number(sheet_, xr, xc, spreadsheet_serial(v), f); break;
+      case CellValue::Kind::Text:
+        if (cell.text.size() > kMaxCellText) {
+          written = worksheet_write_string(sheet_, xr, xc, cut_to_cell(cell.text).c_str(), f);
+        } else if (!cell.text.empty()) {
+          written = worksheet_write_string(sheet_, xr, xc, cell.text.c_str(), f);
+        }
+        break;
+    }
+    check(written, path_);
+  }
+  ++next_row_;
+}
+
+void XlsxRowWriter::finish() {
+  for (uint32_t c = 0; c < widths_.size(); ++c) {
+    check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), widths_[c], nullptr), path_);
   }
   // The rows written so far sit in the row file; a failed write there is
   // only seen in its error state.
-  if (ws->optimize_tmpfile && (std::fflush(ws->optimize_tmpfile) != 0 || std::ferror(ws->optimize_tmpfile))) {
-    incomplete(path);
+  if (sheet_->optimize_tmpfile && (std::fflush(sheet_->optimize_tmpfile) != 0 || std::ferror(sheet_->optimize_tmpfile))) {
+    incomplete(path_);
   }
-  lxw_error closed = workbook_close(open.release());
-  check(closed, path);
-  check_package(path);
+  lxw_error closed = workbook_close(workbook_.release());
+  check(closed, path_);
+  check_package(path_);
+}
+
+bool has_rowspan(const Row& row) {
+  return std::any_of(row.cells.begin(), row.cells.end(), [](const Cell& c) { return c.rowspan > 1; });
+}
+
+void write_xlsx(const Grid& grid, const std::string& path) {
+  // Rowspans need cells of later rows before those rows are written, which
+  // the constant-memory mode cannot do; the reports that have them are short.
+  bool rowspans = std::any_of(grid.rows.begin(), grid.rows.end(), [](const Row& r) { return has_rowspan(r); });
+  XlsxRowWriter writer(path, !rowspans);
+  for (const Row& row : grid.rows) writer.row(row);
+  writer.finish();
 }
 
 }  // namespace lumetra::exporter
