@@ -4,6 +4,7 @@
 #include "platform/exporter/html_grid.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parserInternals.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -352,40 +353,61 @@ static void on_text(void* ctx, const xmlChar* text, int len) {
 static void on_message(void*, const char*, ...) {}
 }
 
-// Reads the pieces as one text into `reader`.
+// The pieces, handed to the parser as one stream of bytes.
+struct Feed {
+  std::initializer_list<std::string_view> pieces;
+  const std::string_view* piece;
+  size_t pos = 0;
+};
+
+extern "C" int feed_read(void* context, char* buffer, int len) {
+  auto* feed = static_cast<Feed*>(context);
+  int given = 0;
+  while (given < len && feed->piece != feed->pieces.end()) {
+    std::string_view rest = feed->piece->substr(feed->pos);
+    size_t n = std::min(rest.size(), size_t(len - given));
+    std::memcpy(buffer + given, rest.data(), n);
+    given += int(n);
+    feed->pos += n;
+    if (feed->pos == feed->piece->size()) {
+      ++feed->piece;
+      feed->pos = 0;
+    }
+  }
+  return given;
+}
+
+// Reads the pieces as one text into `reader`. The parser pulls the bytes
+// as it goes and lets go of what it has read, so its buffer stays small
+// whatever the length of the report.
 void read_html(std::initializer_list<std::string_view> pieces, Reader& reader) {
   // libxml2 sets up its global tables once, before any thread parses.
   static std::once_flag init;
   std::call_once(init, xmlInitParser);
-  htmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.startElement = on_start;
-  sax.endElement = on_end;
-  sax.characters = on_text;
-  sax.cdataBlock = on_text;
-  sax.warning = on_message;
-  sax.error = on_message;
   Session session{reader, nullptr, std::nullopt};
-  htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &session, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+  htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
   if (!ctxt) throw Error(kErrOutOfMemory);
   session.ctxt = ctxt;
   std::unique_ptr<htmlParserCtxt, void (*)(htmlParserCtxtPtr)> guard(ctxt, htmlFreeParserCtxt);
+  std::memset(ctxt->sax, 0, sizeof(htmlSAXHandler));
+  ctxt->sax->startElement = on_start;
+  ctxt->sax->endElement = on_end;
+  ctxt->sax->characters = on_text;
+  ctxt->sax->cdataBlock = on_text;
+  ctxt->sax->warning = on_message;
+  ctxt->sax->error = on_message;
+  ctxt->userData = &session;
   htmlCtxtUseOptions(ctxt, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC);
-  // Fed in pieces: the parser takes an int length, and smaller pieces keep
-  // its input buffer small.
-  constexpr size_t kPiece = 1 << 16;
-  size_t total = 0;
-  for (std::string_view p : pieces) total += p.size();
-  size_t fed = 0;
-  for (std::string_view p : pieces) {
-    for (size_t pos = 0; pos < p.size() && !session.failure;) {
-      size_t n = std::min(kPiece, p.size() - pos);
-      fed += n;
-      htmlParseChunk(ctxt, p.data() + pos, int(n), fed == total ? 1 : 0);
-      pos += n;
-    }
+  Feed feed{pieces, pieces.begin()};
+  xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateIO(feed_read, nullptr, &feed, XML_CHAR_ENCODING_UTF8);
+  if (!buffer) throw Error(kErrOutOfMemory);
+  xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_UTF8);
+  if (!input) {
+    xmlFreeParserInputBuffer(buffer);
+    throw Error(kErrOutOfMemory);
   }
-  if (total == 0) htmlParseChunk(ctxt, "", 0, 1);
+  inputPush(ctxt, input);
+  htmlParseDocument(ctxt);
   if (session.failure) throw *session.failure;
   reader.finish();
 }
