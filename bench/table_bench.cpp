@@ -3,7 +3,8 @@
 // plain, escaped table cell per value). Each row has eight cells: a code, a
 // description, five money amounts and a situation, and a drill-down link.
 // Our figure includes building the cell strings (money formatting) and the
-// totals row, as a report does.
+// totals row, as a report does: the rows written as they are made, and
+// (beside them) held as items first.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -37,25 +38,57 @@ Row make_row(int32_t i) {
   return r;
 }
 
+const std::string kLink = "despesa.asp?ano=2023&mesinicial=1&mesfinal=12&unidadegestora=-1&programa=";
+
+std::shared_ptr<Cabecalho> header() {
+  auto h = std::make_shared<Cabecalho>();
+  h->colunasNome = std::vector<std::string>{
+      "Código||left", "Descrição", "Dotação||right", "Empenhado", "Liquidado", "Pago", "Saldo", "Situação||left"};
+  return h;
+}
+
+// Fills `it` with the cells and link of `r`, in place.
+void fill(item& it, const Row& r) {
+  it.Dados.resize(8);
+  std::string code = std::to_string(r.code);
+  it.Dados[0].assign(code).append("||left");
+  it.Dados[1].assign(r.description);
+  for (int k = 0; k < 5; ++k) {
+    std::string& cell = it.Dados[2 + k];
+    cell.clear();
+    append_formata_moeda(cell, Variant(r.amounts[k]), 2);
+    if (k == 0) cell += "||right";
+  }
+  it.Dados[7].assign(r.situation).append("||left");
+  it.URL.assign(kLink).append(code);
+}
+
+// The rows written as they are made, as the reports write them: one item
+// refilled for every row.
 std::string render(const std::vector<Row>& rows, bool to_file = false) {
   tabela t;
-  t.CabecalhoTabela = std::make_shared<Cabecalho>();
-  t.CabecalhoTabela->colunasNome = std::vector<std::string>{
-      "Código||left", "Descrição", "Dotação||right", "Empenhado", "Liquidado", "Pago", "Saldo", "Situação||left"};
+  t.CabecalhoTabela = header();
+  tabela::RowWriter writer = t.write_rows(true, to_file, true, true);
+  writer.expect_rows(rows.size() + 1);
+  item it;
+  for (const Row& r : rows) {
+    fill(it, r);
+    writer.row(it);
+  }
+  return writer.finish();
+}
+
+// Every row held as an item before the table renders them.
+std::string render_held(const std::vector<Row>& rows) {
+  tabela t;
+  t.CabecalhoTabela = header();
   t.Items.reserve(rows.size() + 1);
-  const std::string link = "despesa.asp?ano=2023&mesinicial=1&mesfinal=12&unidadegestora=-1&programa=";
   for (const Row& r : rows) {
     auto it = std::make_shared<item>();
-    std::string code = std::to_string(r.code);
-    it->Dados.reserve(8);
-    it->Dados.push_back(code + "||left");
-    it->Dados.push_back(r.description);
-    for (int k = 0; k < 5; ++k) it->Dados.push_back(FormataMoeda(Variant(r.amounts[k]), 2) + (k == 0 ? "||right" : ""));
-    it->Dados.push_back(r.situation + "||left");
-    it->URL = link + code;
+    fill(*it, r);
     t.Items.push_back(std::move(it));
   }
-  return t.MontaTabela(true, to_file, true, true);
+  return t.MontaTabela(true, false, true, true);
 }
 
 void BM_RenderTable(benchmark::State& state) {
@@ -72,6 +105,19 @@ void BM_RenderTable(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_RenderTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same table with every row held in Items first (MontaTabela).
+void BM_RenderTableHeld(benchmark::State& state) {
+  std::vector<Row> rows;
+  for (int32_t i = 0; i < state.range(0); ++i) rows.push_back(make_row(i));
+  for (auto _ : state) {
+    std::string html = render_held(rows);
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.counters["ns_per_row"] =
+      benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderTableHeld)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The export path: the same table written line by line, in Windows-1252, to
 // a temporary export file (removed after each run) in the export folder of

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -108,16 +109,23 @@ std::shared_ptr<item> totals_row(std::string first_cell, const std::vector<Colum
 
 // A page text past the allocator's largest reusable block (32 MB) is a fresh
 // mapping on every render, faulted in 4 KB at a time while the rows are
-// written. The reserved buffer is populated in one call instead. (Asking for
-// huge pages as well was measured again: under memory pressure the kernel's
-// compaction for them made a 100,000-row page up to three times slower.)
-void back_page_text(std::string& text) {
+// written. The room just ahead of the text is populated in calls of 16 MB
+// instead, and only as the text reaches it, so room reserved but never
+// written is never touched. (Asking for huge pages as well was measured
+// again: under memory pressure the kernel's compaction for them made a
+// 100,000-row page up to three times slower.) `populated` is how far the
+// text's buffer is populated; it starts at 0 for a new buffer.
+void back_page_text(std::string& text, size_t& populated) {
   constexpr size_t kLarge = size_t{32} << 20;
+  constexpr size_t kAhead = size_t{16} << 20;
   constexpr uintptr_t kPage = 4096;
-  if (text.capacity() < kLarge) return;
-  uintptr_t begin = (reinterpret_cast<uintptr_t>(text.data() + text.size()) + kPage - 1) & ~(kPage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
+  if (text.capacity() < kLarge || text.size() + kAhead / 2 < populated) return;
+  const uintptr_t base = reinterpret_cast<uintptr_t>(text.data());
+  uintptr_t begin = (base + std::max(populated, text.size()) + kPage - 1) & ~(kPage - 1);
+  uintptr_t end = std::min(base + text.capacity(), begin + kAhead) & ~(kPage - 1);
+  populated = text.capacity();  // nothing more to populate unless the call below does part of it
   if (end <= begin) return;
+  populated = end - base;
 #ifdef MADV_POPULATE_WRITE
   madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #endif
@@ -284,13 +292,13 @@ void tabela::RowWriter::write(item& row) {
     out_.reserve(out_.size() + least + 4096);
   }
   const size_t before = out_.size();
+  const char* buffer = out_.data();
   row.append_html(out_, table_->id, number_, false);
   // The first row tells about how long the page text will be (a table of
   // one row and its totals has room for them already).
-  if (number_ == 1 && expected_ > 2) {
-    out_.reserve(out_.size() + (out_.size() - before) * (expected_ - 1) * 9 / 8 + 256);
-    back_page_text(out_);
-  }
+  if (number_ == 1 && expected_ > 2) out_.reserve(out_.size() + (out_.size() - before) * (expected_ - 1) * 9 / 8 + 256);
+  if (out_.data() != buffer) populated_ = 0;  // a new buffer
+  back_page_text(out_, populated_);
 }
 
 void tabela::RowWriter::row(item& row) {

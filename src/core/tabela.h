@@ -128,6 +128,7 @@ class tabela::RowWriter {
   const char* colour_ = nullptr;
   int32_t number_ = 0;
   size_t expected_ = 0;
+  size_t populated_ = 0;  // how far the page text's buffer is populated
   std::optional<std::string> failure_;  // the table's error text
 };
 
