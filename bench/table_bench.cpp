@@ -7,7 +7,6 @@
 // (beside them) held as items first.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +35,13 @@ Row make_row(int32_t i) {
   for (int k = 0; k < 5; ++k) r.amounts[k] = Currency::from_scaled((int64_t(i) * 7919 + k * 104729) % 1000000000);
   r.situation = i % 3 ? "Ativo" : "Encerrado";
   return r;
+}
+
+// The temporary installation (removed at exit): the export folder of the
+// file cases and the reference databases.
+const bench::Installation& installation() {
+  static const bench::Installation installed;
+  return installed;
 }
 
 const std::string kLink = "despesa.asp?ano=2023&mesinicial=1&mesfinal=12&unidadegestora=-1&programa=";
@@ -123,7 +129,7 @@ BENCHMARK(BM_RenderTableHeld)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 // a temporary export file (removed after each run) in the export folder of
 // a temporary installation, so the files never land beside the program.
 void BM_RenderTableToFile(benchmark::State& state) {
-  static const bench::Installation installation;
+  installation();
   std::vector<Row> rows;
   for (int32_t i = 0; i < state.range(0); ++i) rows.push_back(make_row(i));
   for (auto _ : state) {
@@ -141,10 +147,10 @@ void BM_RenderTableToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTableToFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The same rows in an SQLite table, printed by `sqlite3 -html` to /dev/null.
+// The same rows in an SQLite table (in the temporary installation), printed
+// by `sqlite3 -html` to /dev/null.
 std::string reference_database(int64_t n) {
-  std::string dir = std::filesystem::temp_directory_path() / ("lumetra_table_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  std::string dir = installation().root;
   std::string db = dir + "/rows" + std::to_string(n) + ".db";
   if (std::filesystem::exists(db)) return db;
   std::string sql = dir + "/rows" + std::to_string(n) + ".sql";
