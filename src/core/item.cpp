@@ -7,6 +7,7 @@
 #include "core/item.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "core/cell_string.h"
@@ -21,7 +22,7 @@ using namespace std::string_view_literals;
 namespace {
 
 constexpr std::string_view kCommentMarker = "possuiComentario";
-constexpr std::string_view kNoWrap = "white-space: nowrap;";
+constexpr std::string_view kNoWrapStyle = " style=\"white-space: nowrap;\"";
 
 bool has_money_mark(std::string_view text) {
   for (size_t p = text.find("$ "); p != std::string_view::npos; p = text.find("$ ", p + 1)) {
@@ -77,6 +78,24 @@ std::optional<Currency> read_brazilian_amount(std::string_view s) {
   int64_t scaled = whole * Currency::kScale + fraction;
   return Currency::from_scaled(negative ? -scaled : scaled);
 }
+
+// Writes pieces whose total length is known into the end of a text: the
+// text grows once and each piece is copied into place.
+class PieceWriter {
+ public:
+  PieceWriter(std::string& out, size_t length) {
+    const size_t at = out.size();
+    out.resize(at + length);
+    p_ = out.data() + at;
+  }
+  void put(std::string_view s) {
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+
+ private:
+  char* p_;
+};
 
 // The attribute text of a body cell with every comment marker removed.
 std::string without_marker(std::string_view attributes) {
@@ -263,23 +282,25 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         cleaned = without_marker(attributes);
         attributes = cleaned;
       }
-      out += "<td "sv;
-      out += attributes;
       if (TabelaFilha) {
+        out += "<td "sv;
+        out += attributes;
         if (attributes.find("white-space: normal") == std::string_view::npos) {
           out += " style=\"white-space: nowrap;\" "sv;
         }
         out += " align=\"center\">"sv;
       } else {
-        out += " style=\""sv;
-        out += kNoWrap;
-        out += '"';
+        // The start tag's length is known: it is written in one piece.
+        PieceWriter w(out, 4 + attributes.size() + kNoWrapStyle.size() + (aligned ? 9 + align.size() : 0) + 1);
+        w.put("<td "sv);
+        w.put(attributes);
+        w.put(kNoWrapStyle);
         if (aligned) {
-          out += " align=\""sv;
-          out += align;
-          out += '"';
+          w.put(" align=\""sv);
+          w.put(align);
+          w.put("\""sv);
         }
-        out += '>';
+        w.put(">"sv);
       }
       if (linked) {
         if (link_size == 0) {
@@ -289,13 +310,13 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         } else {
           out.append(out, link_at, link_size);
         }
-        out += p.text;
-        out += "</a>"sv;
-      } else {
-        out += p.text;
       }
-      if (marked) out += comment_mark;
-      out += "</td>"sv;
+      // And so is the rest of the cell.
+      PieceWriter w(out, p.text.size() + (linked ? 4 : 0) + (marked ? comment_mark.size() : 0) + 5);
+      w.put(p.text);
+      if (linked) w.put("</a>"sv);
+      if (marked) w.put(comment_mark);
+      w.put("</td>"sv);
     }
     out += "</tr>"sv;
 
