@@ -89,6 +89,7 @@ class PieceWriter {
     p_ = out.data() + at;
   }
   void put(std::string_view s) {
+    if (s.empty()) return;  // an empty view may have no data at all
     std::memcpy(p_, s.data(), s.size());
     p_ += s.size();
   }

@@ -74,7 +74,8 @@ class ExportFiles : public ::testing::Test {
 };
 
 // The spreadsheet is written row by row as the HTML is read; the file is
-// the one its whole grid gives: the same sheet, strings and styles, for a
+// the one its whole grid gives: the same parts and the same workbook (its
+// sheet, strings and styles; the document properties carry the time), for a
 // report with spans, a nested table and loose text, and for one with a
 // rowspan (read again into a grid, since rows stream only without them).
 TEST_F(ExportFiles, XlsxStreamedAsItsGridWritesIt) {
@@ -86,8 +87,9 @@ TEST_F(ExportFiles, XlsxStreamedAsItsGridWritesIt) {
     std::string streamed = XlsxExporter().save_html(html, "streamed", folder_);
     std::string whole = folder_ + "whole.xlsx";
     XlsxExporter().write(grid_from_html(html), whole);
-    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"}) {
-      EXPECT_EQ(testing::zip_entry(streamed, part), testing::zip_entry(whole, part)) << part;
+    ASSERT_EQ(testing::zip_entries(streamed), testing::zip_entries(whole));
+    for (const std::string& part : testing::zip_entries(whole)) {
+      if (part.starts_with("xl/")) EXPECT_EQ(testing::zip_entry(streamed, part), testing::zip_entry(whole, part)) << part;
     }
   }
 }
