@@ -2,8 +2,6 @@
 // form fed by the look-ups and the quick views of three themes, the sign-in
 // of a portal user (the token kept in a cookie) and the restricted page that
 // checks it.
-#include <httplib.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/hosting/registry.h"
 #include "platform/variant/error.h"
 #include "tools/portal/pages.h"
+#include "tools/portal/request.h"
 
 namespace portal {
 
@@ -129,18 +128,6 @@ Response quick_view(const Site& site, const Query& q) {
     r.body = "{ \"erro\": \"" + lumetra::json_string(e.description()) + "\" }";
   }
   return r;
-}
-
-// A cookie of the request, decoded.
-std::string cookie(const std::string& cookies, const std::string& name) {
-  const std::string key = name + "=";
-  for (size_t at = 0; (at = cookies.find(key, at)) != std::string::npos; at += key.size()) {
-    if (at != 0 && cookies[at - 1] != ' ' && cookies[at - 1] != ';') continue;
-    size_t start = at + key.size();
-    size_t end = cookies.find(';', start);
-    return httplib::detail::decode_url(cookies.substr(start, end == std::string::npos ? end : end - start), false);
-  }
-  return "";
 }
 
 std::string sign_in_form(const std::string& message) {

@@ -17,6 +17,7 @@
 #include "platform/settings/settings.h"
 #include "platform/variant/error.h"
 #include "tools/portal/pages.h"
+#include "tools/portal/request.h"
 
 namespace {
 
@@ -30,20 +31,8 @@ const char* kUsage =
 
 // The cookie value the page scripts keep the navigation history in. The
 // scripts encode it twice and the HTTP library has decoded the header once,
-// so the cookies split at ";" and the value is decoded once more here.
-std::string history_cookie(const std::string& cookies) {
-  const std::string key = "lumetra_historico=";
-  size_t at = 0;
-  while ((at = cookies.find(key, at)) != std::string::npos) {
-    if (at == 0 || cookies[at - 1] == ' ' || cookies[at - 1] == ';') {
-      size_t start = at + key.size();
-      size_t end = cookies.find(';', start);
-      return httplib::detail::decode_url(cookies.substr(start, end == std::string::npos ? std::string::npos : end - start), false);
-    }
-    at += key.size();
-  }
-  return "";
-}
+// so the value is decoded once more here.
+std::string history_cookie(const std::string& cookies) { return portal::cookie(cookies, "lumetra_historico"); }
 
 // Hands a page to the library: status, headers (Set-Cookie may repeat), body.
 void reply(portal::Response r, httplib::Response& res) {

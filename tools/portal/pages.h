@@ -5,7 +5,8 @@
 // returned HTML in a page that carries the styles and scripts it names.
 //
 // The catalogue of pages is data: a page per report, a level per "visao",
-// each level a method and the query-string keys of its arguments in order.
+// each level a method and the query-string keys of its arguments in order;
+// each area's pages are one table in a source of their own (catalogue.h).
 //
 // Thread safety: handle() may run on several threads at once; each call
 // creates its own component objects on its own thread.
@@ -15,6 +16,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace lumetra {
+class Error;
+}
 
 namespace portal {
 
@@ -112,6 +117,16 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
 
 // The page frame of every page, around `body`.
 std::string page_html(const Site& site, const std::string& title, const std::string& body);
+// A page that says only `message`, as an error with `status`.
+Response error_page(const Site& site, int status, const std::string& title, const std::string& message);
+// An error of the component inside a page: what failed, its number and text.
+std::string error_box(const std::string& what, const lumetra::Error& e);
+
+// The open-data page (open_data_pages.cpp): a period and a button per
+// extract; the extract asked for is written and linked.
+Response open_data_page(const Site& site, const Query& query);
+// The vehicle card's expense list as JSON (logistics_pages.cpp).
+Response fleet_expenses(const Site& site, const Query& query);
 
 // The portal-content pages (content_pages.cpp): the publications page and
 // its quick views, the sign-in ("POST" with the form's fields as `query`)

@@ -1,0 +1,131 @@
+// The stand-in's personnel pages: the salaries by post, the active, loaned
+// and retired staff with their cards, the staff table, the payroll and its
+// payslips, the career and salary plan, the pay table, the competitions and
+// the appointments.
+//
+// Each entry is a page: its path, the class, the screen entry and heading,
+// and its levels (see Report in pages.h).
+#include <vector>
+
+#include "tools/portal/catalogue.h"
+
+namespace portal {
+
+namespace {
+
+// The arguments of a staff card from a row of the active staff list: its
+// registration, person and contract keys, the entity, the row the visitor
+// clicked, the list's period and, last, `last` (the contract sequence, or
+// the bond code of a loaned-staff card).
+std::vector<Arg> card_args(const char* last) {
+  return {{"Matricula", "0"},      {"cdPessoa", "0"},
+          {nullptr, "", false, 0, false, false, true},  // OrgaoAdmin
+          {nullptr, ""},                                // MesCompetencia
+          {nullptr, "", false, 0, false, true},         // strURL
+          {"itensporpagina", "20"}, kTipoArquivo,  {"ano", "2015"}, {"mesinicial", "10"},
+          {"mesfinal", "12"},       {last, "0"}};
+}
+
+}  // namespace
+
+std::vector<Report> personnel_reports() {
+  return {
+      {"/pessoal", "Lumetra.GPClasse", "Tela_LotacaoFiltro", "Salários por Lotação/Cargo",
+       {
+           {1, "GeraPeriodo", {kCompetencia, kItensPorPagina, kTipoArquivo}},
+           {2, "GeraLotacao", {kCompetencia, {"nivel", "1"}, kItensPorPagina, kTipoArquivo, {"cdlot", ""}}},
+           {3, "GeraCargo", {kCompetencia, {"cdlot", ""}, kItensPorPagina, kTipoArquivo}},
+           {4, "GeraServidor", {kCompetencia, {"cdlot", ""}, {"cdcargo", ""}, kItensPorPagina, kTipoArquivo}},
+       },
+       4},
+      // The staff lists take the site's database as the unit. A row opens
+      // the card of its bond ("Vinculo" in an all-bonds list, else the list's
+      // own "vinculo", which the base link carries).
+      {"/pessoal-servidores", "Lumetra.GPClasse", "Tela_ServidoresAtivosFiltro", "Servidores/Empregados Ativos",
+       {
+           {1, "GeraGestaoPessoas_ServidoresAtivos",
+            {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"nome", ""}, {"vinculo", "0"},
+             {"nmvinculo", "TODOS"}, {"ilotacaocargo", "0"}, {"nmlotacaocargo", ""}, {"itensporpagina", "20"},
+             kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {"ano", "mesinicial", "mesfinal", "vinculo", "nmvinculo"}},
+           {2, nullptr, card_args("SeqContrato"), {}, nullptr, "Vinculo|vinculo",
+            {{"1", "GeraGestaoPessoas_Efetivos"},
+             {"2", "GeraGestaoPessoas_Comissionados"},
+             {"7", "GeraGestaoPessoas_Temporarios"},
+             {"8", "GeraGestaoPessoas_Agentes_Politicos"}},
+            "GeraGestaoPessoas_Menor_Aprendiz"},
+           {2, nullptr, card_args("Vinculo|vinculo"), {}, nullptr, "Vinculo|vinculo",
+            {{"3", "GeraGestaoPessoas_CedidosRecebidos"},
+             {"4", "GeraGestaoPessoas_CedidosRecebidos"},
+             {"5", "GeraGestaoPessoas_CedidosRecebidos"}}},
+           {2, nullptr,
+            {{"cdPessoa", "0"}, {nullptr, "", false, 0, false, false, true}, {nullptr, ""},
+             {nullptr, "", false, 0, false, true},
+             {"itensporpagina", "20"}, kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {}, nullptr, "Vinculo|vinculo", {{"6", "GeraGestaoPessoas_Estagiarios"}}},
+       },
+       4, 0, 4, {}, 3},
+      {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
+       {{1, "GeraGestaoPessoasQuadroPessoal", {kCompetencia, {"banco", "DW_LC131"}, kItensPorPagina, kTipoArquivo}}},
+       4},
+      {"/pessoal-inativos", "Lumetra.GPClasse", "Tela_ServidoresInativosFiltro", "Servidores Inativos",
+       {{1, "GeraGestaoPessoas_ServidoresInativos",
+         {kCompetencia, {"banco", "DW_LC131"}, {"nome", ""}, kItensPorPagina, kTipoArquivo}}},
+       4},
+      // The payroll: the salary list of a month (or its emergency hires);
+      // a row opens its payslip, the month carried in the link.
+      {"/folha", "Lumetra.GPClasse", "Tela_ConsultaSalarioColaboradorFiltro", "Folha de Pagamento",
+       {
+           {1, "MontaConsultaSalariosColaboradores",
+            {{"vigencia", "201512"}, {"cargo", ""}, {"lotacao", ""}, {"nome", ""}, {"numpag", "1"},
+             {"itensporpagina", "20"}, kTipoArquivo, {"emergencia", "0"}},
+            {"vigencia", "cargo", "lotacao", "nome", "itensporpagina", "emergencia"}},
+           {2, "MontaConsultaSalariosColaboradores_Detalhado",
+            {{"CdMatricula", "0"}, {"sqContrato", "0"}, {"tpCalculo", "0"}, {"dtCompetencia", ""},
+             {"vigencia", "201512"}, kTipoArquivo}},
+       },
+       4},
+      // The careers: the plan, then the staff of a band from the row's keys
+      // (blanks and accents in them, the period as the link writes it).
+      {"/plano-cargos", "Lumetra.GPClasse", "Tela_ConsultaPlanodeCargosSalarios", "Plano de Cargos e Salários",
+       {
+           {1, "GeraGestaoPessoas_PlanoCargosSalarios",
+            {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"cargo", ""}, {"vinculo", "0"},
+             {"nmvinculo", ""}, {"faixade", ""}, {"faixaate", ""}, {"itensporpagina", "20"}, kTipoArquivo,
+             {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
+            {"ano", "mesinicial", "mesfinal", "cargo", "vinculo", "faixade", "faixaate", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_PlanoCargosSalarios_Detalhado",
+            {{"Cargo", ""}, {"Vigencia Inicial", ""}, {"ValorFaixa", ""}, {"Vinculo", ""},
+             {.key = "Ano|Vigencia Inicial", .fallback = "2015", .period = 1},
+             {.key = "Mês Inicial|Vigencia Inicial", .fallback = "10", .period = 2},
+             {.key = "Mês Final|Vigencia Final", .fallback = "12", .period = 2}, {"vinculo", "0"}, {"CdFaixa", ""}}},
+       },
+       4},
+      {"/tabela-cargos", "Lumetra.GPClasse", "Tela_ConsultaTabeladeCargosSalarios",
+       "Tabela de Remuneração dos Cargos e Funções",
+       {
+           {1, "GeraGestaoPessoas_TabelaCargosSalarios",
+            {{"dtini", "20151201"}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"itensporpagina", "20"}, kTipoArquivo},
+            {"dtini", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_TabelaCargosSalarios_Detalhado", {{"Cargo", ""}, {"Vigencia", "20151201"}}},
+       },
+       4},
+      // The competitions by kind, then a competition's documents.
+      {"/concursos", "Lumetra.GPClasse", "Tela_ConcursosFiltro", "Concursos Públicos",
+       {
+           {1, "GeraGestaoPessoas_Concursos",
+            {{"dtini", "20130101"}, {"banco", "DW_LC131"}, {"tipoconcurso", "0"}, {"numpag", "1"},
+             {"itensporpagina", "20"}, kTipoArquivo},
+            {"dtini", "tipoconcurso", "itensporpagina"}},
+           {2, "GeraGestaoPessoas_Concursos_DocumentosAnexos", {{"idAnexoConcurso", ""}}},
+       },
+       4},
+      {"/nomeacoes", "Lumetra.GPClasse", "Tela_NomeacoesFiltro", "Nomeações e Convocações",
+       {{1, "GeraGestaoPessoas_Nomeacao_Convocacao",
+         {{"dtini", "20150101"}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"itensporpagina", "20"}, kTipoArquivo},
+         {"dtini", "itensporpagina"}}},
+       4},
+  };
+}
+
+}  // namespace portal
