@@ -80,7 +80,8 @@ const MovementProfile& liquidations_profile() {
                                   {"Valor Liquidado", "Right", "right", "12%"},
                                   {"Valor Estornado", "Right", "right", "15%"}},
                                  true,
-                                 true};
+                                 true,
+                                 false};
   return p;
 }
 
@@ -95,7 +96,8 @@ const MovementProfile& payments_profile() {
                                   {"Valor Pago", "right", "right", "12%"},
                                   {"Valor Estornado", "right", "right", "15%"}},
                                  false,
-                                 true};
+                                 true,
+                                 false};
   return p;
 }
 
@@ -110,7 +112,8 @@ const MovementProfile& withholdings_profile() {
                                   {"Valor da Retenção", "right", "right", "12%"},
                                   {"Valor Estornado", "right", "right", "15%"}},
                                  false,
-                                 true};
+                                 true,
+                                 false};
   return p;
 }
 
@@ -136,10 +139,16 @@ void movement_section(ReportObject& report, const MovementProfile& profile, cons
     if (profile.kind == MovementProfile::Kind::Liquidations) {
       row->Dados.push_back(body_cell(escaped(rs->field("ds_ComplHistorico")), c[2]));
       Variant v = rs->field("vl_LiquidadoMenosEstorno");
-      Currency amount = v.is_null() ? Currency{} : to_currency(v);
-      row->Dados.push_back(body_cell(amount.scaled > 0 ? FormataMoeda(Variant(amount), 2) : "-", c[3]));
-      Currency reversed = Currency::from_scaled(-amount.scaled);
-      row->Dados.push_back(body_cell(amount.scaled <= 0 ? FormataMoeda(Variant(reversed), 2) : "-", c[4]));
+      std::string liquidated, reversed;
+      if (v.is_null() && profile.null_amount_in_both) {
+        liquidated = reversed = FormataMoeda(v, 2);
+      } else {
+        Currency amount = v.is_null() ? Currency{} : to_currency(v);
+        liquidated = amount.scaled > 0 ? FormataMoeda(Variant(amount), 2) : "-";
+        reversed = amount.scaled <= 0 ? FormataMoeda(Variant(Currency::from_scaled(-amount.scaled)), 2) : "-";
+      }
+      row->Dados.push_back(body_cell(liquidated, c[3]));
+      row->Dados.push_back(body_cell(reversed, c[4]));
     } else {
       bool withholding = profile.kind == MovementProfile::Kind::Withholdings;
       row->Dados.push_back(body_cell(withholding ? liquidation_number(report, *rs)

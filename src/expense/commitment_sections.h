@@ -40,6 +40,9 @@ struct MovementProfile {
   std::vector<SectionColumn> columns;
   bool unit_floor;  // @UnidadeGestora bound as the unit's floor (else the unit as given)
   bool fresh_connection;
+  // A Null liquidation amount: "R$ 0,00" in both amount cells (neither
+  // comparison with 0 holds for it); else it reads as 0.
+  bool null_amount_in_both = false;
 };
 // The commitment page's three movement sections.
 const MovementProfile& liquidations_profile();

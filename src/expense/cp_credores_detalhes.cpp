@@ -60,12 +60,14 @@ const DocumentsProfile& remains_documents() {
 }
 
 // The movement sections with this view's profile: the commitment page's,
-// with the unit of the liquidations bound as it came and the payment
-// number's header aligned "Right"; each on a fresh connection.
+// with the unit of the liquidations bound as it came, a Null liquidation
+// amount as "R$ 0,00" in both cells and the payment number's header aligned
+// "Right"; each on a fresh connection.
 const MovementProfile& liquidations() {
   static const MovementProfile p = [] {
     MovementProfile m = liquidations_profile();
     m.unit_floor = false;
+    m.null_amount_in_both = true;
     return m;
   }();
   return p;
@@ -104,9 +106,11 @@ struct Call {
 };
 
 // The month name of an eight-digit date's characters 5 and 6.
-std::string month_name(const std::string& value) {
-  return RetornaNomeMes(to_int16(Variant(value.size() > 4 ? value.substr(4, 2) : std::string())));
-}
+std::string month_name(const std::string& value) { return RetornaNomeMes(to_int16(Variant(value.substr(4, 2)))); }
+
+// A month value that has characters 5 and 6; "-1", and the "1" and "12"
+// the extra-budgetary page puts in its place, name no period.
+bool names_month(const std::string& value) { return value.size() > 4; }
 
 // The header table for the current row of `d` (both parts), closed.
 std::string header_table(CPCredores& report, const DetailPage& page, const Call& c, const db::Recordset& d,
@@ -126,7 +130,8 @@ std::string header_table(CPCredores& report, const DetailPage& page, const Call&
         .text(ConverteDataAAAAMMDD(c.DataFinal))
         .markup("</td></tr>");
   } else {
-    if (!c.mesInicial.empty() && !c.mesFinal.empty()) {
+    // Without a period the label is left out, as for an empty month value.
+    if (names_month(c.mesInicial) && names_month(c.mesFinal)) {
       rows.markup("<td width=\"15%\" align=\"right\">Período:&nbsp;</td><td width=\"25%\">")
           .markup(month_name(c.mesInicial))
           .markup(" a ")

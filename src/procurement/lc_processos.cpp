@@ -97,7 +97,8 @@ std::string LCProcessos::MontaProcessos(int16_t AnoVigencia, S UnidadeGestora, S
         (flag_set(TipoLicitacaoCredenciamento) || flag_set(TipoLicitacaoCarona) || flag_set(TipoLicitacaoChamamento))) {
       modalidade = "16";
     }
-    auto flag = [](const std::string& f) { return f.empty() ? std::string("0") : f; };
+    // The form flags go as they are (a blank included), "0" for an empty one.
+    auto flag = [](const std::string& f) { return Variant(f.empty() ? std::string("0") : f); };
 
     db::RecordsetRef rs = run_procedure(
         *this, "up_LC_Processos_Processo_Orgao",
@@ -114,9 +115,9 @@ std::string LCProcessos::MontaProcessos(int16_t AnoVigencia, S UnidadeGestora, S
                                {"@TipoModalidade", number(modalidade)},
                                {"@TipoLicitacao", number(tipo)},
                                {"@SituacaoProcesso", number(blank_rule(situacaoProcesso))},
-                               {"@Credenciamento", number(flag(TipoLicitacaoCredenciamento))},
-                               {"@Carona", number(flag(TipoLicitacaoCarona))},
-                               {"@Chamamento", number(flag(TipoLicitacaoChamamento))},
+                               {"@Credenciamento", flag(TipoLicitacaoCredenciamento)},
+                               {"@Carona", flag(TipoLicitacaoCarona)},
+                               {"@Chamamento", flag(TipoLicitacaoChamamento)},
                                {"@Orgao", number(blank_rule(Orgao))},
                                {"@IdSituacaoEmergencia", Variant(IdSituacaoEmergencia)}});
 

@@ -260,6 +260,85 @@ TEST_F(CreditorDetailTest, HeaderByPeriodYearAndDiscount) {
   EXPECT_NE(html.find("Em Liquidação:"), std::string::npos);
 }
 
+// Pages without a period (every period value "-1", or no start month)
+// render: the period label is left out, the movements bind -1//, the
+// extra-budgetary months become "1" and "12". A month value long enough to
+// be read that is no date is still error 13.
+TEST_F(CreditorDetailTest, PeriodValuesMissingOrUnreadable) {
+  struct Case {
+    const char* name;
+    bool extra;
+    const char* mesInicial;
+    const char* mesFinal;
+    const char* error;  // "" none
+    const char* bound_start;  // the header's @MesInicial
+    const char* bound_end;
+    const char* year;   // the year cell after the left-out label
+  };
+  const Case cases[] = {
+      {"remains, no period", false, "-1", "-1", "", "-1", "-1", "2013"},
+      {"remains, no start", false, "-1", "20130331", "", "-1", "20130331", "2013"},
+      {"extra, no period", true, "-1", "-1", "", "-1", "-1", "2015"},
+      {"remains, five characters", false, "abcde", "20130331", "Um Erro Ocorreu: Credor - 13 - ", nullptr, nullptr,
+       nullptr},
+      {"extra, five characters", true, "abcde", "abcde", "Um Erro Ocorreu: Credor - 13 - ", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Args a = c.extra ? Args::extra_budgetary() : Args();
+    a.Ano = "-1";
+    a.mesInicial = c.mesInicial;
+    a.mesFinal = c.mesFinal;
+    a.DataInicial = a.DataFinal = "-1";
+    std::string html;
+    auto sent = calls(a, &html);
+    if (*c.error) {
+      EXPECT_EQ(html.rfind(c.error, 0), 0u) << html.substr(0, 200);
+      continue;
+    }
+    EXPECT_EQ(html.find("Um Erro"), std::string::npos) << html.substr(0, 200);
+    EXPECT_EQ(html.find("Período:"), std::string::npos);
+    EXPECT_NE(html.find(std::string("<tr><td width=\"10%\"></td></td><td width=\"15%\" align=\"right\">Ano:&nbsp;"
+                                    "</td><td width=\"25%\">") + c.year + "</td>"),
+              std::string::npos);
+    for (const char* t : {kHeader, "Itens do Empenho", "Nota Explicativa"}) EXPECT_NE(html.find(t), std::string::npos) << t;
+    EXPECT_EQ(html.find("Liquidações") != std::string::npos, !c.extra);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1].values[0], c.bound_start);
+    EXPECT_EQ(sent[1].values[1], c.bound_end);
+    for (const auto& s : sent) {
+      if (s.sql.find("up_CP_Empenho") == std::string::npos) continue;
+      EXPECT_EQ(s.values[2], "-1//") << s.sql;
+      EXPECT_EQ(s.values[3], "-1//") << s.sql;
+    }
+  }
+}
+
+// The liquidated and reversed cells by amount; a Null amount shows
+// "R$ 0,00" in both.
+TEST_F(CreditorDetailTest, LiquidationAmounts) {
+  struct Case {
+    const char* amount;
+    const char* liquidated;
+    const char* reversed;
+  } cases[] = {{"1234.5", "R$ 1.234,50", "-"}, {"-80", "-", "R$ 80,00"}, {"0", "-", "R$ 0,00"},
+               {"NULL", "R$ 0,00", "R$ 0,00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    wh.warehouse().exec("DW_LC131",
+                        std::string("UPDATE t_mov SET vl = ") + c.amount + " WHERE tipo = 'L' AND nr_Sequencia = 2;");
+    std::string html = Args().run(*report());
+    const size_t from = html.find("Liquidações"), to = html.find("Localização dos Gastos");
+    ASSERT_LT(from, to);
+    // The amount cells of the table's two rows, in order.
+    auto cells = testing::matches(html.substr(from, to - from), ">(R\\$ [0-9.,]+|-)</td>");
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0], "R$ 800,00");
+    EXPECT_EQ(cells[2], c.liquidated);
+    EXPECT_EQ(cells[3], c.reversed);
+  }
+}
+
 TEST_F(CreditorDetailTest, HostileValues) {
   std::string html;
   calls(Args(), &html);

@@ -22,7 +22,7 @@ inline void expect_golden(const std::string& name, const std::string& html) {
   expect_golden_in("expense", name, html);
 }
 
-// A procedure call sent, with its bound values as texts.
+// A procedure call sent, with its bound values as texts (a Null as "NULL").
 struct Sent {
   std::string sql;
   std::vector<std::string> values;
@@ -32,7 +32,7 @@ inline std::vector<Sent> sent_calls(const db::TraceScope& trace) {
   for (const auto& e : trace.entries()) {
     if (e.sql.find("exec ") == std::string::npos) continue;
     Sent s{e.sql.substr(e.sql.find("exec ")), {}};
-    for (const Variant& v : e.params) s.values.push_back(to_text(v));
+    for (const Variant& v : e.params) s.values.push_back(v.is_null() ? "NULL" : to_text(v));
     out.push_back(std::move(s));
   }
   return out;

@@ -202,13 +202,18 @@ TEST_F(ProcessListTest, FilterRulesAndStatement) {
       // All flags "0": the modality stays 0; a spaced date filter is sent unchanged.
       {{{11, Variant("0")}, {5, Variant(" 0")}, {15, Variant("3")}, {21, Variant("12")}},
        {"2021", "1", "-1", "-1", "0", "-1", "-1", "-1", "-1", "-1", "0", "2", "3", "0", "0", "0", "12", "0"}},
+      // The form flags go as they are: one blank, a spaced "0", a "1" (a
+      // blank flag is not "0", so the modality becomes 16).
+      {{{11, Variant("0")}, {16, Variant(" ")}, {17, Variant(" 0")}, {18, Variant("1")}},
+       {"2021", "1", "-1", "-1", "1", "-1", "-1", "-1", "-1", "-1", "16", "2", "-1", " ", " 0", "1", "-1", "0"}},
       // Emergency with no year keeps -1.
       {{{1, Variant(int16_t(-1))}, {22, Variant(int16_t(1))}},
        {"-1", "1", "-1", "-1", "1", "-1", "-1", "-1", "-1", "-1", "1", "2", "-1", "0", "0", "0", "-1", "1"}},
   };
   for (const Case& c : cases) {
     db::TraceScope trace;
-    list(1, 0, 0, c.in);
+    std::string html = list(1, 0, 0, c.in);
+    EXPECT_EQ(html.find("Um Erro"), std::string::npos) << html;
     auto sent = sent_calls(trace);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].sql, std::string("exec up_LC_Processos_Processo_Orgao @AnoVigencia = ?, @UnidadeGestora = ?, "
