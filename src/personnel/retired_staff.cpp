@@ -20,8 +20,8 @@ namespace {
 
 // The pay of one person in one competence: the first fact in post order,
 // each amount with its 13th-salary counterpart. Bound: the competence's year
-// and month (for the bond as it stood then), the competence, the
-// registration.
+// and month (for the bond as it stood then), the competence (a date text the
+// server compares with the day column itself), the registration.
 constexpr const char* kPay =
     "SELECT DP.nm_Pessoa AS Nome, Vinculo.ds_VinculoEmpregaticio AS Vinculo, "
     "convert(varchar(10), DTadmissao.dt_DiaMesAno, 103) AS dt_Admissao, "
@@ -38,7 +38,7 @@ constexpr const char* kPay =
     "LEFT JOIN GP_Dim_CargoCAD AS DCG ON DCG.id_CargoCAD = Fato.id_CargoCAD "
     "LEFT JOIN GP_Dim_Tempo AS DTref ON DTref.id_DiaMesAno = Fato.dt_Competencia "
     "LEFT JOIN GP_Dim_Tempo AS DTadmissao ON DTadmissao.id_DiaMesAno = Fato.dt_Admissao "
-    "WHERE DL.id_Lotacao <> -1 AND CONVERT(varchar(8), DTref.dt_DiaMesAno, 112) = ? AND DP.cd_Matricula = ? "
+    "WHERE DL.id_Lotacao <> -1 AND DTref.dt_DiaMesAno = ? AND DP.cd_Matricula = ? "
     "AND (Fato.vl_Proventos > 0 OR Fato.vl_Base > 0 OR Fato.vl_Vantagens > 0 OR Fato.vl_Descontos > 0 "
     "OR Fato.vl_Proventos13 > 0 OR Fato.vl_Vantagens13 > 0 OR Fato.vl_Descontos13 > 0) "
     "ORDER BY DP.nm_Pessoa, DCG.cd_Cargo";

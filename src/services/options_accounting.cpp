@@ -215,8 +215,9 @@ std::string ConsultaUnidadeGestora(Funcoes& f, const std::string& DataInicial, c
                         " f INNER JOIN CP_Dim_UnidadeGestora u ON f.ID_UnidadeGestora = u.id_UnidadeGestora "
                         "INNER JOIN CP_Dim_Tempo t ON f.dt_Movimento = t.id_DiaMesAno WHERE ";
       if (!DataInicial.empty() && !DataFinal.empty()) {
-        // The bounds are YYYYMMDD texts; the day is compared in that form.
-        sql += "CONVERT(varchar(8), t.dt_DiaMesAno, 112) BETWEEN ? AND ? AND ";
+        // The bounds go as the texts given; the server reads them as dates
+        // against the column itself, which keeps its index usable.
+        sql += "t.dt_DiaMesAno BETWEEN ? AND ? AND ";
         values.emplace_back(DataInicial);
         values.emplace_back(DataFinal);
       }

@@ -408,6 +408,9 @@ TEST_F(RetiredListTest, ListToTheCharacter) {
   std::vector<std::string> pay = sent(trace, "SELECT DP.nm_Pessoa");
   ASSERT_EQ(pay.size(), 4u);
   EXPECT_NE(pay[0].find(" | String 2023 | String 01 | String 20230131 | String 123"), std::string::npos) << pay[0];
+  // The competence is compared with the day column itself, not a text of it.
+  EXPECT_NE(pay[0].find(" AND DTref.dt_DiaMesAno = ? AND "), std::string::npos) << pay[0];
+  EXPECT_EQ(pay[0].find("CONVERT(varchar(8)"), std::string::npos) << pay[0];
   EXPECT_EQ(items_per_page(), 2);
   EXPECT_FALSE(g->conexao().connBanco);
   for (int16_t tipo : {0, 1}) {

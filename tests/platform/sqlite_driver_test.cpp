@@ -446,6 +446,57 @@ TEST_F(SqliteDriver, BoundValuesOfEveryTypeCompareWithStoredOnes) {
     EXPECT_EQ(first(*c, cases[i].sql, {cases[i].value}), expected[i]) << cases[i].sql;
 }
 
+// A bound text compared with a date column is read as SQL Server reads it,
+// in either date form, wherever the comparison stands; other columns and
+// other values compare as before, and a text that is no date fails.
+TEST_F(SqliteDriver, TextsComparedWithADateColumnAreReadAsDates) {
+  const char* const kNoDate = "<conversion error>";
+  struct Case {
+    const char* sql;
+    std::vector<Variant> values;
+    const char* expected;
+  } cases[] = {
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("20240305")}, "1"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("2024-03-05")}, "1"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant(" 20240305 ")}, "1"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("2024-12-31 23:59:58")}, "2"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("20241231 23:59:58")}, "2"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("2024-12-31T23:59:58")}, "2"},
+      {"SELECT id FROM Despesa WHERE ? = Despesa.dt", {Variant("20240305")}, "1"},
+      {"SELECT id FROM Despesa d WHERE (d.dt = ?)", {Variant("20240305")}, "1"},
+      // The last day's bound is its midnight, as for a datetime.
+      {"SELECT COUNT(*) FROM Despesa d WHERE d.dt BETWEEN ? AND ?", {Variant("20240101"), Variant("2024-12-31")}, "1"},
+      {"SELECT id FROM Despesa WHERE dt NOT BETWEEN ? AND ?", {Variant("20240101"), Variant("20240401")}, "2"},
+      {"SELECT COUNT(*) FROM Despesa WHERE dt > ?", {Variant("")}, "2"},
+      {"SELECT COUNT(*) FROM (SELECT id FROM Despesa WHERE dt < ? UNION ALL SELECT e.id FROM Despesa e"
+       " WHERE e.dt >= ?) a",
+       {Variant("20240401"), Variant("2024-04-01")}, "2"},
+      {"SELECT COUNT(*) FROM Despesa d INNER JOIN Despesa e ON e.id = d.id AND e.dt = ? WHERE d.id > ?",
+       {Variant("20240305"), Variant(int32_t{0})}, "1"},
+      {"SELECT TOP (?) id FROM Despesa WHERE dt >= ? ORDER BY id", {Variant(int32_t{1}), Variant("20240306")}, "2"},
+      // Not a date column, or no text: compared as it is.
+      {"SELECT COUNT(*) FROM Despesa WHERE CONVERT(varchar(8), dt, 112) = ?", {Variant("20240305")}, "1"},
+      {"SELECT COUNT(*) FROM Despesa WHERE nome = ?", {Variant("20240305")}, "0"},
+      {"SELECT COUNT(*) FROM Despesa WHERE ano = ?", {Variant("2024")}, "2"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant(Date::from_parts(2024, 3, 5))}, "1"},
+      {"SELECT COUNT(*) FROM Despesa WHERE dt = ?", {Variant::null()}, "0"},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("05/03/2024")}, kNoDate},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("2024-13-01")}, kNoDate},
+      {"SELECT id FROM Despesa WHERE dt = ?", {Variant("202403051")}, kNoDate},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    std::string got;
+    std::string e = error_of([&] { got = first(*c, k.sql, k.values); });
+    if (k.expected == kNoDate) {
+      EXPECT_NE(e.find("Falha ao converter a data e/ou a hora da cadeia de caracteres."), std::string::npos) << e;
+      continue;
+    }
+    EXPECT_EQ(e, "no error");
+    EXPECT_EQ(got, k.expected);
+  }
+}
+
 TEST_F(SqliteDriver, TraceRecordsWhatWasSent) {
   TraceScope trace;
   c->execute("exec up_CP_Despesa ?", {Variant(int32_t{2024})});

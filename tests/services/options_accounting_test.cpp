@@ -169,7 +169,7 @@ TEST_F(OptionListsAccounting, ManagingUnitsWithMovements) {
       "SELECT u.cd_UnidadeGestora, u.ds_UnidadeGestora FROM [CP_Fato_MovimentoReceita] f "
       "INNER JOIN CP_Dim_UnidadeGestora u ON f.ID_UnidadeGestora = u.id_UnidadeGestora "
       "INNER JOIN CP_Dim_Tempo t ON f.dt_Movimento = t.id_DiaMesAno "
-      "WHERE CONVERT(varchar(8), t.dt_DiaMesAno, 112) BETWEEN ? AND ? AND u.cd_UnidadeGestora IN (?, ?) "
+      "WHERE t.dt_DiaMesAno BETWEEN ? AND ? AND u.cd_UnidadeGestora IN (?, ?) "
       "GROUP BY u.cd_UnidadeGestora, u.ds_UnidadeGestora";
   const Sent march_to_may{"DW_A", selection + " ORDER BY u.ds_UnidadeGestora", {"20150301", "20150501", "1", "2"}};
   const std::string only_prefeitura = dados({{"-1", "CONSOLIDADA"}, {"1", "PREFEITURA"}});
@@ -180,6 +180,15 @@ TEST_F(OptionListsAccounting, ManagingUnitsWithMovements) {
        text(only_prefeitura), march_to_may},
       {"months: to the first day of the last month", "ConsultaUnidadeGestoraMes", V{"2015", "3", "5", receipts, ""},
        "DW_A", text(only_prefeitura), march_to_may},
+      // The bounds go as given, in either date form, against the day itself.
+      {"a year in eight digits", "ConsultaUnidadeGestora", V{"20150101", "20151231", receipts, ""}, "DW_A", text(both),
+       Sent{"DW_A", selection + " ORDER BY u.ds_UnidadeGestora", {"20150101", "20151231", "1", "2"}}},
+      {"the same year as ISO dates", "ConsultaUnidadeGestora", V{"2015-01-01", "2015-12-31", receipts, ""}, "DW_A",
+       text(both), Sent{"DW_A", selection + " ORDER BY u.ds_UnidadeGestora", {"2015-01-01", "2015-12-31", "1", "2"}}},
+      {"ISO bounds included", "ConsultaUnidadeGestora", V{"2015-03-01", "2015-05-01", receipts, ""}, "DW_A",
+       text(only_prefeitura)},
+      {"a bound that is no date", "ConsultaUnidadeGestora", V{"2015-13-01", "2015-12-31", receipts, ""}, "DW_A",
+       error_lead("Um Erro Ocorreu: Unidade Gestora (CP_Fato_MovimentoReceita) - ")},
       {"one date empty: no period", "ConsultaUnidadeGestora", V{"", "20150501", receipts, ""}, "DW_A", text(both),
        Sent{"DW_A",
             "SELECT u.cd_UnidadeGestora, u.ds_UnidadeGestora FROM [CP_Fato_MovimentoReceita] f "

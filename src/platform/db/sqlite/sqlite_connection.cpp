@@ -361,6 +361,7 @@ class SqliteConnection final : public Connection {
   RecordsetRef run_exec(const tsql::Statement& s, const Variant* values);
   RecordsetRef consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr);
   std::map<size_t, std::string> aggregate_types(const tsql::Statement& s);
+  bool date_column(const std::string& column, const std::string& from);
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();
 
@@ -512,6 +513,19 @@ std::map<size_t, std::string> SqliteConnection::aggregate_types(const tsql::Stat
   return out;
 }
 
+// Whether `column`, read over a FROM clause, is declared as a date; false
+// when the probe does not prepare (a correlated reference, say).
+bool SqliteConnection::date_column(const std::string& column, const std::string& from) {
+  const std::string sql = "SELECT " + column + " " + from;
+  sqlite3_stmt* st = nullptr;
+  bool date = false;
+  if (sqlite3_prepare_v2(db(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st) {
+    date = kind_of(sqlite3_column_decltype(st, 0)).kind == Kind::Date;
+  }
+  sqlite3_finalize(st);
+  return date;
+}
+
 RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
   std::string text;
   std::map<size_t, std::string> declared;
@@ -520,7 +534,11 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
     text = twin->second;
   } else {
     std::string error;
-    if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error)) fail(error);
+    // Only a bound text is read as a date; other values compare as they are.
+    const tsql::DateColumnTest dates = [&](size_t marker, const std::string& column, const std::string& from) {
+      return marker < s.markers && values[marker].is_string() && date_column(column, from);
+    };
+    if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error, dates)) fail(error);
     declared = aggregate_types(s);
   }
   Stmt st;

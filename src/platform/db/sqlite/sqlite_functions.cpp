@@ -235,7 +235,31 @@ void fn_date103(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
 }
 
+// A value bound where a date column is compared: a text SQL Server reads as
+// a date becomes the warehouse's ISO text; any other value passes as it is.
+void fn_date_text(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+  std::optional<Date> d = parse_tsql_date(text_arg(argv[0]));
+  if (!d) return sqlite3_result_error(ctx, "Falha ao converter a data e/ou a hora da cadeia de caracteres.", -1);
+  std::string iso = iso_date_text(*d);
+  sqlite3_result_text(ctx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
+
+std::optional<Date> parse_tsql_date(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  // A blank text is the first day of datetime's range, as SQL Server reads it.
+  if (s.empty()) return Date::from_parts(1900, 1, 1, 0, 0, 0);
+  int digit;
+  if (s.size() >= 8 && digits(s, 0, 8, digit) && (s.size() == 8 || s[8] == ' ')) {
+    std::string dashed = std::string(s.substr(0, 4)) + "-" + std::string(s.substr(4, 2)) + "-" +
+                         std::string(s.substr(6));
+    return parse_iso_date(dashed);
+  }
+  return parse_iso_date(s);
+}
 
 std::optional<Date> parse_iso_date(std::string_view s) {
   int y, m, d, h = 0, mi = 0, sec = 0;
@@ -286,6 +310,7 @@ void install_functions(sqlite3* db) {
   sqlite3_create_function_v2(db, "lumetra_right", 2, det, reinterpret_cast<void*>(1), fn_left_right, nullptr, nullptr,
                              nullptr);
   sqlite3_create_function_v2(db, "lumetra_date103", 1, det, nullptr, fn_date103, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "lumetra_date_text", 1, det, nullptr, fn_date_text, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "MATCH", 2, det, nullptr, fn_match, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(db, "UPPER", 1, det, nullptr, fn_upper, nullptr, nullptr, nullptr);
   static int ai = 1;

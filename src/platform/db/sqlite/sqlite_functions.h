@@ -19,6 +19,12 @@ void install_functions(sqlite3* db);
 // "YYYY-MM-DD", optionally followed by " " or "T" and "HH:MM[:SS[.fff]]".
 std::optional<Date> parse_iso_date(std::string_view text);
 
+// A text as SQL Server reads it where it compares it with a date column:
+// "YYYYMMDD" or "YYYY-MM-DD", either optionally followed by " HH:MM[:SS[.fff]]"
+// (the dashed form also by "T"), blanks around it ignored; a blank text is
+// 1 January 1900. Nothing for any other text.
+std::optional<Date> parse_tsql_date(std::string_view text);
+
 // The ISO text of a date: "YYYY-MM-DD", with " HH:MM:SS" when it has a time.
 std::string iso_date_text(Date d);
 

@@ -31,6 +31,20 @@
 //     national char[acter] [varying], national text, double precision); any
 //     other type name is SQLite's own (INTEGER, REAL, TEXT, NUMERIC, BLOB,
 //     ...) and is passed as written
+//   a "?" compared with a column declared date, datetime, smalldatetime or
+//     datetime2 (col OP ?, ? OP col with OP one of = <> != < > <= >= !< !>,
+//     col [NOT] BETWEEN ? AND ?; col a plain, possibly qualified, name)
+//                                 -> lumetra_date_text(?) when its bound value
+//                                    is a text, which reads it as SQL Server
+//                                    converts a text compared with a date:
+//                                    YYYYMMDD or YYYY-MM-DD, either optionally
+//                                    followed by " HH:MM[:SS[.fff]]" (the
+//                                    dashed form also by "T"), blanks around it
+//                                    ignored, a blank text 1900-01-01; any other
+//                                    text is the conversion error. The driver
+//                                    reads the column's type from a probe
+//                                    "SELECT col FROM <the FROM clause of the
+//                                    query the comparison stands in>"
 // Functions the engine itself provides under their T-SQL names: LEN (without
 // trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
 // case), CONCAT (Null as ""), UPPER (accented letters too); collations
@@ -111,11 +125,17 @@ struct ProcParam {
 // Parses the params column of lumetra_procedures ("@Ano, @Mes, @UG = -1").
 bool parse_params(std::string_view text, std::vector<ProcParam>& out, std::string& error);
 
+// Asked, for the marker numbered `marker` (from 0) compared with `column`
+// over the FROM clause `from` (both written as SQLite), whether the marker's
+// value is read as a date.
+using DateColumnTest = std::function<bool(size_t marker, const std::string& column, const std::string& from)>;
+
 // Rewrites a statement's T-SQL forms into SQLite. `attach` is called with
 // each database named in a three-part name and returns the schema name to
-// use ("main" for the connection's own database); it may throw.
+// use ("main" for the connection's own database); it may throw. Without
+// `date_column` no marker is read as a date.
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
-               std::string& error);
+               std::string& error, const DateColumnTest& date_column = {});
 
 // The select-list items of the outermost query that are MIN or MAX of a
 // plain column ("MIN(C.dt_Nomeacao) AS NOMEACAO"): their positions, the

@@ -1,8 +1,8 @@
 // What the sources of the T-SQL reader share and the driver does not see:
 // the token tests, the syntax-error text and the Translator, whose rewriting
 // of a statement is spread over tsql_rewrite.cpp (names, TOP, LIKE, NOLOCK,
-// the renamed functions) and tsql_types.cpp (CONVERT, CAST and the type
-// table). The driver's list of forms is tsql.h.
+// the renamed functions), tsql_types.cpp (CONVERT, CAST and the type table)
+// and tsql_dates.cpp (markers compared with a date column). The driver's list of forms is tsql.h.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,9 @@ struct Translator {
   // With a marker as a TOP count, whose LIMIT moves to the end of its query,
   // every marker is written with its number ("?3"), so each keeps its value.
   std::vector<size_t> marker_number = {};  // per token; 0 when markers stay "?"
+  // Asked whether a marker compared with a column is read as a date; unset
+  // in procedure bodies and while a probe's column or clause is written.
+  const DateColumnTest* date_column = nullptr;
 
   void number_markers();
   std::string marker(size_t i) const;
@@ -57,6 +60,13 @@ struct Translator {
 
   // Writes tokens [b, e) as SQLite, appending to `out`.
   bool emit(size_t b, size_t e, std::string& out);
+
+  // The FROM clause [from, end) of the query whose condition holds token `i`
+  // (tsql_dates.cpp).
+  bool from_clause(size_t i, size_t& from, size_t& end) const;
+  // Whether the marker at `i` is compared with a column that `date_column`
+  // says is a date (tsql_dates.cpp).
+  bool date_compared(size_t i);
 };
 
 }  // namespace lumetra::db::tsql::detail

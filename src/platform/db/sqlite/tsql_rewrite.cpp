@@ -209,7 +209,7 @@ bool Translator::emit(size_t b, size_t e, std::string& out) {
     sep();
     if (k.kind == Token::Text) out += quote_text(k.value);
     else if (k.kind == Token::Ident) out += quote_ident(k.value);
-    else if (k.kind == Token::Marker) out += marker(i);
+    else if (k.kind == Token::Marker) out += date_compared(i) ? "lumetra_date_text(" + marker(i) + ")" : marker(i);
     else out += k.value;
     ++i;
   }
@@ -291,10 +291,11 @@ bool aggregate_probe(const Statement& s, const std::function<std::string(const s
 }
 
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
-               std::string& error) {
+               std::string& error, const DateColumnTest& date_column) {
   out.clear();
   Translator tr{s.tokens, attach, {}};
   tr.number_markers();
+  tr.date_column = &date_column;
   if (!tr.emit(0, s.tokens.size(), out)) {
     error = tr.error;
     return false;
