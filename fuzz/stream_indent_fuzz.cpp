@@ -1,6 +1,8 @@
 // Extract bodies come from the warehouse: the streaming re-indenter must
 // survive any text, and wherever both it and FormataXML accept a document
-// they must lay it out byte for byte alike.
+// they must lay it out byte for byte alike. The indenter reads a file, so
+// each input goes into one memory file, which leaves nothing on disk.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,19 +14,12 @@
 #include "platform/xml/stream_indent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string path = [] {
-    char templ[] = "/tmp/lmt-indent-fuzz-XXXXXX";
-    int fd = mkstemp(templ);
-    close(fd);
-    return std::string(templ);
-  }();
-  std::string text(reinterpret_cast<const char*>(data), size);
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(text.data(), 1, text.size(), f);
-  fclose(f);
+  static const int fd = memfd_create("lmt-indent-fuzz", 0);
+  static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
   std::string streamed;
   bool ok = lumetra::xml::indent_file(path, [&](std::string_view p) { streamed.append(p); });
-  std::string formatted = text;
+  std::string formatted(reinterpret_cast<const char*>(data), size);
   if (ok && lumetra::FormataXML(formatted) && formatted != streamed) std::abort();
   return 0;
 }

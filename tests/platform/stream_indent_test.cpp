@@ -49,6 +49,22 @@ TEST(StreamIndent, WritesWhatFormataXMLWrites) {
       "<Principal><Empenho><Numero>2</Numero></Empenho></Principal></Empenhos>",
       "<r><x>a</x><x>b</x>c</r>",
       "<r><![CDATA[]]x]]></r>",
+      // Processing instructions keep their data as written, line ends
+      // included; a blank after the target alone still writes one.
+      "<r><?p ?></r>",
+      "<r><?p\t?></r>",
+      "<r><?p a ?></r>",
+      "<r><?p a\rb?></r>",
+      "<r><?p a\r\nb?></r>",
+      "<r><?p x\r?></r>",
+      "<r><?p  \r\n a\n?></r>",
+      "<?p a\rb?><r/>",
+      "<r/><?p\r\n?>",
+      "<?xml version='1.0'?><r><?p  \r\n a\r?></r>",
+      // What looks like an instruction inside a comment, CDATA or an
+      // attribute value is none.
+      "<r><!-- <?x y\r?> --><?p a\rb?></r>",
+      "<r a=\"?>\"><![CDATA[<?q\r?>]]><?p\r?></r>",
   };
   for (const char* c : cases) {
     std::string expected = c;

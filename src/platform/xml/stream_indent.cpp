@@ -5,11 +5,18 @@
 // and keep the next node (or the parent's closing tag) on their line. The one
 // look-ahead is an open start tag, which becomes "<a />" when its element
 // turns out to have no child.
+//
+// Processing instructions are the one place where pugixml keeps the bytes as
+// written (a CR stays a CR) while libxml2 hands over the data with its line
+// ends made LF; so the bytes the reader is fed also pass a small scanner that
+// keeps each instruction's raw data, and the writer takes those.
 #include "platform/xml/stream_indent.h"
 
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace lumetra::xml {
@@ -77,13 +84,154 @@ void on_error(void* failed, xmlErrorPtr error) {
   if (error && error->level == XML_ERR_FATAL) *static_cast<bool*>(failed) = true;
 }
 
+// pugixml takes "<?xml" in any case, anywhere, for a declaration and drops it.
+bool is_declaration(std::string_view target) {
+  return target.size() == 3 && (target[0] | ' ') == 'x' && (target[1] | ' ') == 'm' && (target[2] | ' ') == 'l';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// `s` with CR LF and a lone CR made LF, as an XML reader sees line ends.
+std::string with_lf_line_ends(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') out.push_back(s[i]);
+    else if (i + 1 >= s.size() || s[i + 1] != '\n') out.push_back('\n');
+  }
+  return out;
+}
+
+// One processing instruction's data as written, and whether anything at all
+// followed its target ("<?a?>" has no data, "<?a ?>" an empty one).
+struct RawPi {
+  bool has_data = false;
+  std::string data;
+};
+
+// Finds the processing instructions in the bytes of a document, fed in
+// pieces, as pugixml reads them: from "<?" to the first "?>", outside
+// comments, CDATA sections and quoted attribute values. Only what a
+// well-formed document holds needs to come out right; for anything else the
+// reader fails and the output is thrown away.
+class PiScanner {
+ public:
+  void feed(const char* p, size_t n) {
+    for (const char* end = p + n; p < end; ++p) step(*p);
+  }
+  // The next instruction in document order, declarations left out.
+  bool next(RawPi& out) {
+    if (found_.empty()) return false;
+    out = std::move(found_.front());
+    found_.pop_front();
+    return true;
+  }
+
+ private:
+  enum State { kText, kOpen, kTag, kQuoted, kBang, kComment, kCdata, kDecl, kPi };
+
+  void step(char c) {
+    switch (state_) {
+      case kText:
+        if (c == '<') state_ = kOpen;
+        break;
+      case kOpen:
+        if (c == '?') {
+          state_ = kPi;
+          raw_.clear();
+        } else if (c == '!') {
+          state_ = kBang;
+          mark_.clear();
+        } else {
+          state_ = c == '>' ? kText : kTag;
+        }
+        break;
+      case kTag:
+        if (c == '"' || c == '\'') quote_ = c, state_ = kQuoted;
+        else if (c == '>') state_ = kText;
+        break;
+      case kQuoted:
+        if (c == quote_) state_ = kTag;
+        break;
+      case kBang: {
+        mark_.push_back(c);
+        constexpr std::string_view comment = "--", cdata = "[CDATA[";
+        if (mark_ == comment) state_ = kComment, run_ = 0;
+        else if (mark_ == cdata) state_ = kCdata, run_ = 0;
+        else if (comment.substr(0, mark_.size()) != mark_ && cdata.substr(0, mark_.size()) != mark_)
+          state_ = c == '>' ? kText : kDecl;
+        break;
+      }
+      case kComment:  // ends at "-->"
+        if (c == '>' && run_ >= 2) state_ = kText;
+        run_ = c == '-' ? run_ + 1 : 0;
+        break;
+      case kCdata:  // ends at "]]>"
+        if (c == '>' && run_ >= 2) state_ = kText;
+        run_ = c == ']' ? run_ + 1 : 0;
+        break;
+      case kDecl:  // a DOCTYPE, which the reader refuses anyway
+        if (c == '>') state_ = kText;
+        break;
+      case kPi:
+        if (c == '>' && !raw_.empty() && raw_.back() == '?') {
+          raw_.pop_back();
+          finish_pi();
+          state_ = kText;
+        } else {
+          raw_.push_back(c);
+        }
+        break;
+    }
+  }
+
+  void finish_pi() {
+    size_t target = 0;
+    while (target < raw_.size() && !is_blank(raw_[target]) && raw_[target] != '?') ++target;
+    if (is_declaration(std::string_view(raw_).substr(0, target))) return;
+    RawPi pi;
+    pi.has_data = target < raw_.size();
+    size_t data = target;
+    while (data < raw_.size() && is_blank(raw_[data])) ++data;
+    pi.data = raw_.substr(data);
+    found_.push_back(std::move(pi));
+  }
+
+  State state_ = kText;
+  char quote_ = 0;
+  int run_ = 0;
+  std::string mark_, raw_;
+  std::deque<RawPi> found_;
+};
+
+// The reader's input: the file's bytes, seen by the scanner on the way.
+struct Input {
+  FILE* file = nullptr;
+  PiScanner scanner;
+};
+
+int read_input(void* context, char* buffer, int len) {
+  auto* in = static_cast<Input*>(context);
+  size_t n = fread(buffer, 1, static_cast<size_t>(len), in->file);
+  if (n == 0 && ferror(in->file)) return -1;
+  in->scanner.feed(buffer, n);
+  return static_cast<int>(n);
+}
+
 }  // namespace
 
 bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out) {
   static std::once_flag init;
   std::call_once(init, xmlInitParser);
-  xmlTextReaderPtr r = xmlReaderForFile(path.c_str(), "UTF-8", XML_PARSE_NONET | XML_PARSE_HUGE);
-  if (!r) return false;
+  Input input;
+  input.file = fopen(path.c_str(), "rb");
+  if (!input.file) return false;
+  xmlTextReaderPtr r =
+      xmlReaderForIO(read_input, nullptr, &input, path.c_str(), "UTF-8", XML_PARSE_NONET | XML_PARSE_HUGE);
+  if (!r) {
+    fclose(input.file);
+    return false;
+  }
   bool failed = false;
   xmlTextReaderSetStructuredErrorHandler(r, on_error, &failed);
 
@@ -166,14 +314,23 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
         flags = kNewline | kIndent;
         break;
       case XML_READER_TYPE_PROCESSING_INSTRUCTION: {
+        std::string_view name = sv(xmlTextReaderConstName(r));
+        if (is_declaration(name)) break;  // "<?XML ...?>", which FormataXML drops
+        // The scanner's data, read as the reader reads it, must be the
+        // reader's; if they ever part, the document is not streamed.
+        RawPi pi;
+        const xmlChar* value = xmlTextReaderConstValue(r);
+        if (!input.scanner.next(pi) || pi.has_data != (value != nullptr) || with_lf_line_ends(pi.data) != sv(value)) {
+          failed = true;
+          break;
+        }
         child_follows();
         line();
         w.put("<?");
-        w.put(sv(xmlTextReaderConstName(r)));
-        std::string_view value = sv(xmlTextReaderConstValue(r));
-        if (!value.empty()) {
+        w.put(name);
+        if (pi.has_data) {
           w.put(' ');
-          w.put(value);
+          w.put(pi.data);
         }
         w.put("?>");
         flags = kNewline | kIndent;
@@ -186,6 +343,7 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
   }
   if (ret != 0 || elements != 1) failed = true;
   xmlFreeTextReader(r);
+  fclose(input.file);
   if (failed) return false;
   if (flags & kNewline) w.put('\n');
   w.flush();
