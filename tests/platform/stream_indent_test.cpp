@@ -65,6 +65,13 @@ TEST(StreamIndent, WritesWhatFormataXMLWrites) {
       // attribute value is none.
       "<r><!-- <?x y\r?> --><?p a\rb?></r>",
       "<r a=\"?>\"><![CDATA[<?q\r?>]]><?p\r?></r>",
+      // CDATA sections stay apart when nothing lies between them; their
+      // line ends become LF.
+      "<r><![CDATA[x]]><![CDATA[x]]></r>",
+      "<r>t<![CDATA[x]]>u<![CDATA[y]]><![CDATA[]]><![CDATA[z]]></r>",
+      "<r><![CDATA[a]]]]><![CDATA[>b]]></r>",
+      "<r><![CDATA[a\rb]]></r>",
+      "<r><![CDATA[a\r\nb]]><![CDATA[\r]]> <![CDATA[y]]></r>",
   };
   for (const char* c : cases) {
     std::string expected = c;

@@ -6,10 +6,13 @@
 // look-ahead is an open start tag, which becomes "<a />" when its element
 // turns out to have no child.
 //
-// Processing instructions are the one place where pugixml keeps the bytes as
-// written (a CR stays a CR) while libxml2 hands over the data with its line
-// ends made LF; so the bytes the reader is fed also pass a small scanner that
-// keeps each instruction's raw data, and the writer takes those.
+// Two things libxml2 reports otherwise than pugixml reads them: the data of a
+// processing instruction, where pugixml keeps the bytes as written (a CR
+// stays a CR) and libxml2 makes line ends LF; and CDATA sections that follow
+// each other with nothing between, which libxml2 joins into one node and
+// pugixml keeps apart. So the bytes the reader is fed also pass a small
+// scanner that keeps each instruction's raw data and each run of adjacent
+// CDATA sections, and the writer takes those.
 #include "platform/xml/stream_indent.h"
 
 #include <libxml/xmlerror.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace lumetra::xml {
 
@@ -109,9 +113,10 @@ struct RawPi {
   std::string data;
 };
 
-// Finds the processing instructions in the bytes of a document, fed in
-// pieces, as pugixml reads them: from "<?" to the first "?>", outside
-// comments, CDATA sections and quoted attribute values. Only what a
+// Finds the processing instructions and CDATA sections in the bytes of a
+// document, fed in pieces, as pugixml reads them: an instruction from "<?"
+// to the first "?>", outside comments, CDATA sections and quoted attribute
+// values; a section from "<![CDATA[" to the first "]]>". Only what a
 // well-formed document holds needs to come out right; for anything else the
 // reader fails and the output is thrown away.
 class PiScanner {
@@ -126,11 +131,21 @@ class PiScanner {
     found_.pop_front();
     return true;
   }
+  // The next run of CDATA sections with nothing between them, each as
+  // written, in document order.
+  bool next(std::vector<std::string>& out) {
+    if (cdata_runs_.empty()) return false;
+    out = std::move(cdata_runs_.front());
+    cdata_runs_.pop_front();
+    return true;
+  }
+  bool drained() const { return found_.empty() && cdata_runs_.empty(); }
 
  private:
   enum State { kText, kOpen, kTag, kQuoted, kBang, kComment, kCdata, kDecl, kPi };
 
   void step(char c) {
+    ++since_cdata_;
     switch (state_) {
       case kText:
         if (c == '<') state_ = kOpen;
@@ -157,7 +172,7 @@ class PiScanner {
         mark_.push_back(c);
         constexpr std::string_view comment = "--", cdata = "[CDATA[";
         if (mark_ == comment) state_ = kComment, run_ = 0;
-        else if (mark_ == cdata) state_ = kCdata, run_ = 0;
+        else if (mark_ == cdata) state_ = kCdata, run_ = 0, raw_.clear();
         else if (comment.substr(0, mark_.size()) != mark_ && cdata.substr(0, mark_.size()) != mark_)
           state_ = c == '>' ? kText : kDecl;
         break;
@@ -167,7 +182,12 @@ class PiScanner {
         run_ = c == '-' ? run_ + 1 : 0;
         break;
       case kCdata:  // ends at "]]>"
-        if (c == '>' && run_ >= 2) state_ = kText;
+        if (c == '>' && run_ >= 2) {
+          finish_cdata();
+          state_ = kText;
+        } else {
+          raw_.push_back(c);
+        }
         run_ = c == ']' ? run_ + 1 : 0;
         break;
       case kDecl:  // a DOCTYPE, which the reader refuses anyway
@@ -197,11 +217,23 @@ class PiScanner {
     found_.push_back(std::move(pi));
   }
 
+  void finish_cdata() {
+    raw_.resize(raw_.size() - 2);  // the "]]" of "]]>"
+    // "<![CDATA[" is all that came since the last section ended.
+    bool adjacent = since_cdata_ == raw_.size() + 3 + 9;
+    if (!adjacent || cdata_runs_.empty()) cdata_runs_.emplace_back();
+    cdata_runs_.back().push_back(std::move(raw_));
+    raw_.clear();
+    since_cdata_ = 0;
+  }
+
   State state_ = kText;
   char quote_ = 0;
   int run_ = 0;
+  size_t since_cdata_ = 1 << 20;  // bytes since the last CDATA section ended
   std::string mark_, raw_;
   std::deque<RawPi> found_;
+  std::deque<std::vector<std::string>> cdata_runs_;
 };
 
 // The reader's input: the file's bytes, seen by the scanner on the way.
@@ -294,14 +326,27 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
         w.escaped(xmlTextReaderConstValue(r), false);
         flags = 0;
         break;
-      case XML_READER_TYPE_CDATA:
+      case XML_READER_TYPE_CDATA: {
         if (depth == 0 && !start_open) failed = true;
+        // The reader's node holds the run of sections joined (its line ends
+        // LF or not, depending on where they fall); pugixml makes them LF.
+        std::vector<std::string> run;
+        std::string joined;
+        if (input.scanner.next(run))
+          for (std::string& section : run) joined += section = with_lf_line_ends(section);
+        if (run.empty() || joined != with_lf_line_ends(sv(xmlTextReaderConstValue(r)))) {
+          failed = true;
+          break;
+        }
         child_follows();
-        w.put("<![CDATA[");
-        w.put(sv(xmlTextReaderConstValue(r)));
-        w.put("]]>");
+        for (const std::string& section : run) {
+          w.put("<![CDATA[");
+          w.put(section);
+          w.put("]]>");
+        }
         flags = 0;
         break;
+      }
       case XML_READER_TYPE_WHITESPACE:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
         break;
@@ -320,7 +365,8 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
         // reader's; if they ever part, the document is not streamed.
         RawPi pi;
         const xmlChar* value = xmlTextReaderConstValue(r);
-        if (!input.scanner.next(pi) || pi.has_data != (value != nullptr) || with_lf_line_ends(pi.data) != sv(value)) {
+        if (!input.scanner.next(pi) || pi.has_data != (value != nullptr) ||
+            with_lf_line_ends(pi.data) != with_lf_line_ends(sv(value))) {
           failed = true;
           break;
         }
@@ -341,7 +387,8 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
         break;
     }
   }
-  if (ret != 0 || elements != 1) failed = true;
+  // Every instruction and section the scanner found was written.
+  if (ret != 0 || elements != 1 || !input.scanner.drained()) failed = true;
   xmlFreeTextReader(r);
   fclose(input.file);
   if (failed) return false;
