@@ -105,6 +105,16 @@ TEST_F(SettingsFile, ErrorsNameTheKeyOrTheFile) {
   EXPECT_THROW(s.set("nao.existe", "1"), Error);
 }
 
+TEST_F(SettingsFile, ANameTheSystemRefusesIsAValueThatCannotWork) {
+  // A file name longer than any the system takes: an error naming the key,
+  // as for a file that does not exist, not an exception of the file system.
+  const std::string too_long = "/tmp/" + std::string(300, 'u');
+  for (const char* key : {"warehouse", "db.password_file", "auth.token_key_file"}) {
+    Error e = error_of(write("longo.conf", std::string(key) + " = " + too_long + "\n"));
+    EXPECT_NE(e.description().find(key), std::string::npos) << key << ": " << e.description();
+  }
+}
+
 TEST_F(SettingsFile, TheEnvironmentNamesTheFile) {
   std::string path = write("env.conf", "locale = en_US\n");
   ::setenv("LUMETRA_CONFIG", path.c_str(), 1);

@@ -58,6 +58,17 @@ std::string library_folder() {
   return ".";
 }
 
+// Whether `path` names a folder, or a regular file: false, never an
+// exception, for a name the system refuses (one too long, say).
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+bool is_file(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 // Checks the values of a file just read; `lines` gives where each key was
 // set, so the error names the key, the file and the line.
 void check_values(const Settings& s, const std::string& path, const std::map<std::string, int>& lines) {
@@ -74,15 +85,15 @@ void check_values(const Settings& s, const std::string& path, const std::map<std
   const std::string& driver = s.get("driver");
   if (given("driver") && driver != "sqlite" && driver != "odbc") bad("driver", "'" + driver + "' (aceitos: sqlite, odbc)");
   const std::string& warehouse = s.get("warehouse");
-  if (given("warehouse") && driver == "sqlite" && !warehouse.empty() && !std::filesystem::is_directory(warehouse))
+  if (given("warehouse") && driver == "sqlite" && !warehouse.empty() && !is_folder(warehouse))
     bad("warehouse", "a pasta " + warehouse + " não existe");
   const std::string& password_file = s.get("db.password_file");
   if (given("db.password_file") && !password_file.empty() &&
-      (!std::filesystem::is_regular_file(password_file) || !std::ifstream(password_file)))
+      (!is_file(password_file) || !std::ifstream(password_file)))
     bad("db.password_file", "o arquivo de senha " + password_file + " não pode ser lido");
   const std::string& key_file = s.get("auth.token_key_file");
   if (given("auth.token_key_file") && !key_file.empty() &&
-      (!std::filesystem::is_regular_file(key_file) || !std::ifstream(key_file)))
+      (!is_file(key_file) || !std::ifstream(key_file)))
     bad("auth.token_key_file", "o arquivo de chave " + key_file + " não pode ser lido");
   if (given("db.timeout") && !whole(s.get("db.timeout"), 999999999))
     bad("db.timeout", "'" + s.get("db.timeout") + "' não é um número inteiro positivo de segundos");
