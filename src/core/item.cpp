@@ -180,9 +180,22 @@ uint8_t item::RetornaQuantidadeColunasAPartirdoItem() const {
   return static_cast<uint8_t>(Dados.size());
 }
 
-item::LinkForm item::link_form(std::string_view own) {
-  if (own.find("location.href") != std::string_view::npos) return LinkForm::Script;
-  return own.find(';') != std::string_view::npos ? LinkForm::List : LinkForm::Plain;
+item::LinkForm item::link_form(std::string_view link) {
+  // Only the link's own text counts: its base and keys. A value (after "="
+  // up to the next "&") may be a visitor's, which the host carried into
+  // URLLink or the report wrote from a filter, so it never picks the form.
+  std::string own;
+  own.reserve(link.size());
+  for (size_t i = 0; i < link.size(); ++i) {
+    own.push_back(link[i]);
+    if (link[i] == '=') {
+      size_t next = link.find('&', i + 1);
+      if (next == std::string_view::npos) break;
+      i = next - 1;
+    }
+  }
+  if (own.find("location.href") != std::string::npos) return LinkForm::Script;
+  return own.find(';') != std::string::npos ? LinkForm::List : LinkForm::Plain;
 }
 
 std::string item::MontaItem(const std::string& idTabela, int32_t parLinha, bool parArquivo) {

@@ -41,15 +41,14 @@ class item {
   // The row's link; empty for none. A link holding "location.href" is script
   // run as it is; one holding ";" links to the text between its first two ";".
   std::string URL;
-  // Which of those forms URL takes. FromURL reads it off URL itself, for a
-  // link that is all the component's own; a link that carries visitor values
-  // has its form chosen on the report's own text (link_form), so no value
-  // can turn it into script or move its target.
+  // Which of those forms URL takes. FromURL reads it off URL with link_form;
+  // a report may also tell it, chosen on its own text before the values.
   enum class LinkForm { FromURL, Script, List, Plain };
   LinkForm Form = LinkForm::FromURL;
-  // The form of a link whose own text (base and keys, without the values
-  // that are percent-encoded into it) is `own`.
-  static LinkForm link_form(std::string_view own);
+  // The form of `link` read off its own text only: its base and keys. The
+  // value of each pair (after "=" up to the next "&") is left out, so no
+  // visitor's value can turn the link into script or move its target.
+  static LinkForm link_form(std::string_view link);
   // Whether a click on the link first records the row in the history.
   bool AdicionaHistorico = true;
   // The comment shown as a tooltip on cells marked "possuiComentario".

@@ -71,7 +71,8 @@ void procurement(std::vector<std::string>& row, int16_t item) {
 
 // The four characters after `key` and its "=" (found without regard to
 // case) as a year; without `key`, those at the same distance from the start.
-// 0 when they are not a number.
+// 0 when they are not a number, or a number no four characters of a year
+// can be ("1e90" reads as a number but fits no int).
 int year_after(std::string_view text, std::string_view key) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -80,7 +81,9 @@ int year_after(std::string_view text, std::string_view key) {
   if (start >= text.size()) return 0;
   std::string year(text.substr(start, 4));
   if (!is_numeric(Variant(year))) return 0;
-  return static_cast<int>(to_double(Variant(year)));
+  double value = to_double(Variant(year));
+  if (!(value > -10000.0 && value < 10000.0)) return 0;
+  return static_cast<int>(value);
 }
 
 // The number a text begins with (0 when it begins with none).

@@ -245,7 +245,8 @@ TEST(Item, LinkFormToldByTheCallerWins) {
       {"a.asp?x=;b.asp;", item::LinkForm::Plain, "montaURLDetalhamentoItem('a.asp?x=;b.asp;');"},
       {"abrir;b.asp?x=1;location.href", item::LinkForm::List, "montaURLDetalhamentoItem('b.asp?x=1');"},
       {"location.href='b.asp?x=1'", item::LinkForm::Script, "location.href='b.asp?x=1'"},
-      {"a.asp?x=1&y=location.href", item::LinkForm::FromURL, "a.asp?x=1&y=location.href\""},
+      {"location.href='b.asp?x=1'", item::LinkForm::FromURL, "location.href='b.asp?x=1'"},
+      {"abrir;b.asp?x=1", item::LinkForm::FromURL, "montaURLDetalhamentoItem('b.asp?x=1');"},
   };
   for (const Case& c : cases) {
     item r = row({"x"});
@@ -259,6 +260,29 @@ TEST(Item, LinkFormToldByTheCallerWins) {
   EXPECT_EQ(item::link_form("Despesa.aspx?visao=2&ano=&programa="), item::LinkForm::Plain);
   EXPECT_EQ(item::link_form("abrir;Despesa.aspx?visao=2&ano="), item::LinkForm::List);
   EXPECT_EQ(item::link_form("location.href='Despesa.aspx?visao=2;&ano="), item::LinkForm::Script);
+  // A value never picks the form, wherever it stands in the link.
+  struct Value {
+    const char* link;
+    item::LinkForm form;
+  };
+  const Value values[] = {
+      {"Despesa.aspx?visao=4&mesinicial=1location.href", item::LinkForm::Plain},
+      {"Despesa.aspx?visao=4&mesinicial=1location.href&ano=2013", item::LinkForm::Plain},
+      {"a.asp?x=1&y=location.href", item::LinkForm::Plain},
+      {"a.asp?x=1;y&z=2", item::LinkForm::Plain},
+      {"a.asp?x=javascript:location.href=1", item::LinkForm::Plain},
+      {"abrir;Despesa.aspx?visao=2&ano=location.href", item::LinkForm::List},
+      {"location.href='Despesa.aspx?visao=2&ano=;", item::LinkForm::Script},
+  };
+  for (const Value& v : values) EXPECT_EQ(item::link_form(v.link), v.form) << v.link;
+  for (const char* url : {"a.asp?x=1&y=location.href", "a.asp?x=1;y&z=2;"}) {
+    item r = row({"x"});
+    r.URL = url;
+    r.AdicionaHistorico = false;
+    EXPECT_NE(r.MontaItem("tbTabela", 1, false).find(std::string("exibirAguarde();montaURLDetalhamentoItem('") + url + "');"),
+              std::string::npos)
+        << url;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/encoders.h"
 #include "expense/cp_despesa_acao.h"
 #include "expense/cp_despesa_programa.h"
 #include "expense/expense_fixture.h"
@@ -434,6 +435,8 @@ TEST_F(LevelPageTest, VisitorValuesNeverSteerTheRowLinks) {
         v[slot] = value;
         auto p = report<CPDespesaPrograma>();
         auto a = report<CPDespesaAcao>();
+        // The host carries the visitor's filters into its link too.
+        p->URLLink = a->URLLink = "Despesa.aspx?visao=2&mesinicial=" + url_value(value);
         std::string html = level.render(*p, *a, v);
         int rows = 0;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), href); it != std::sregex_iterator(); ++it) {

@@ -343,6 +343,12 @@ TEST(HistoryColumns, Catalogue) {
   EXPECT_EQ(has_liquidacao({3, 1, "d.asp?AnoEmissao=2014&x=1", ""}), "historico");
   EXPECT_EQ(has_liquidacao({3, 1, "d.asp?anoemissao=2012", ""}), "none");
   EXPECT_EQ(has_liquidacao({3, 1, "d.asp?anoemissao=abcd", ""}), "none");
+  // Four characters that read as a number no year can be count as none.
+  for (const char* huge : {"d.asp?anoemissao=1e90", "d.asp?anoemissao=9e99&x=1", "d.asp?anoemissao=-1e9"}) {
+    EXPECT_EQ(has_liquidacao({3, 1, huge, ""}), "none") << huge;
+  }
+  EXPECT_EQ(has_liquidacao({3, 1, "d.asp?anoemissao=2e03", ""}), "none");
+  EXPECT_EQ(has_liquidacao({3, 1, "d.asp?anoemissao=3e03", ""}), "historico");
   EXPECT_EQ(has_liquidacao({3, 1, "d.asp?anoemissao=2014", "", "", 0, 0, false}), "none");
   EXPECT_EQ(has_liquidacao({3, 1, "", "2014", "", 0, 0, false}), "none");
   std::string pay = heads({4, 5});
