@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <latch>
 #include <thread>
 
 #include "core/conexao.h"
@@ -177,6 +181,111 @@ TEST_F(SqliteHandles, AttachedDatabasesNeverRunOutOnAKeptHandle) {
     EXPECT_EQ(row_of("A", "SELECT a.v, x.v FROM t a, [" + other + "].dbo.t x"), "1|" + std::to_string(i)) << other;
   }
   EXPECT_EQ(row_of("A", "SELECT x.v + y.v FROM [X3].dbo.t x, [X12].dbo.t y"), "15");
+}
+
+// The descriptors of this process that name a file that was removed or
+// replaced since it was opened.
+int deleted_descriptors() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+    if (!ec && target.ends_with(" (deleted)") && target.find(".db") != std::string::npos) ++n;
+  }
+  return n;
+}
+
+// Idle handles stay within their bounds: per thread and in the process,
+// the least recently used closing first.
+TEST_F(SqliteHandles, IdleHandlesAreBoundedPerThreadAndInTheProcess) {
+  std::vector<ConnectionRef> open;
+  for (int i = 0; i < 7; ++i) {
+    w.create("C" + std::to_string(i), "CREATE TABLE t(v int); INSERT INTO t VALUES(" + std::to_string(i) + ");");
+    open.push_back(open_db("C" + std::to_string(i)));
+    open.back()->execute("SELECT v FROM t", {});
+  }
+  for (ConnectionRef& c : open) c->close();
+  EXPECT_EQ(idle_count(), sqlite::kMaxIdlePerThread);
+  sqlite::close_idle();
+
+  const size_t workers = sqlite::kMaxIdlePerProcess + 8;
+  std::latch kept(static_cast<std::ptrdiff_t>(workers)), done(1);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < workers; ++i) {
+    threads.emplace_back([&] {
+      EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
+      kept.count_down();
+      done.wait();
+    });
+  }
+  kept.wait();
+  EXPECT_EQ(sqlite::process_idle_count(), sqlite::kMaxIdlePerProcess);
+  done.count_down();
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(sqlite::process_idle_count(), 0u);  // a thread's end closes its own
+}
+
+// An idle handle closes after db.idle_seconds, and one whose file (or an
+// attached file) was replaced or removed closes at the next open on any
+// thread, so its space comes back without waiting for its own thread.
+TEST_F(SqliteHandles, IdleHandlesLetGoOfTimeAndOfReplacedFiles) {
+  EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
+  const auto now = sqlite::Clock::now();
+  sqlite::close_expired_at(now + std::chrono::seconds(30));
+  EXPECT_EQ(idle_count(), 1u);
+  sqlite::close_expired_at(now + std::chrono::seconds(61));
+  EXPECT_EQ(idle_count(), 0u);
+  w.set("db.idle_seconds", "5");
+  EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
+  sqlite::close_expired_at(sqlite::Clock::now() + std::chrono::seconds(4));
+  EXPECT_EQ(idle_count(), 1u);
+  sqlite::close_expired_at(sqlite::Clock::now() + std::chrono::seconds(6));
+  EXPECT_EQ(idle_count(), 0u);
+  w.set("db.idle_seconds", "60");
+
+  struct Case {
+    const char* what;
+    const char* sql;
+    std::function<void(TestWarehouse&)> change;
+  } cases[] = {
+      {"file replaced", "SELECT v FROM t",
+       [](TestWarehouse& w) { w.create("A", "CREATE TABLE t(v int); INSERT INTO t VALUES(7);"); }},
+      {"file removed", "SELECT v FROM t", [](TestWarehouse& w) { std::filesystem::remove(w.path_of("A")); }},
+      {"attached file replaced", "SELECT v FROM [B].dbo.t",
+       [](TestWarehouse& w) { w.create("B", "CREATE TABLE t(v int); INSERT INTO t VALUES(9);"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::latch kept(1), changed(1), checked(1);
+    std::thread other([&] {
+      EXPECT_EQ(row_of("A", c.sql).empty(), false);
+      kept.count_down();
+      changed.wait();
+      checked.wait();
+    });
+    kept.wait();
+    EXPECT_EQ(sqlite::process_idle_count(), 1u);
+    c.change(w);
+    EXPECT_GE(deleted_descriptors(), 1);
+    changed.count_down();
+    ConnectionRef mine = open_db("B");  // any open, on any thread
+    EXPECT_EQ(sqlite::process_idle_count(), 0u);
+    EXPECT_EQ(deleted_descriptors(), 0);
+    mine->close();
+    checked.count_down();
+    other.join();
+  }
+}
+
+// A handle's page cache is a modest one, for its own database and for those
+// it attached.
+TEST_F(SqliteHandles, AKeptHandleHasAModestPageCache) {
+  ConnectionRef c = open_db("A");
+  EXPECT_EQ(to_text(c->execute("SELECT v FROM [B].dbo.t", {})->field(size_t{0})), "2");
+  EXPECT_EQ(to_text(c->execute("PRAGMA main.cache_size", {})->field(size_t{0})), "-1024");
+  EXPECT_EQ(to_text(c->execute("PRAGMA b.cache_size", {})->field(size_t{0})), "-1024");
+  c->close();
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
-// The per-thread idle handles of the embedded engine and the checks that a
-// kept handle still reads what a fresh open would.
+// The idle handles of the embedded engine, their bounds and their timer,
+// and the checks that a kept handle still reads what a fresh open would.
 #include "platform/db/sqlite/handle_pool.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <list>
+#include <mutex>
 #include <string_view>
+#include <thread>
+
+#include "platform/db/sqlite/tsql.h"
+#include "platform/settings/settings.h"
 
 namespace lumetra::db::sqlite {
 
@@ -20,34 +28,125 @@ const bool kMemoryStatisticsOff = [] {
   return true;
 }();
 
-constexpr size_t kMaxIdle = 8;          // per thread
 constexpr size_t kMaxKeptStatements = 64;  // per handle
+// A modest page cache for each database of a handle (main and attached):
+// the warehouse files sit in the system's file cache anyway, and with many
+// handles kept the engine's own copies were most of the process's memory.
+constexpr int kPageCacheKiB = 1024;
 
-struct Pool {
-  std::vector<std::pair<std::string, std::unique_ptr<Handle>>> idle;
-  ~Pool();
+// The idle handles of every thread, most recently used first. A handle is
+// handed back only to the thread that kept it, but any thread may close an
+// idle one: the least recently used when a bound is passed, one whose time
+// is up, one whose file changed. (Idle handles are in no one's use, and the
+// engine's handles may be closed on any thread.)
+struct Entry {
+  std::string key;
+  std::unique_ptr<Handle> handle;
+  const void* owner;
+  Clock::time_point deadline;  // closed when idle until then
 };
 
-// 0 before the thread's pool exists, 1 while it lives, 2 once it is gone
-// (a connection closed by a later thread-exit destructor closes its handle).
-thread_local int t_pool_state = 0;
+struct Registry {
+  std::mutex mu;
+  std::condition_variable wake;
+  std::list<Entry> idle;
+  bool reaper = false;
+};
 
-Pool* pool() {
-  if (t_pool_state == 2) return nullptr;
-  thread_local Pool p;
-  t_pool_state = 1;
-  return &p;
+// Never destroyed: the reaper thread may still wait on it while the process
+// ends, and the handles it holds close with the process.
+Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
 }
 
-Pool::~Pool() {
-  idle.clear();
-  t_pool_state = 2;
+// The thread's mark: 0 before its first kept handle, 1 while it lives, 2
+// once it is gone (a connection closed by a later thread-exit destructor
+// closes its handle instead of keeping it). Its address tells the thread's
+// entries.
+thread_local int t_state = 0;
+const void* me() { return &t_state; }
+
+// Its end closes the thread's idle handles.
+struct ThreadEnd {
+  ~ThreadEnd();
+};
+
+bool thread_alive() {
+  if (t_state == 2) return false;
+  thread_local ThreadEnd end;
+  t_state = 1;
+  return true;
+}
+
+void close_all(std::vector<std::unique_ptr<Handle>>& victims) { victims.clear(); }
+
+// Moves the entries `drop` selects out of the registry (under its lock).
+template <class Drop>
+void take_out(Registry& r, std::vector<std::unique_ptr<Handle>>& out, Drop drop) {
+  for (auto it = r.idle.begin(); it != r.idle.end();) {
+    if (drop(*it)) {
+      out.push_back(std::move(it->handle));
+      it = r.idle.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+ThreadEnd::~ThreadEnd() {
+  t_state = 2;
+  Registry& r = registry();
+  std::vector<std::unique_ptr<Handle>> victims;
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    take_out(r, victims, [](const Entry& e) { return e.owner == me(); });
+  }
+  close_all(victims);
+}
+
+Clock::duration idle_limit() {
+  const std::string& v = settings().get("db.idle_seconds");
+  int seconds = v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 9 ? 0 : std::stoi(v);
+  return std::chrono::seconds(seconds > 0 ? seconds : kDefaultIdleSeconds);
+}
+
+// Under the lock: the handles whose time is up at `now`, and those whose
+// file or an attached file is no longer the one they opened (each path
+// looked at once).
+void expire(Registry& r, Clock::time_point now, std::vector<std::unique_ptr<Handle>>& out, bool look_at_files) {
+  std::unordered_map<std::string, std::optional<FileStamp>> seen;
+  take_out(r, out, [&](const Entry& e) {
+    if (e.deadline <= now) return true;
+    return look_at_files && !e.handle->files_unchanged(seen);
+  });
+}
+
+// Closes the idle handles whose time is up, waking when the next one's is.
+void reap() {
+  Registry& r = registry();
+  std::unique_lock<std::mutex> lock(r.mu);
+  for (;;) {
+    if (r.idle.empty()) {
+      r.wake.wait(lock);
+      continue;
+    }
+    Clock::time_point next = Clock::time_point::max();
+    for (const Entry& e : r.idle) next = std::min(next, e.deadline);
+    if (r.wake.wait_until(lock, next) == std::cv_status::no_timeout) continue;
+    std::vector<std::unique_ptr<Handle>> victims;
+    expire(r, Clock::now(), victims, false);
+    lock.unlock();
+    close_all(victims);
+    lock.lock();
+  }
 }
 
 }  // namespace
 
 Handle::Handle(sqlite3* db, std::string file, FileStamp stamp) : db_(db), file_(std::move(file)) {
   (void)kMemoryStatisticsOff;
+  limit_cache("main");
   watched_.push_back(Watched{"", file_, stamp, settled(stamp)});
   read_versions(schema_version_, data_version_);
   sqlite3_stmt* st = nullptr;
@@ -145,34 +244,108 @@ bool Handle::still_valid() {
   return true;
 }
 
-std::unique_ptr<Handle> take_idle(const std::string& key) {
-  Pool* p = pool();
-  if (!p) return nullptr;
-  for (size_t i = p->idle.size(); i-- > 0;) {
-    if (p->idle[i].first != key) continue;
-    std::unique_ptr<Handle> h = std::move(p->idle[i].second);
-    p->idle.erase(p->idle.begin() + static_cast<std::ptrdiff_t>(i));
-    if (h->still_valid()) return h;
-    // A changed file: this handle closes here and the search goes on.
+bool Handle::files_unchanged(std::unordered_map<std::string, std::optional<FileStamp>>& seen) const {
+  for (const Watched& w : watched_) {
+    auto it = seen.find(w.path);
+    if (it == seen.end()) it = seen.emplace(w.path, stamp_file(w.path)).first;
+    if (!it->second || *it->second != w.stamp) return false;
   }
-  return nullptr;
+  return true;
+}
+
+void Handle::limit_cache(const std::string& schema) {
+  std::string pragma = "PRAGMA " + tsql::quote_ident(schema) + ".cache_size = -" + std::to_string(kPageCacheKiB);
+  sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<Handle> take_idle(const std::string& key) {
+  if (!thread_alive()) return nullptr;
+  Registry& r = registry();
+  for (;;) {
+    std::unique_ptr<Handle> found;
+    std::vector<std::unique_ptr<Handle>> victims;
+    {
+      std::lock_guard<std::mutex> lock(r.mu);
+      expire(r, Clock::now(), victims, true);
+      for (auto it = r.idle.begin(); it != r.idle.end(); ++it) {
+        if (it->owner == me() && it->key == key) {
+          found = std::move(it->handle);
+          r.idle.erase(it);
+          break;
+        }
+      }
+    }
+    close_all(victims);
+    if (!found) return nullptr;
+    if (found->still_valid()) return found;
+    // A changed database: this handle closes here and the search goes on.
+  }
 }
 
 void keep_idle(const std::string& key, std::unique_ptr<Handle> handle) {
-  if (!handle || !sqlite3_get_autocommit(handle->db())) return;
-  Pool* p = pool();
-  if (!p) return;
-  if (p->idle.size() >= kMaxIdle) p->idle.erase(p->idle.begin());
-  p->idle.emplace_back(key, std::move(handle));
+  if (!handle || !sqlite3_get_autocommit(handle->db()) || !thread_alive()) return;
+  Clock::time_point deadline = Clock::now() + idle_limit();
+  Registry& r = registry();
+  std::vector<std::unique_ptr<Handle>> victims;
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    r.idle.push_front(Entry{key, std::move(handle), me(), deadline});
+    // Past a bound, the least recently used goes: the thread's own, then
+    // the process's.
+    size_t mine = 0;
+    for (auto it = r.idle.begin(); it != r.idle.end();) {
+      if (it->owner == me() && ++mine > kMaxIdlePerThread) {
+        victims.push_back(std::move(it->handle));
+        it = r.idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    while (r.idle.size() > kMaxIdlePerProcess) {
+      victims.push_back(std::move(r.idle.back().handle));
+      r.idle.pop_back();
+    }
+    if (!r.reaper) {
+      r.reaper = true;
+      std::thread(reap).detach();
+    }
+    r.wake.notify_one();
+  }
+  close_all(victims);
 }
 
 size_t idle_count() {
-  Pool* p = pool();
-  return p ? p->idle.size() : 0;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mu);
+  size_t n = 0;
+  for (const Entry& e : r.idle) n += e.owner == me();
+  return n;
+}
+
+size_t process_idle_count() {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mu);
+  return r.idle.size();
 }
 
 void close_idle() {
-  if (Pool* p = pool()) p->idle.clear();
+  Registry& r = registry();
+  std::vector<std::unique_ptr<Handle>> victims;
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    take_out(r, victims, [](const Entry& e) { return e.owner == me(); });
+  }
+  close_all(victims);
+}
+
+void close_expired_at(Clock::time_point now) {
+  Registry& r = registry();
+  std::vector<std::unique_ptr<Handle>> victims;
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    expire(r, now, victims, true);
+  }
+  close_all(victims);
 }
 
 }  // namespace lumetra::db::sqlite

@@ -3,6 +3,14 @@
 // (each screen look-up, then its own query), and a kept handle spares each
 // open the file's opening and the reading of its schema.
 //
+// Kept handles are bounded, so a long-running host with many workers holds
+// neither memory nor files that grow with its worker count: at most
+// kMaxIdlePerThread per thread and kMaxIdlePerProcess in all (the least
+// recently used closed first), each with a modest page cache; one idle for
+// db.idle_seconds closes; and every open, on any thread, first closes the
+// idle handles whose file or attached file was replaced, changed or removed,
+// so a rebuilt warehouse's old file is let go.
+//
 // A handle is handed back only on the thread that opened it, only between
 // statements (no transaction open), and only while nothing it reads changed
 // underneath: its file and every attached file are the same files with the
@@ -13,10 +21,13 @@
 // next open starts afresh. The handle also keeps the statements it prepared,
 // reset between uses.
 //
-// Thread safety: each thread has its own idle handles; a handle in use
-// belongs to one connection on one thread.
+// Thread safety: each thread is handed back only its own idle handles; a
+// handle in use belongs to one connection on one thread. Idle handles sit
+// in one registry behind a lock, and any thread (or the registry's timer
+// thread) may close one.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +42,12 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace lumetra::db::sqlite {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kMaxIdlePerThread = 4;
+constexpr size_t kMaxIdlePerProcess = 32;
+constexpr int kDefaultIdleSeconds = 60;
 
 class Handle {
  public:
@@ -74,6 +91,12 @@ class Handle {
   // the schema version did. Drops the twins when other connections changed
   // the database.
   bool still_valid();
+  // Whether the handle's file and attached files still have the stamps they
+  // had when opened; `seen` keeps the stamps already read by path.
+  bool files_unchanged(std::unordered_map<std::string, std::optional<FileStamp>>& seen) const;
+  // Gives the database `schema` ("main" or an attached one) the handle's
+  // modest page cache.
+  void limit_cache(const std::string& schema);
 
  private:
   struct Watched {
@@ -94,19 +117,25 @@ class Handle {
 };
 
 // An idle handle of this thread kept under `key` that is still valid (the
-// ones found changed are closed); nullptr when there is none.
+// ones found changed are closed); nullptr when there is none. Closes first
+// every idle handle, of any thread, whose time is up or whose files changed.
 std::unique_ptr<Handle> take_idle(const std::string& key);
 
-// Keeps `handle` idle under `key` for this thread's next take_idle; closes
-// it instead when it cannot be kept (a transaction open, the thread ending,
-// too many idle handles).
+// Keeps `handle` idle under `key` for this thread's next take_idle, for
+// db.idle_seconds; closes it instead when it cannot be kept (a transaction
+// open, the thread ending). Past a bound the least recently used closes.
 void keep_idle(const std::string& key, std::unique_ptr<Handle> handle);
 
-// How many idle handles this thread keeps.
+// How many idle handles this thread keeps, and the whole process.
 size_t idle_count();
+size_t process_idle_count();
 
 // Closes this thread's idle handles (tests, and a host that wants the files
 // released).
 void close_idle();
+
+// Closes what an open at `now` would: the idle handles whose time is up by
+// then or whose files changed (the timer thread's work, for tests).
+void close_expired_at(Clock::time_point now);
 
 }  // namespace lumetra::db::sqlite

@@ -486,6 +486,7 @@ std::string SqliteConnection::attach(const std::string& name) {
   sqlite3_bind_text(st.p, 1, file.c_str(), -1, SQLITE_TRANSIENT);
   if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(h.db()));
   h.attached[key] = key;
+  h.limit_cache(key);
   // A file replaced while it was being attached cannot be watched: the
   // handle then closes at the end of this use.
   std::optional<FileStamp> after = stamp_file(file);
