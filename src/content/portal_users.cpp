@@ -48,11 +48,14 @@ std::string ValidaUsuario(Funcoes& f, const std::string& usuario, const std::str
   return run_lookup(f, LookupEnd::Raise, "", [&](LookupSession& s) {
     s.open(f.strData);
     db::RecordsetRef rs = s.run(kUserStatement, {Variant(usuario)}, true);
+    bool verified = false;  // some record was verified, as for a known user
     for (; !rs->eof(); rs->MoveNext()) {
       Variant stored = rs->field("SENHA");
       if (stored.is_null()) continue;
       std::string record = to_text(stored);
-      if (crypt::verify_password(record, password.text) != crypt::Verdict::Match) continue;
+      crypt::Verdict verdict = crypt::verify_password(record, password.text);
+      verified = verified || verdict != crypt::Verdict::NotArgon2;
+      if (verdict != crypt::Verdict::Match) continue;
       if (crypt::needs_upgrade(record)) {
         std::string current = crypt::hash_password(password.text);
         // Only the record that verified is replaced: a change made meanwhile wins.
@@ -62,6 +65,8 @@ std::string ValidaUsuario(Funcoes& f, const std::string& usuario, const std::str
       }
       return crypt::sign_token(key.text, usuario, record);
     }
+    // An unknown name answers no sooner than a known one with a wrong password.
+    if (!verified) crypt::verify_no_ones_record(password.text);
     return std::string();
   });
 }

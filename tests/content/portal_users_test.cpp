@@ -6,6 +6,7 @@
 #include <sodium.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/content_fixture.h"
@@ -79,6 +80,44 @@ TEST(PortalUsers, WhatFailsToSignIn) {
   EXPECT_EQ(ValidaUsuario(u.f, "velho", "QWxndW1hQ29pc2FFbWJhcmFsaGFkYQ=="), "");
   EXPECT_EQ(u.record_of("velho"), "QWxndW1hQ29pc2FFbWJhcmFsaGFkYQ==");
   EXPECT_EQ(ValidaUsuario(u.f, "ana' OR '1'='1", "x"), "");
+}
+
+// Whoever signs in, with whatever record, one record is verified: an
+// unknown name (or one whose record cannot be verified) takes the time of a
+// known one with a wrong password, and so tells no one who has an account.
+TEST(PortalUsers, EveryFailedSignInVerifiesOneRecord) {
+  Users u;
+  u.add("ana", crypt::hash_password("segredo"));
+  u.add("velho", "QWxndW1hQ29pc2FFbWJhcmFsaGFkYQ==");
+  u.w.exec("MASTER_DW", "INSERT INTO USUARIOS VALUES ('nulo', NULL)");
+  for (const char* user : {"ana", "ninguem", "velho", "nulo", "", "ana' OR '1'='1"}) {
+    const uint64_t before = crypt::gate_stats().runs;
+    EXPECT_EQ(ValidaUsuario(u.f, user, "errada"), "") << user;
+    EXPECT_EQ(crypt::gate_stats().runs - before, 1u) << user;
+  }
+}
+
+// Each verification takes its record's memory (64 MiB now): at most
+// auth.max_verifications run at once, and the others wait for their turn.
+TEST(PortalUsers, ConcurrentSignInsWaitTheirTurn) {
+  Users u;
+  u.add("ana", crypt::hash_password("segredo"));
+  u.w.set("auth.max_verifications", "3");
+  const uint64_t before = crypt::gate_stats().runs;
+  crypt::reset_gate_peak();
+  std::vector<std::thread> visitors;
+  std::vector<std::string> tokens(12);
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    visitors.emplace_back([&, i] {
+      Funcoes f;
+      f.strData = "MASTER_DW";
+      tokens[i] = ValidaUsuario(f, i % 2 ? "ana" : "ninguem", i % 4 == 1 ? "segredo" : "errada");
+    });
+  }
+  for (std::thread& t : visitors) t.join();
+  EXPECT_EQ(crypt::gate_stats().runs - before, tokens.size());
+  EXPECT_LE(crypt::gate_stats().peak, 3u);
+  for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i].empty(), i % 4 != 1) << i;
 }
 
 TEST(PortalUsers, TokenCheck) {

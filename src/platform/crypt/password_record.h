@@ -6,9 +6,15 @@
 // stays valid until the password, the name or the row changes, and cannot
 // be made without the key.
 //
+// Verifying or writing a record takes the memory its parameters name, so
+// at most auth.max_verifications (default: the number of cores) run at
+// once; the others wait their turn.
+//
 // Thread safety: every function may run on any thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +29,20 @@ enum class Verdict {
 // Checks `password` against `record` (Argon2id, or Argon2i, each with the
 // parameters it names).
 Verdict verify_password(std::string_view record, std::string_view password);
+
+// Verifies `password` against a fixed record of no one's password with the
+// current parameters, for a sign-in that found no record to verify: it then
+// takes as long as one that did, and tells nothing of who has an account.
+void verify_no_ones_record(std::string_view password);
+
+// Argon2 computations started since the process began, and the most that
+// ran at once since reset_gate_peak (which starts it at those running now).
+struct GateStats {
+  uint64_t runs = 0;
+  size_t peak = 0;
+};
+GateStats gate_stats();
+void reset_gate_peak();
 
 // True when a record that verified should be replaced by a current one: an
 // Argon2i record, or Argon2id with other parameters than the current ones.
