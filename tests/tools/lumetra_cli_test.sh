@@ -56,6 +56,17 @@ grep -qx "  method trataParametrosString(ByRef par As String) As Variant" "$work
 echo "chave_errada = 1" >"$work/bad.conf"
 expect bad-config 1 "" "^Erro .*chave_errada.*bad.conf" -- "$lumetra" --config "$work/bad.conf" Lumetra.Funcoes trataParametrosString x
 expect missing-config 1 "" "^Erro 53: .*nada.conf" -- "$lumetra" --config "$work/nada.conf" Lumetra.Funcoes trataParametrosString x
+# Anything but a readable regular file is refused the same way, never read as
+# an empty file of defaults.
+mkdir -p "$work/pasta.conf"
+for not_a_file in "$work/pasta.conf" /dev/null; do
+  expect "config-$not_a_file" 1 "" "^Erro 53: .*$not_a_file" -- "$lumetra" --config "$not_a_file" Lumetra.Funcoes trataParametrosString x
+  expect "config-$not_a_file-env" 1 "" "^Erro 53: .*$not_a_file" -- \
+    env LUMETRA_CONFIG="$not_a_file" "$lumetra" Lumetra.Funcoes trataParametrosString x
+done
+# A byte-order mark at the start of a settings file is nothing.
+printf '\xEF\xBB\xBFdb.timeout = 30\n' >"$work/bom.conf"
+expect config-bom 0 "x" "" -- "$lumetra" --config "$work/bom.conf" Lumetra.Funcoes trataParametrosString x
 
 # A value that cannot work is refused at start-up with its key, file and
 # line, through --config and LUMETRA_CONFIG alike, and nothing runs: the
@@ -83,6 +94,11 @@ db.timeout|0
 db.timeout|-5
 db.timeout|30s
 db.timeout|
+db.idle_seconds|0
+db.idle_seconds|1m
+db.idle_seconds|
+auth.max_verifications|0
+auth.max_verifications|todos
 odbc.port|abc
 odbc.port|0
 odbc.port|65536
@@ -95,7 +111,7 @@ if [ "$(id -u)" -ne 0 ]; then
     "$lumetra" --config "$work/value.conf" Lumetra.Funcoes trataParametrosString x
 fi
 # Good values of the same keys run.
-printf 'driver = odbc\nwarehouse = %s/nao-existe\nodbc.port = 1433\ndb.timeout = 30\ndb.diagnostics = true\n' "$work" >"$work/good.conf"
+printf 'driver = odbc\nwarehouse = %s/nao-existe\nodbc.port = 1433\ndb.timeout = 30\ndb.idle_seconds = 5\ndb.diagnostics = true\n' "$work" >"$work/good.conf"
 expect good-values 0 "x" "" -- "$lumetra" --config "$work/good.conf" Lumetra.Funcoes trataParametrosString x
 
 # db.diagnostics: the driver's cause of a failed open on standard error,
@@ -113,6 +129,18 @@ printf '%s\n' 'new f Lumetra.Funcoes' 'set f strConn local' 'set f strData DW_LC
   'call f trataParametrosString x' >"$work/diag.script"
 expect diagnostics-script 1 "x" "^Diagnóstico do banco de dados: " -- "$lumetra" --config "$work/odbc.conf" --script "$work/diag.script"
 [ "$(grep -c Diagnóstico "$work/err")" -eq 1 ] || fail "diagnostics-script: one failed open, one line: $(cat "$work/err")"
+
+# A file error names no server path; with db.diagnostics the host prints the
+# full path on standard error.
+mkdir -p "$work/site/bin" && : >"$work/site/files"
+printf 'component.folder = %s/site/bin\n' "$work" >"$work/files.conf"
+expect file-error 1 "" "^Erro 75: Não foi possível criar o arquivo temporário na pasta de exportação: " -- \
+  "$lumetra" --config "$work/files.conf" Lumetra.Funcoes zzzGeraNomeTemporario
+grep -q "$work" "$work/err" && fail "file-error: the path was printed: $(cat "$work/err")"
+echo "db.diagnostics = true" >>"$work/files.conf"
+expect file-error-diagnostics 1 "" "^Diagnóstico do arquivo: $work/site/files/: " -- \
+  "$lumetra" --config "$work/files.conf" Lumetra.Funcoes zzzGeraNomeTemporario
+grep -q "^Erro 75: " "$work/err" || fail "file-error-diagnostics: no Erro line: $(cat "$work/err")"
 
 # A script: objects keep their properties between calls; an error is
 # reported and the script goes on, ending with status 1.
@@ -137,6 +165,10 @@ expect script-stdin 0 "a" "" -- bash -c "\"$lumetra\" --script - <\"$work/ok\""
 printf 'new f Lumetra.Funcoes\nfly f\n' >"$work/bad"
 expect script-usage 2 "" "line 2" -- "$lumetra" --script "$work/bad"
 expect script-with-call 2 "" "" -- "$lumetra" --script "$work/ok" Lumetra.Funcoes x
+# A byte-order mark at the start of a script is nothing, as in a settings file.
+printf '\xEF\xBB\xBFnew f Lumetra.Funcoes\r\ncall f trataParametrosString a\r\n' >"$work/bom.script"
+expect script-bom 0 "a" "" -- "$lumetra" --script "$work/bom.script"
+expect script-folder 2 "" "cannot read" -- "$lumetra" --script "$work/pasta.conf"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2

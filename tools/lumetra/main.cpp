@@ -3,6 +3,7 @@
 // or, with --script, runs several calls in one process and on one thread, as
 // a portal page does, so that objects and per-thread state carry over.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "core/error_text.h"
 #include "platform/db/connection.h"
+#include "platform/files/file_errors.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 #include "tools/lumetra/arguments.h"
@@ -37,13 +39,19 @@ const char* kUsage =
 void print_error(const Error& e) { std::fprintf(stderr, "Erro %d: %s\n", e.number(), e.description().c_str()); }
 
 // With db.diagnostics on, a connection that failed to open during a call
-// (AbreBanco keeps that quiet) says why on standard error, after the call.
+// (AbreBanco keeps that quiet) says why on standard error, after the call;
+// so does a file error, with the full path that the returned texts leave out.
 struct OpenFailureReport {
-  OpenFailureReport() { lumetra::db::clear_last_open_failure(); }
+  OpenFailureReport() {
+    lumetra::db::clear_last_open_failure();
+    lumetra::clear_last_file_failure();
+  }
   ~OpenFailureReport() {
+    if (lumetra::settings().get("db.diagnostics") != "true") return;
     const std::string& cause = lumetra::db::last_open_failure();
-    if (!cause.empty() && lumetra::settings().get("db.diagnostics") == "true")
-      std::fprintf(stderr, "Diagnóstico do banco de dados: %s\n", cause.c_str());
+    if (!cause.empty()) std::fprintf(stderr, "Diagnóstico do banco de dados: %s\n", cause.c_str());
+    const std::string& file = lumetra::last_file_failure();
+    if (!file.empty()) std::fprintf(stderr, "Diagnóstico do arquivo: %s\n", file.c_str());
   }
 };
 
@@ -97,6 +105,8 @@ int run_script(std::istream& in) {
   while (std::getline(in, line)) {
     ++n;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A byte-order mark that an editor put at the start is not text.
+    if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     std::vector<std::string> w;
     try {
       w = words_of(line);
@@ -184,8 +194,10 @@ int main(int argc, char** argv) {
   }
   if (!script.empty()) {
     if (script == "-") return run_script(std::cin);
-    std::ifstream in(script);
-    if (!in) {
+    // A folder opens as an empty stream; only a regular file is a script.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(script)) in.open(script);
+    if (!in.is_open() || !in) {
       std::fprintf(stderr, "lumetra: cannot read %s\n", script.c_str());
       return 2;
     }

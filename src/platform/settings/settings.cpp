@@ -29,11 +29,13 @@ const std::map<std::string, std::string>& known_keys() {
       {"db.password", ""},
       {"db.password_file", ""},
       {"db.timeout", "360"},  // command and connection time-out, seconds
+      {"db.idle_seconds", "60"},  // an idle kept database handle closes after this
       {"db.diagnostics", "false"},  // the host prints the driver's cause of a failed open
       {"component.folder", ""},
       {"locale", "pt_BR"},
       {"nfe.url", "https://www.nfe.fazenda.gov.br"},
       {"auth.token_key_file", ""},  // the key that signs the portal users' tokens
+      {"auth.max_verifications", ""},  // Argon2 computations at once; empty: the number of cores
   };
   return keys;
 }
@@ -97,6 +99,10 @@ void check_values(const Settings& s, const std::string& path, const std::map<std
     bad("auth.token_key_file", "o arquivo de chave " + key_file + " não pode ser lido");
   if (given("db.timeout") && !whole(s.get("db.timeout"), 999999999))
     bad("db.timeout", "'" + s.get("db.timeout") + "' não é um número inteiro positivo de segundos");
+  if (given("db.idle_seconds") && !whole(s.get("db.idle_seconds"), 999999999))
+    bad("db.idle_seconds", "'" + s.get("db.idle_seconds") + "' não é um número inteiro positivo de segundos");
+  if (given("auth.max_verifications") && !whole(s.get("auth.max_verifications"), 999999999))
+    bad("auth.max_verifications", "'" + s.get("auth.max_verifications") + "' não é um número inteiro positivo");
   if (given("odbc.port") && !s.get("odbc.port").empty() && !whole(s.get("odbc.port"), 65535))
     bad("odbc.port", "'" + s.get("odbc.port") + "' não é uma porta (1 a 65535)");
   const std::string& diagnostics = s.get("db.diagnostics");
@@ -109,8 +115,11 @@ void check_values(const Settings& s, const std::string& path, const std::map<std
 Settings::Settings() : values_(known_keys()) {}
 
 Settings Settings::from_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw Error(kErrFileNotFound, "Arquivo de configuração ilegível: " + path);
+  // A folder (or a device) opens as an empty stream: only a regular file
+  // that opens is read, so a wrong name never runs the hosts on defaults.
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path)) in.open(path);
+  if (!in.is_open() || !in) throw Error(kErrFileNotFound, "Arquivo de configuração ilegível: " + path);
   Settings s;
   std::string line;
   int n = 0;
