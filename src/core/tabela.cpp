@@ -20,6 +20,7 @@
 #include "core/error_text.h"
 #include "core/mod_basico.h"
 #include "platform/exporter/exporter.h"
+#include "platform/files/file_errors.h"
 #include "platform/text/codepage.h"
 #include "services/temp_files.h"
 
@@ -146,7 +147,7 @@ class TableFile {
     if (!f_) {
       int err = errno;
       discard();
-      throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(err));
+      throw file_error(kErrPathFileAccess, "Não foi possível abrir o arquivo", path, std::strerror(err));
     }
   }
   ~TableFile() {
@@ -177,7 +178,7 @@ class TableFile {
 
  private:
   [[noreturn]] void fail() {
-    throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path_ + ": " + std::strerror(errno));
+    throw file_error(kErrPathFileAccess, "Não foi possível gravar o arquivo", path_, std::strerror(errno));
   }
   std::string path_;
   std::string temp_;

@@ -13,6 +13,7 @@
 
 #include "core/xml_text.h"
 #include "platform/archive/zip_archive.h"
+#include "platform/files/file_errors.h"
 #include "platform/settings/settings.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/text_functions.h"
@@ -36,15 +37,15 @@ class TempFile {
     int fd = mkstemps(buf.data(), 5);
     if (fd < 0) {
       int e = errno;
-      throw Error(e == ENOENT || e == ENOTDIR ? kErrPathNotFound : kErrPathFileAccess,
-                  "Não foi possível criar arquivo em " + folder + ": " + std::strerror(e));
+      throw folder_error(e == ENOENT || e == ENOTDIR ? kErrPathNotFound : kErrPathFileAccess,
+                         "Não foi possível criar arquivo na pasta de exportação", folder, std::strerror(e));
     }
     path_ = buf.data();
     file_ = fdopen(fd, "wb");
     if (!file_) {
       close(fd);
       unlink(path_.c_str());
-      throw Error(kErrPathFileAccess, "Não foi possível abrir " + path_);
+      throw file_error(kErrPathFileAccess, "Não foi possível abrir", path_);
     }
   }
   ~TempFile() {
@@ -73,7 +74,7 @@ class TempFile {
 
  private:
   [[noreturn]] void fail() {
-    throw Error(kErrPathFileAccess, "Não foi possível gravar " + path_ + ": " + std::strerror(errno));
+    throw file_error(kErrPathFileAccess, "Não foi possível gravar", path_, std::strerror(errno));
   }
   std::string path_;
   FILE* file_ = nullptr;
@@ -162,13 +163,13 @@ void write_entry(const std::string& spool_path, bool indent, TempFile& entry) {
       buf.clear();
     }
     FILE* in = fopen(spool_path.c_str(), "rb");
-    if (!in) throw Error(kErrPathFileAccess, "Não foi possível ler " + spool_path);
+    if (!in) throw file_error(kErrPathFileAccess, "Não foi possível ler", spool_path);
     std::vector<char> chunk(1 << 16);
     size_t n;
     while ((n = fread(chunk.data(), 1, chunk.size(), in)) > 0) put(std::string_view(chunk.data(), n));
     bool bad = ferror(in);
     fclose(in);
-    if (bad) throw Error(kErrPathFileAccess, "Não foi possível ler " + spool_path);
+    if (bad) throw file_error(kErrPathFileAccess, "Não foi possível ler", spool_path);
   }
   latin1.finish(buf);
   entry.write(buf);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/settings/settings.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 #include "platform/hosting/bind.h"
 #include "services/funcoes.h"
@@ -38,7 +39,7 @@ std::string export_folder() {
 std::string zzzGeraNomeTemporario() {
   std::string folder = export_folder();
   std::string templ = folder + "lmt" + "XXXXXX";
-  if (templ.size() > 255) throw Error(kErrPathFileAccess, "Caminho da pasta de exportação longo demais: " + folder);
+  if (templ.size() > 255) throw folder_error(kErrPathFileAccess, "Caminho da pasta de exportação longo demais", folder);
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   int fd = mkstemp(buf.data());
@@ -50,8 +51,8 @@ std::string zzzGeraNomeTemporario() {
   }
   if (fd < 0) {
     int err = errno;
-    throw Error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess,
-                std::string("Não foi possível criar o arquivo temporário em ") + folder + ": " + std::strerror(err));
+    throw folder_error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess,
+                       "Não foi possível criar o arquivo temporário na pasta de exportação", folder, std::strerror(err));
   }
   fchmod(fd, 0644);  // the web server reads it back
   close(fd);

@@ -12,6 +12,7 @@
 
 #include "core/encoders.h"
 #include "core/mod_basico.h"
+#include "platform/files/file_errors.h"
 #include "platform/settings/settings.h"
 #include "services/query_runner.h"
 #include "services/screen_doors.h"
@@ -55,7 +56,8 @@ std::string MontaLinhasArquivos(const std::filesystem::path& folder) {
 
 std::string folder_block(const std::filesystem::path& folder) {
   if (!std::filesystem::is_directory(folder)) {
-    throw Error(kErrPathNotFound, std::string(error_description(kErrPathNotFound)) + ": " + folder.string());
+    throw file_error(kErrPathNotFound, std::string(error_description(kErrPathNotFound)) + ":",
+                     folder.filename().empty() ? folder.parent_path().string() : folder.string());
   }
   return "<tr><td colspan=\"2\" align=\"center\">" + html_escape(folder.filename().string()) + "</td></tr>" +
          MontaLinhasArquivos(folder);

@@ -7,7 +7,11 @@
 // LUMETRA_UPDATE_GOLDEN=1 rewrites the golden files from the current output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -360,6 +364,30 @@ TEST_F(LevelPageTest, AnExportCutShortLeavesNoFile) {
   EXPECT_EQ(result.rfind("Ocorreu o seguinte erro ao montar a Tabela tbTabela: 75 - ", 0), 0u) << result;
   EXPECT_EQ(testing::names_in(files), before) << "a file was left";
   EXPECT_FALSE(a->conexao().connBanco);
+}
+
+// An export folder that cannot take the file (read-only, or a plain file
+// standing where the folder should be): the page's error text names no
+// path of the server.
+TEST_F(LevelPageTest, AnExportFolderErrorNamesNoServerPath) {
+  const std::string files = wh.warehouse().files();
+  std::filesystem::remove_all(files);
+  auto a = report<CPDespesaAcao>();
+  auto check = [&](const std::string& how) {
+    std::string result = a->MontaDespesaAcaoDestino("2013", "1", "12", "-1", "N", 1);
+    EXPECT_NE(result.find("75 - "), std::string::npos) << how << ": " << result;
+    EXPECT_EQ(result.find('/'), std::string::npos) << how << ": " << result;
+    EXPECT_EQ(result.find(wh.warehouse().root()), std::string::npos) << how << ": " << result;
+  };
+  testing::write_file(files.substr(0, files.size() - 1), "not a folder");
+  check("a file in its place");
+  std::filesystem::remove(files.substr(0, files.size() - 1));
+  if (geteuid() != 0) {
+    std::filesystem::create_directories(files);
+    chmod(files.c_str(), 0555);
+    check("read-only");
+    chmod(files.c_str(), 0755);
+  }
 }
 
 TEST_F(LevelPageTest, OutsideValuesAreEncodedWhereWritten) {

@@ -9,6 +9,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -129,6 +131,24 @@ TEST_F(ExportFiles, SpreadsheetXlsx) {
   EXPECT_NE(sheet.find("<mergeCell ref=\"A1:D1\"/>"), std::string::npos);
   EXPECT_NE(sheet.find("<mergeCell ref=\"B2:C2\"/>"), std::string::npos);
   EXPECT_NE(sheet.find("<cols>"), std::string::npos);
+}
+
+// Workbooks closing at once (the library reads the clock through one
+// buffer of the process) each come out whole, with a creation time; under
+// ThreadSanitizer this is the race it would report.
+TEST_F(ExportFiles, SpreadsheetsWrittenAtOnceAreEachWhole) {
+  Report rep = make_report(5);
+  std::vector<std::string> paths(8);
+  std::vector<std::thread> writers;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    writers.emplace_back([&, i] { paths[i] = XlsxExporter().save_html(rep.html, "planilha" + std::to_string(i), folder_); });
+  }
+  for (std::thread& t : writers) t.join();
+  for (const std::string& path : paths) {
+    EXPECT_EQ(read_xlsx(path).size(), 3 + rep.body_rows + 2) << path;
+    std::string core = testing::zip_entry(path, "docProps/core.xml");
+    EXPECT_NE(core.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">20"), std::string::npos) << core;
+  }
 }
 
 TEST_F(ExportFiles, SpreadsheetDocumentOds) {
@@ -318,7 +338,10 @@ TEST_F(ExportFiles, AWriteCutShortIsAnErrorAndKeepsTheEarlierFile) {
         ADD_FAILURE() << "no error";
       } catch (const Error& e) {
         EXPECT_EQ(e.number(), kErrPathFileAccess) << e.description();
-        EXPECT_NE(e.description().find(path), std::string::npos) << "names the file: " << e.description();
+        // It names the file by its name in the export folder, not its path.
+        const std::string name = path.substr(path.rfind('/') + 1);
+        EXPECT_NE(e.description().find(" " + name), std::string::npos) << "names the file: " << e.description();
+        EXPECT_EQ(e.description().find('/'), std::string::npos) << "names a path: " << e.description();
       }
     }
     EXPECT_TRUE(testing::read_file(path) == earlier) << "the earlier file changed";

@@ -95,6 +95,25 @@ TEST(OdbcConnectionText, QuotesEveryValueSoNoneCanAddAKeyword) {
   EXPECT_EQ(odbc::quote_value("p=1"), "{p=1}");
 }
 
+// A driver that echoes its connection text has the password masked there
+// alone: its letters elsewhere in the message are the message's own.
+TEST(OdbcConnectionText, MasksThePasswordOnlyAsTheConnectionTextsValue) {
+  struct Case {
+    const char* message;
+    const char* password;
+    const char* masked;
+  } cases[] = {
+      {"[FreeTDS] Database does not exist", "x", "[FreeTDS] Database does not exist"},
+      {"bad DSN: DRIVER=FreeTDS;UID=u;PWD=x;TDS_Version=7.4", "x", "bad DSN: DRIVER=FreeTDS;UID=u;PWD=********;TDS_Version=7.4"},
+      {"pwd=segredo; segredo", "segredo", "pwd=********; segredo"},
+      {"PWD={a;b=c};UID=u", "a;b=c", "PWD=********;UID=u"},
+      {"PWD=outra;PWD=x", "x", "PWD=outra;PWD=********"},
+      {"PWD=", "x", "PWD="},
+      {"no password at all", "", "no password at all"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(odbc::masked_message(c.message, c.password), c.masked) << c.message;
+}
+
 class OdbcDriver : public ::testing::Test {
  protected:
   void SetUp() override {

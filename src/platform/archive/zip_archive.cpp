@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::archive {
@@ -25,8 +26,8 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-[[noreturn]] void fail(const std::string& what, const std::string& why) {
-  throw Error(kErrPathFileAccess, what + ": " + why);
+[[noreturn]] void fail(const std::string& what, const std::string& path, const std::string& why) {
+  throw file_error(kErrPathFileAccess, what, path, why);
 }
 
 }  // namespace
@@ -35,14 +36,17 @@ void write_single_entry(const std::string& path, const std::string& entry_name, 
   std::string folder = folder_of(path);
   struct stat st;
   if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw Error(kErrPathNotFound, "Não foi possível localizar a pasta " + folder);
+    throw folder_error(kErrPathNotFound, "Não foi possível localizar a pasta do arquivo compactado", folder);
 
   // A unique hidden name in the same folder, so the rename stays on one file system.
   std::string templ = (folder.back() == '/' ? folder : folder + "/") + ".lmt-XXXXXX.part";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   int fd = mkstemps(buf.data(), 5);
-  if (fd < 0) fail("Não foi possível criar arquivo em " + folder, std::strerror(errno));
+  if (fd < 0) {
+    throw folder_error(kErrPathFileAccess, "Não foi possível criar arquivo na pasta do arquivo compactado", folder,
+                       std::strerror(errno));
+  }
   close(fd);
   std::string temp(buf.data());
 
@@ -54,12 +58,12 @@ void write_single_entry(const std::string& path, const std::string& entry_name, 
     zip_error_init_with_code(&ze, err);
     std::string why = zip_error_strerror(&ze);
     zip_error_fini(&ze);
-    fail("Não foi possível criar o arquivo compactado " + path, why);
+    fail("Não foi possível criar o arquivo compactado", path, why);
   }
   auto give_up = [&](const std::string& why) {
     zip_discard(za);
     unlink(temp.c_str());
-    fail("Não foi possível gravar o arquivo compactado " + path, why);
+    fail("Não foi possível gravar o arquivo compactado", path, why);
   };
   zip_source_t* src = zip_source_file(za, source_file.c_str(), 0, -1);
   if (!src) give_up(zip_strerror(za));
@@ -74,7 +78,7 @@ void write_single_entry(const std::string& path, const std::string& entry_name, 
   if (rename(temp.c_str(), path.c_str()) != 0) {
     int e = errno;
     unlink(temp.c_str());
-    fail("Não foi possível gravar o arquivo compactado " + path, std::strerror(e));
+    fail("Não foi possível gravar o arquivo compactado", path, std::strerror(e));
   }
 }
 

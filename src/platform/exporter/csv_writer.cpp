@@ -8,6 +8,7 @@
 
 #include "platform/exporter/cell_value.h"
 #include "platform/exporter/writers.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -30,7 +31,7 @@ void append_field(std::string& out, const std::string& text) {
 
 void write_csv(const Grid& grid, const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) throw Error(kErrPathFileAccess, "Não foi possível criar o arquivo " + path);
+  if (!f) throw file_error(kErrPathFileAccess, "Não foi possível criar o arquivo", path);
   std::string line = "\xEF\xBB\xBF";
   bool ok = true;
   for (const Row& row : grid.rows) {
@@ -52,7 +53,7 @@ void write_csv(const Grid& grid, const std::string& path) {
   }
   ok = ok && std::fwrite(line.data(), 1, line.size(), f.get()) == line.size();
   FILE* raw = f.release();
-  if (std::fclose(raw) != 0 || !ok) throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path);
+  if (std::fclose(raw) != 0 || !ok) throw file_error(kErrPathFileAccess, "Não foi possível gravar o arquivo", path);
 }
 
 }  // namespace lumetra::exporter

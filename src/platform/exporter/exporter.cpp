@@ -17,6 +17,7 @@
 
 #include "platform/exporter/html_grid.h"
 #include "platform/exporter/writers.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -34,7 +35,7 @@ void make_folder(const std::string& folder) {
   struct stat st;
   if (stat(folder.c_str(), &st) == 0) return;
   if (mkdir(folder.c_str(), 0775) != 0 && errno != EEXIST) {
-    throw Error(kErrPathNotFound, "Não foi possível criar a pasta de exportação " + folder + ": " + std::strerror(errno));
+    throw folder_error(kErrPathNotFound, "Não foi possível criar a pasta de exportação", folder, std::strerror(errno));
   }
 }
 
@@ -46,8 +47,8 @@ std::string unique_file(const std::string& folder, const std::string& prefix, co
   int fd = mkstemps(buf.data(), int(suffix.size()));
   if (fd < 0) {
     int err = errno;
-    throw Error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess,
-                "Não foi possível criar arquivo em " + folder + ": " + std::strerror(err));
+    throw folder_error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess,
+                       "Não foi possível criar arquivo na pasta de exportação", folder, std::strerror(err));
   }
   close(fd);
   return std::string(buf.data());
@@ -79,14 +80,15 @@ void write_into_place(const std::string& folder, const std::string& target, cons
     write(temp);
     chmod(temp.c_str(), 0644);  // the web server serves it
     if (rename(temp.c_str(), target.c_str()) != 0) {
-      throw Error(kErrPathFileAccess, "Não foi possível gravar " + target + ": " + std::strerror(errno));
+      throw file_error(kErrPathFileAccess, "Não foi possível gravar", target, std::strerror(errno));
     }
   } catch (const Error& e) {
     unlink(temp.c_str());
     // The writers name the file they were given; the caller knows the target.
     std::string description = e.description();
-    for (size_t at = description.find(temp); at != std::string::npos; at = description.find(temp, at + target.size())) {
-      description.replace(at, temp.size(), target);
+    const std::string_view from = file_name_of(temp), to = file_name_of(target);
+    for (size_t at = description.find(from); at != std::string::npos; at = description.find(from, at + to.size())) {
+      description.replace(at, from.size(), to);
     }
     throw Error(e.number(), description);
   } catch (...) {

@@ -13,6 +13,7 @@
 
 #include "platform/exporter/cell_value.h"
 #include "platform/exporter/writers.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -95,7 +96,7 @@ void write_package(const std::string& path, const char* mimetype, const std::str
       "</manifest:manifest>";
   int err = 0;
   zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) throw Error(kErrPathFileAccess, "Não foi possível criar o arquivo " + path);
+  if (!za) throw file_error(kErrPathFileAccess, "Não foi possível criar o arquivo", path);
   std::string mime(mimetype);
   const std::pair<const char*, const std::string*> entries[] = {
       {"mimetype", &mime}, {"content.xml", &content}, {"styles.xml", &styles}, {"META-INF/manifest.xml", &manifest}};
@@ -112,12 +113,12 @@ void write_package(const std::string& path, const char* mimetype, const std::str
   }
   if (!ok) {
     zip_discard(za);
-    throw Error(kErrPathFileAccess, "Não foi possível montar o arquivo " + path);
+    throw file_error(kErrPathFileAccess, "Não foi possível montar o arquivo", path);
   }
   if (zip_close(za) != 0) {
     std::string why = zip_strerror(za);
     zip_discard(za);
-    throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path + ": " + why);
+    throw file_error(kErrPathFileAccess, "Não foi possível gravar o arquivo", path, why);
   }
 }
 

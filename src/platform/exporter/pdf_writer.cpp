@@ -12,6 +12,7 @@
 
 #include "platform/exporter/cell_value.h"
 #include "platform/exporter/writers.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -221,7 +222,7 @@ void write_pdf(const Grid& grid, const std::string& path, const std::vector<int3
   cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface_guard(surface, cairo_surface_destroy);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    throw Error(kErrPathFileAccess, "Não foi possível criar o PDF " + path);
+    throw file_error(kErrPathFileAccess, "Não foi possível criar o PDF", path);
   }
   cairo_t* cr = cairo_create(surface);
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr_guard(cr, cairo_destroy);
@@ -234,7 +235,7 @@ void write_pdf(const Grid& grid, const std::string& path, const std::vector<int3
   cairo_surface_finish(surface);
   cairo_status_t status = cairo_surface_status(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw Error(kErrPathFileAccess, "Não foi possível gravar o PDF " + path + ": " + cairo_status_to_string(status));
+    throw file_error(kErrPathFileAccess, "Não foi possível gravar o PDF", path, cairo_status_to_string(status));
   }
 }
 

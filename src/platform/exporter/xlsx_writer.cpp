@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/exporter/cell_value.h"
 #include "platform/exporter/writers.h"
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -81,13 +83,13 @@ std::string cut_to_cell(const std::string& text) {
 
 void check(lxw_error err, const std::string& path) {
   if (err != LXW_NO_ERROR) {
-    throw Error(kErrPathFileAccess, "Não foi possível gravar a planilha " + path + ": " + lxw_strerror(err));
+    throw file_error(kErrPathFileAccess, "Não foi possível gravar a planilha", path, lxw_strerror(err));
   }
 }
 
 [[noreturn]] void incomplete(const std::string& path) {
-  throw Error(kErrPathFileAccess,
-              "Não foi possível gravar a planilha " + path + ": um arquivo temporário da gravação ficou incompleto");
+  throw file_error(kErrPathFileAccess, "Não foi possível gravar a planilha", path,
+                   "um arquivo temporário da gravação ficou incompleto");
 }
 
 // Whether an XML part's text, given by its first and last bytes, ends with
@@ -150,9 +152,9 @@ XlsxRowWriter::XlsxRowWriter(const std::string& path, bool constant_memory)
   options.tmpdir = tmpdir.data();
   // Freed by workbook_close; before that, by the guard on a failure.
   workbook_.reset(workbook_new_opt(path.c_str(), &options));
-  if (!workbook_) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  if (!workbook_) throw file_error(kErrPathFileAccess, "Não foi possível criar a planilha", path);
   sheet_ = workbook_add_worksheet(workbook_.get(), "Relatório");
-  if (!sheet_) throw Error(kErrPathFileAccess, "Não foi possível criar a planilha " + path);
+  if (!sheet_) throw file_error(kErrPathFileAccess, "Não foi possível criar a planilha", path);
   formats_ = std::make_unique<XlsxFormats>(workbook_.get());
 }
 
@@ -206,7 +208,15 @@ void XlsxRowWriter::finish() {
   if (sheet_->optimize_tmpfile && (std::fflush(sheet_->optimize_tmpfile) != 0 || std::ferror(sheet_->optimize_tmpfile))) {
     incomplete(path_);
   }
-  lxw_error closed = workbook_close(workbook_.release());
+  // Closing reads the clock through gmtime and localtime, whose results sit
+  // in one buffer of the process: two workbooks closing at once would read
+  // each other's (and race on it). So closes take turns.
+  lxw_error closed;
+  {
+    static std::mutex closing;
+    std::lock_guard<std::mutex> lock(closing);
+    closed = workbook_close(workbook_.release());
+  }
   check(closed, path_);
   check_package(path_);
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/files/file_errors.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::xml {
@@ -80,7 +81,7 @@ ParseStatus Document::load_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
-    throw Error(file_error_number(err), std::string(error_description(file_error_number(err))) + ": " + path);
+    throw file_error(file_error_number(err), std::string(error_description(file_error_number(err))) + ":", path);
   }
   std::string buf;
   char chunk[65536];
@@ -90,8 +91,8 @@ ParseStatus Document::load_file(const std::string& path) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      throw Error(err == EISDIR ? kErrPathFileAccess : file_error_number(err),
-                  std::string(error_description(kErrPathFileAccess)) + ": " + path);
+      throw file_error(err == EISDIR ? kErrPathFileAccess : file_error_number(err),
+                       std::string(error_description(kErrPathFileAccess)) + ":", path);
     }
     if (n == 0) break;
     buf.append(chunk, static_cast<size_t>(n));
@@ -117,8 +118,8 @@ void Document::save_file(const std::string& path) const {
   int fd = mkstemp(name.data());
   if (fd < 0) {
     int err = errno;
-    throw Error(file_error_number(err) == kErrPermissionDenied ? kErrPermissionDenied : kErrPathFileAccess,
-                std::string("Não foi possível gravar ") + path + ": " + std::strerror(err));
+    throw file_error(file_error_number(err) == kErrPermissionDenied ? kErrPermissionDenied : kErrPathFileAccess,
+                     "Não foi possível gravar", path, std::strerror(err));
   }
   const char* p = w.out.data();
   size_t left = w.out.size();
@@ -149,8 +150,8 @@ void Document::save_file(const std::string& path) const {
   }
   if (!ok) {
     ::unlink(name.data());
-    throw Error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess,
-                std::string("Não foi possível gravar ") + path + ": " + std::strerror(err));
+    throw file_error(err == EACCES ? kErrPermissionDenied : kErrPathFileAccess, "Não foi possível gravar", path,
+                     std::strerror(err));
   }
 }
 

@@ -374,6 +374,27 @@ std::string connection_text(const Target& target, const Settings& s, const std::
   return text;
 }
 
+std::string masked_message(std::string message, const std::string& password) {
+  if (password.empty()) return message;
+  const std::string quoted = quote_value(password);
+  std::string lower = message;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string out;
+  size_t from = 0;
+  for (size_t at = lower.find("pwd="); at != std::string::npos; at = lower.find("pwd=", at + 1)) {
+    size_t value = at + 4;
+    size_t length = message.compare(value, quoted.size(), quoted) == 0     ? quoted.size()
+                    : message.compare(value, password.size(), password) == 0 ? password.size()
+                                                                              : 0;
+    if (length == 0 || value < from) continue;
+    out.append(message, from, value - from);
+    out += "********";
+    from = value + length;
+  }
+  out.append(message, from, std::string::npos);
+  return out;
+}
+
 ConnectionRef open(const Target& target) {
   const Settings& s = settings();
   const std::string password = s.db_password();
@@ -391,9 +412,7 @@ ConnectionRef open(const Target& target) {
     std::string message = diagnostics(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     // A driver that echoes its connection text must not carry the password on.
-    for (size_t at; !password.empty() && (at = message.find(password)) != std::string::npos;)
-      message.replace(at, password.size(), "********");
-    throw Error(kErrDbGeneric, message);
+    throw Error(kErrDbGeneric, masked_message(std::move(message), password));
   }
   // Each statement commits by itself; the component begins no transactions.
   SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);

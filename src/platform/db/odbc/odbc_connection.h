@@ -30,4 +30,9 @@ std::string quote_value(const std::string& value);
 // ClientCharset UTF-8; every value quoted.
 std::string connection_text(const Target& target, const Settings& s, const std::string& password);
 
+// A driver's message with the password masked where the message repeats the
+// connection text: the value after each "PWD=" (any case) that is the
+// password, quoted or as it is. Its letters elsewhere stay as they are.
+std::string masked_message(std::string message, const std::string& password);
+
 }  // namespace lumetra::db::odbc
