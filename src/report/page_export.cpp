@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/files/file_errors.h"
 #include "platform/text/codepage.h"
 #include "platform/variant/error.h"
 #include "services/temp_files.h"
@@ -22,7 +23,7 @@ std::string write_page_export(const std::string& text) {
   append_windows1252(bytes, text);
   bytes += "\r\n";
   int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) throw Error(kErrPathFileAccess, "Não foi possível abrir o arquivo " + path + ": " + std::strerror(errno));
+  if (fd < 0) throw file_error(kErrPathFileAccess, "Não foi possível abrir o arquivo", path, std::strerror(errno));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -30,11 +31,11 @@ std::string write_page_export(const std::string& text) {
     if (n <= 0) {
       int e = errno;
       ::close(fd);
-      throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path + ": " + std::strerror(e));
+      throw file_error(kErrPathFileAccess, "Não foi possível gravar o arquivo", path, std::strerror(e));
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0) throw Error(kErrPathFileAccess, "Não foi possível gravar o arquivo " + path);
+  if (::close(fd) != 0) throw file_error(kErrPathFileAccess, "Não foi possível gravar o arquivo", path);
   return path;
 }
 
