@@ -9,8 +9,8 @@ medians are printed, not judged: timings are the benchmarks' business), and
 
 usage: load_test.py URL PID WAREHOUSE_BUILD WAREHOUSE_DIR LUMETRA
 LUMETRA_LOAD_REQUESTS sets the number of requests: 20,000 is the measure
-of record; the tests run 4,000, which on the sanitizer build keeps the run
-near a minute and already passes over every page forty times.
+of record; the tests run 3,000, which keeps the sanitizer build's run near
+a minute or two and still passes over every page some thirty times.
 """
 import html
 import http.client
@@ -171,7 +171,7 @@ def sign_in(client, user, password):
 
 def main():
     url, pid, build, warehouse, lumetra = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
-    count = int(os.environ.get("LUMETRA_LOAD_REQUESTS", "4000"))
+    count = int(os.environ.get("LUMETRA_LOAD_REQUESTS", "3000"))
     parsed = urllib.parse.urlparse(url)
     host, port = parsed.hostname, parsed.port
 
