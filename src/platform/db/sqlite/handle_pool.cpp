@@ -289,6 +289,9 @@ void keep_idle(const std::string& key, std::unique_ptr<Handle> handle) {
   std::vector<std::unique_ptr<Handle>> victims;
   {
     std::lock_guard<std::mutex> lock(r.mu);
+    // A new entry's time is up after every other's, so the timer needs
+    // waking only when it had nothing to wait for.
+    const bool was_empty = r.idle.empty();
     r.idle.push_front(Entry{key, std::move(handle), me(), deadline});
     // Past a bound, the least recently used goes: the thread's own, then
     // the process's.
@@ -309,7 +312,7 @@ void keep_idle(const std::string& key, std::unique_ptr<Handle> handle) {
       r.reaper = true;
       std::thread(reap).detach();
     }
-    r.wake.notify_one();
+    if (was_empty) r.wake.notify_one();
   }
   close_all(victims);
 }
