@@ -233,7 +233,7 @@ bool Handle::still_valid() {
   int64_t schema = -1, data = -1;
   if (!read_versions(schema, data) || schema != schema_version_) return false;
   if (data != data_version_) {
-    twins.reset();
+    drop_twins();
   } else {
     // Nothing wrote the database since its stamp was taken; a second on, a
     // write would change the stamp, so it alone tells from then on. (The

@@ -36,6 +36,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/sqlite/tsql.h"
 #include "platform/files/file_stamp.h"
 
 struct sqlite3;
@@ -86,6 +87,38 @@ class Handle {
   // by still_valid) by another connection drops them for a fresh read.
   std::optional<std::map<std::string, std::string>> twins;
   int64_t twins_changes = 0;
+
+  // What the handle made of statement texts it ran, kept for the next run
+  // of the same text (a look-up per row of a page): each batch's split
+  // statements and exec calls, which depend on the text alone; each plain
+  // statement's SQLite text with its declared types and the databases it
+  // names (by its text and which of its markers hold texts, which decide
+  // a date comparison), dropped with the twins it was chosen over; and each procedure's
+  // parameters and translated body, used while its stored definition reads
+  // the same. Each map is emptied when it reaches kMadeLimit entries.
+  static constexpr size_t kMadeLimit = 512;
+  struct Plain {
+    std::string text;
+    std::map<size_t, std::string> declared;
+    std::vector<std::string> databases;
+  };
+  struct Procedure {
+    std::string params_text;
+    std::vector<tsql::ProcParam> params;
+    std::string body;
+    bool translated = false;  // text and databases made from the body
+    std::string text;
+    std::vector<std::string> databases;
+  };
+  std::unordered_map<std::string, std::vector<tsql::Statement>> batches;
+  std::unordered_map<std::string, tsql::ExecCall> calls;
+  std::unordered_map<std::string, Plain> plains;
+  std::unordered_map<std::string, Procedure> procedures;
+  // Drops the twins and what was chosen over them.
+  void drop_twins() {
+    twins.reset();
+    plains.clear();
+  }
 
   // Checks the handle for a new use: false when a watched file changed or
   // the schema version did. Drops the twins when other connections changed

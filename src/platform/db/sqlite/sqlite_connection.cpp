@@ -358,7 +358,7 @@ class SqliteConnection final : public Connection {
 
  private:
   RecordsetRef run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values);
-  RecordsetRef run_exec(const tsql::Statement& s, const Variant* values);
+  RecordsetRef run_exec(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr);
   std::map<size_t, std::string> aggregate_types(const tsql::Statement& s);
   bool date_column(const std::string& column, const std::string& from);
@@ -424,9 +424,16 @@ RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector
   if (!handle_) throw Error(kErrDbClosed);
   TraceScope::record(database_, sql, params);
   named_.clear();
-  std::vector<tsql::Statement> statements;
-  std::string error;
-  if (!tsql::split_batch(sql, statements, error)) fail(error);
+  Handle& h = *handle_;
+  auto made = h.batches.find(sql);
+  if (made == h.batches.end()) {
+    std::vector<tsql::Statement> split;
+    std::string error;
+    if (!tsql::split_batch(sql, split, error)) fail(error);
+    if (h.batches.size() >= Handle::kMadeLimit) h.batches.clear();
+    made = h.batches.emplace(sql, std::move(split)).first;
+  }
+  const std::vector<tsql::Statement>& statements = made->second;
   size_t markers = 0;
   for (const tsql::Statement& s : statements) markers += s.markers;
   if (markers != params.size())
@@ -438,7 +445,7 @@ RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector
     const Variant* values = params.data() + offset;
     offset += s.markers;
     if (s.is_set) continue;
-    RecordsetRef r = tsql::is_exec(s) ? run_exec(s, values) : run_plain(sql, s, values);
+    RecordsetRef r = tsql::is_exec(s) ? run_exec(sql, s, values) : run_plain(sql, s, values);
     if (!result && r) result = std::move(r);
   }
   return result ? result : std::make_shared<Recordset>();
@@ -448,6 +455,7 @@ const std::map<std::string, std::string>& SqliteConnection::twins() {
   Handle& h = *handle_;
   const int64_t changes = sqlite3_total_changes64(h.db());
   if (!h.twins || h.twins_changes != changes) {
+    h.drop_twins();
     h.twins.emplace();
     h.twins_changes = changes;
     Stmt st;
@@ -528,20 +536,41 @@ bool SqliteConnection::date_column(const std::string& column, const std::string&
 }
 
 RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
-  std::string text;
-  std::map<size_t, std::string> declared;
-  auto twin = twins().find(tsql::fold_whitespace(batch.substr(s.begin, s.end - s.begin)));
-  if (twin != twins().end()) {
-    text = twin->second;
+  const std::map<std::string, std::string>& twin_of = twins();
+  Handle& h = *handle_;
+  const std::string own(batch.substr(s.begin, s.end - s.begin));
+  // Which markers hold a text is part of the key: a text compared with a
+  // date column is read as a date.
+  std::string key = own;
+  key += '\0';
+  for (size_t i = 0; i < s.markers; ++i) key += values[i].is_string() ? 't' : '-';
+  auto made = h.plains.find(key);
+  if (made != h.plains.end()) {
+    // The databases it names are attached again where they were let go.
+    for (const std::string& name : made->second.databases) attach(name);
   } else {
-    std::string error;
-    // Only a bound text is read as a date; other values compare as they are.
-    const tsql::DateColumnTest dates = [&](size_t marker, const std::string& column, const std::string& from) {
-      return marker < s.markers && values[marker].is_string() && date_column(column, from);
-    };
-    if (!tsql::translate(s, [this](const std::string& db) { return attach(db); }, text, error, dates)) fail(error);
-    declared = aggregate_types(s);
+    Handle::Plain plain;
+    auto twin = twin_of.find(tsql::fold_whitespace(own));
+    if (twin != twin_of.end()) {
+      plain.text = twin->second;
+    } else {
+      std::string error;
+      auto attach_named = [&](const std::string& db) {
+        plain.databases.push_back(db);
+        return attach(db);
+      };
+      // Only a bound text is read as a date; other values compare as they are.
+      const tsql::DateColumnTest dates = [&](size_t marker, const std::string& column, const std::string& from) {
+        return marker < s.markers && values[marker].is_string() && date_column(column, from);
+      };
+      if (!tsql::translate(s, attach_named, plain.text, error, dates)) fail(error);
+      plain.declared = aggregate_types(s);
+    }
+    if (h.plains.size() >= Handle::kMadeLimit) h.plains.clear();
+    made = h.plains.emplace(key, std::move(plain)).first;
   }
+  const std::string& text = made->second.text;
+  const std::map<size_t, std::string>& declared = made->second.declared;
   Stmt st;
   prepare(*handle_, text, st);
   if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
@@ -558,10 +587,18 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
   return consume(st.p, declared.empty() ? nullptr : &declared);
 }
 
-RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant* values) {
-  tsql::ExecCall call;
+RecordsetRef SqliteConnection::run_exec(std::string_view batch, const tsql::Statement& s, const Variant* values) {
+  Handle& h = *handle_;
   std::string error;
-  if (!tsql::parse_exec(s, call, error)) fail(error);
+  const std::string key(batch.substr(s.begin, s.end - s.begin));
+  auto parsed = h.calls.find(key);
+  if (parsed == h.calls.end()) {
+    tsql::ExecCall fresh;
+    if (!tsql::parse_exec(s, fresh, error)) fail(error);
+    if (h.calls.size() >= Handle::kMadeLimit) h.calls.clear();
+    parsed = h.calls.emplace(key, std::move(fresh)).first;
+  }
+  const tsql::ExecCall& call = parsed->second;
   const std::string& name = call.name_parts.back();
   std::string shown;
   for (size_t i = 0; i < call.name_parts.size(); ++i) shown += (i ? "." : "") + call.name_parts[i];
@@ -590,8 +627,24 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
     }
     if (body.empty()) fail(missing);
   }
-  std::vector<tsql::ProcParam> params;
-  if (!tsql::parse_params(params_text, params, error)) fail("Parâmetros do procedimento '" + name + "': " + error);
+  // The procedure is read every time (another connection may redefine it);
+  // what was made of the same definition before is used again.
+  auto known = h.procedures.find(name);
+  if (known == h.procedures.end() || known->second.params_text != params_text || known->second.body != body) {
+    Handle::Procedure made;
+    if (!tsql::parse_params(params_text, made.params, error))
+      fail("Parâmetros do procedimento '" + name + "': " + error);
+    made.params_text = std::move(params_text);
+    made.body = std::move(body);
+    if (known != h.procedures.end()) {
+      known->second = std::move(made);
+    } else {
+      if (h.procedures.size() >= Handle::kMadeLimit) h.procedures.clear();
+      known = h.procedures.emplace(name, std::move(made)).first;
+    }
+  }
+  Handle::Procedure& procedure = known->second;
+  const std::vector<tsql::ProcParam>& params = procedure.params;
 
   // Match the call's arguments to the declared parameters, as SQL Server does.
   struct Slot {
@@ -635,13 +688,28 @@ RecordsetRef SqliteConnection::run_exec(const tsql::Statement& s, const Variant*
     slot.value = params[p].default_value;
   }
 
-  std::vector<tsql::Statement> body_statements;
-  if (!tsql::split_batch(body, body_statements, error)) fail("Corpo do procedimento '" + name + "': " + error);
-  if (body_statements.size() != 1 || body_statements[0].is_set)
-    fail("O corpo do procedimento '" + name + "' deve ser uma única instrução SELECT.");
-  std::string text;
-  if (!tsql::translate(body_statements[0], [this](const std::string& db) { return attach(db); }, text, error))
-    fail("Corpo do procedimento '" + name + "': " + error);
+  if (!procedure.translated) {
+    std::vector<tsql::Statement> body_statements;
+    if (!tsql::split_batch(procedure.body, body_statements, error))
+      fail("Corpo do procedimento '" + name + "': " + error);
+    if (body_statements.size() != 1 || body_statements[0].is_set)
+      fail("O corpo do procedimento '" + name + "' deve ser uma única instrução SELECT.");
+    std::vector<std::string> databases;
+    auto attach_named = [&](const std::string& db) {
+      databases.push_back(db);
+      return attach(db);
+    };
+    std::string text;
+    if (!tsql::translate(body_statements[0], attach_named, text, error))
+      fail("Corpo do procedimento '" + name + "': " + error);
+    procedure.text = std::move(text);
+    procedure.databases = std::move(databases);
+    procedure.translated = true;
+  } else {
+    // The databases it names are attached again where they were let go.
+    for (const std::string& db : procedure.databases) attach(db);
+  }
+  const std::string& text = procedure.text;
   Stmt st;
   prepare(*handle_, text, st);
   if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
