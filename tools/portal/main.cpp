@@ -11,15 +11,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/settings/settings.h"
 #include "platform/variant/error.h"
+#include "tools/portal/compression.h"
 #include "tools/portal/pages.h"
 #include "tools/portal/request.h"
 
 namespace {
+
+// Connections waiting to be accepted: room for a few dozen visitors who
+// each open one per request.
+constexpr int kListenQueue = 1024;
 
 const char* kUsage =
     "usage: lumetra-portal [--config FILE] [--server NAME] [--database NAME]... [--app-folder PATH] --port N\n"
@@ -34,16 +40,33 @@ const char* kUsage =
 // so the value is decoded once more here.
 std::string history_cookie(const std::string& cookies) { return portal::cookie(cookies, "lumetra_historico"); }
 
-// Hands a page to the library: status, headers (Set-Cookie may repeat), body.
-void reply(portal::Response r, httplib::Response& res) {
+// Hands a page to the library: status, headers (Set-Cookie may repeat), body,
+// compressed here at a fast level when the client accepts it. A body given
+// as a content provider of known length goes out as it is: the library then
+// neither copies nor compresses it again.
+void reply(portal::Response r, const httplib::Request& req, httplib::Response& res) {
   res.status = r.status;
   for (const auto& [name, value] : r.headers) {
     if (name == "Set-Cookie") res.headers.emplace(name, value);
     else res.set_header(name, value);
   }
-  // The page moves into the response; set_content would copy it.
-  res.body = std::move(r.body);
-  res.set_header("Content-Type", r.content_type);
+  portal::Coding coding = portal::accepted_coding(req.get_header_value("Accept-Encoding"));
+  std::string packed;
+  if (coding != portal::Coding::none && !r.body.empty() && portal::compressible(r.content_type) &&
+      portal::compress(coding, r.body, packed)) {
+    res.set_header("Content-Encoding", portal::coding_name(coding));
+    r.body = std::move(packed);
+  }
+  if (portal::compressible(r.content_type)) res.set_header("Vary", "Accept-Encoding");
+  if (r.body.empty()) {
+    res.set_header("Content-Type", r.content_type);
+    return;
+  }
+  auto body = std::make_shared<std::string>(std::move(r.body));
+  res.set_content_provider(body->size(), r.content_type,
+                           [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
 }
 
 // Splits "/path?a=1&b=2" for --once, as the server would.
@@ -126,13 +149,13 @@ int main(int argc, char** argv) {
   httplib::Server server;
   server.Get(R"(/.*)", [&site](const httplib::Request& req, httplib::Response& res) {
     const std::string cookies = req.get_header_value("Cookie");
-    reply(portal::handle(site, req.path, req.params, history_cookie(cookies), cookies), res);
+    reply(portal::handle(site, req.path, req.params, history_cookie(cookies), cookies), req, res);
   });
   // The sign-in form posts its fields; the library reads them into params.
   server.Post("/entrar", [&site](const httplib::Request& req, httplib::Response& res) {
     portal::Response r;
     portal::content_page(site, "POST", req.path, req.params, req.get_header_value("Cookie"), r);
-    reply(std::move(r), res);
+    reply(std::move(r), req, res);
   });
   // The library's default also sets SO_REUSEPORT, which lets a second server
   // share a port already taken; SO_REUSEADDR alone refuses it.
@@ -144,13 +167,22 @@ int main(int argc, char** argv) {
   // TCP_NODELAY, which accepted connections inherit: a keep-alive response
   // goes out at once instead of waiting for the client's delayed
   // acknowledgement of the one before.
-  server.set_socket_options([](socket_t sock) {
+  socket_t listening = INVALID_SOCKET;
+  server.set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    listening = sock;
   });
   errno = 0;
   int bound = port == 0 ? server.bind_to_any_port("127.0.0.1") : (server.bind_to_port("127.0.0.1", port) ? port : -1);
+  // The library listens with a queue of 5, which visitors opening a
+  // connection a request overflow; listening again on the bound socket
+  // lengthens it (the system caps it at its somaxconn).
+  if (bound >= 0 && (listening == INVALID_SOCKET || ::listen(listening, kListenQueue) != 0)) {
+    std::cerr << "lumetra-portal: a fila de conexões não pôde ser ampliada: " << std::strerror(errno) << "\n";
+    return 1;
+  }
   if (bound < 0) {
     int err = errno;
     std::cerr << "lumetra-portal: não é possível escutar em 127.0.0.1:" << port << ": "
