@@ -1,4 +1,4 @@
-// The stand-in's styles, page scripts and image, in place of those the
+// The stand-in's styles, page scripts and icons, in place of those the
 // portal's server pages provide. The scripts keep the navigation history the
 // way the portal does: a row link first records its row (IncluirHistorico),
 // then montaURLDetalhamentoItem adds the level, with the link it leads to,
@@ -6,6 +6,8 @@
 // cookie, where the page hands it to the component to render.
 #include "tools/portal/assets.h"
 
+#include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace portal {
@@ -35,6 +37,30 @@ table.Class_Relatorio, table[legenda] { border-collapse: collapse; width: 100%; 
 .Class_RelatorioUltimaAtual { font-style: italic; }
 #aguarde { position: fixed; top: 40%; left: 45%; background: #fff; border: 1px solid #1F4E79; padding: 12px 24px; }
 #jalert { position: fixed; top: 30%; left: 30%; width: 40%; background: #fff; border: 2px solid #1F4E79; padding: 12px; }
+/* A wide report scrolls inside its box rather than widening the page. */
+#relatorio, #historico, #filtros { max-width: 100%; overflow-x: auto; }
+img { max-width: 100%; }
+/* The salary box of a staff row opens on hover or focus only. */
+a.tooltip { position: relative; }
+a.tooltip span { display: none; }
+a.tooltip:hover span, a.tooltip:focus span, a.tooltip:focus-within span {
+  display: block; position: absolute; z-index: 10; right: 0; min-width: 240px; padding: 6px;
+  background: #fff; border: 1px solid #1F4E79; color: #222; white-space: nowrap; text-align: left; }
+.aviso-campo { color: #9C0006; margin-left: 6px; }
+@media (max-width: 600px) {
+  body { margin: 0 8px 16px; }
+  #topo { margin: 0 -8px 12px; }
+  #topo form#pesquisa { display: block; float: none; margin-top: 6px; }
+  form#filtro label { display: inline-block; margin: 2px 0; }
+}
+/* A print carries the report, not the page's controls. */
+@media print {
+  #topo form, #pesquisa, #menuFuncoes, #rodape, #aguarde, #jalert, form#filtro,
+  input[type=button], input[type=Button], input[type=submit], button { display: none !important; }
+  #relatorio, #historico, #filtros { overflow: visible; }
+  #topo { background: none; color: #000; }
+  #topo a { color: #000; }
+}
 )CSS";
 
 const char* kScripts = R"JS(
@@ -132,6 +158,22 @@ function appendSTMI() {
   menu.appendChild(a);
 }
 function limparCookies() { LimparHistorico(); }
+// The filter form's months: whole numbers 1 to 12, the last not before the
+// first; otherwise the form stays, with a word beside the fields.
+function validarMeses(form) {
+  var aviso = document.getElementById('avisoMeses');
+  var ini = form.mesinicial.value.trim(), fim = form.mesfinal.value.trim();
+  var mensagem = '';
+  if (!/^\d{1,2}$/.test(ini) || +ini < 1 || +ini > 12) mensagem = 'O mês inicial deve ser um número de 1 a 12.';
+  else if (!/^\d{1,2}$/.test(fim) || +fim < 1 || +fim > 12) mensagem = 'O mês final deve ser um número de 1 a 12.';
+  else if (+fim < +ini) mensagem = 'O mês final não pode ser anterior ao mês inicial.';
+  if (aviso) aviso.textContent = mensagem;
+  if (mensagem) {
+    (mensagem.indexOf('final') >= 0 ? form.mesfinal : form.mesinicial).focus();
+    return false;
+  }
+  return true;
+}
 // The quick view of a publications theme, from its JSON.
 function visualizacaoRapida(tema) {
   fetch('/publicacoes/rapida?tema=' + tema).then(function (r) { return r.json(); }).then(function (d) {
@@ -220,11 +262,60 @@ window.addEventListener('pageshow', function () {
 });
 )JS";
 
-// A minus sign in a square; browsers take the image by its content type.
-const char* kMinImage =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"12\" viewBox=\"0 0 12 12\">"
+// The icons the component's HTML names, drawn for the stand-in as small
+// SVG images in the portal's blue; browsers take an image by its content
+// type, so they answer under the names the HTML asks for.
+#define LUMETRA_SVG_OPEN(size) \
+  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" size "\" height=\"" size "\" viewBox=\"0 0 " size " " size "\">"
+
+// A minus sign in a square: the minimise button of a box's title row.
+const char* kMinImage = LUMETRA_SVG_OPEN("12")
     "<rect x=\"0.5\" y=\"0.5\" width=\"11\" height=\"11\" fill=\"#fff\" stroke=\"#1F4E79\"/>"
     "<rect x=\"3\" y=\"5.5\" width=\"6\" height=\"1\" fill=\"#1F4E79\"/></svg>";
+
+// A sheet with a folded corner and a paper clip: a row's attached documents.
+const char* kAttachmentImage = LUMETRA_SVG_OPEN("18")
+    "<path d=\"M4 1.5h7l3.5 3.5v11.5h-10.5z\" fill=\"#fff\" stroke=\"#1F4E79\"/>"
+    "<path d=\"M11 1.5v3.5h3.5\" fill=\"none\" stroke=\"#1F4E79\"/>"
+    "<path d=\"M8 6v6.5a1.5 1.5 0 0 0 3 0v-5\" fill=\"none\" stroke=\"#C55A11\" stroke-width=\"1.2\"/></svg>";
+
+// An arrow down onto a tray: a document to download.
+const char* kDownloadImage = LUMETRA_SVG_OPEN("18")
+    "<path d=\"M9 2v9M5 7.5l4 4 4-4\" fill=\"none\" stroke=\"#1F4E79\" stroke-width=\"2\"/>"
+    "<path d=\"M2.5 12v3.5h13v-3.5\" fill=\"none\" stroke=\"#1F4E79\" stroke-width=\"1.5\"/></svg>";
+
+// A coin marked "$": the salary box of a staff row.
+const char* kSalaryImage = LUMETRA_SVG_OPEN("15")
+    "<circle cx=\"7.5\" cy=\"7.5\" r=\"6.5\" fill=\"#FFE699\" stroke=\"#BF9000\"/>"
+    "<path d=\"M9.8 5.2c-.4-.8-1.3-1.2-2.3-1.2-1.3 0-2.2.7-2.2 1.7 0 2.3 4.6 1.2 4.6 3.6 0 1-.9 1.7-2.3 1.7-1.1 "
+    "0-2-.5-2.4-1.3M7.5 2.8v9.4\" fill=\"none\" stroke=\"#7F6000\" stroke-width=\"1.1\"/></svg>";
+
+// A chevron pointing down in a disc: a theme heading of the published files.
+const char* kThemeImage = LUMETRA_SVG_OPEN("20")
+    "<circle cx=\"10\" cy=\"10\" r=\"9\" fill=\"#1F4E79\"/>"
+    "<path d=\"M5.5 8l4.5 4.5 4.5-4.5\" fill=\"none\" stroke=\"#fff\" stroke-width=\"2\"/></svg>";
+
+// A printer: the print button of a report page.
+const char* kPrintImage = LUMETRA_SVG_OPEN("18")
+    "<rect x=\"5\" y=\"1.5\" width=\"8\" height=\"5\" fill=\"#fff\" stroke=\"#1F4E79\"/>"
+    "<rect x=\"1.5\" y=\"6.5\" width=\"15\" height=\"7\" rx=\"1\" fill=\"#1F4E79\"/>"
+    "<rect x=\"5\" y=\"11\" width=\"8\" height=\"5.5\" fill=\"#fff\" stroke=\"#1F4E79\"/>"
+    "<circle cx=\"14\" cy=\"8.5\" r=\"0.8\" fill=\"#9BC2E6\"/></svg>";
+
+#undef LUMETRA_SVG_OPEN
+
+// Whether `path` ends with "/" and `name`, the folder part (an "Imagens/"
+// the HTML writes in either case) compared without regard to case.
+bool ends_with_name(const std::string& path, const char* name) {
+  size_t n = std::strlen(name);
+  if (path.size() <= n || path[path.size() - n - 1] != '/') return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) !=
+        std::tolower(static_cast<unsigned char>(name[i])))
+      return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -232,10 +323,23 @@ const Asset* find_asset(const std::string& path) {
   static const std::vector<Asset> assets = {
       {"/portal.css", "text/css; charset=utf-8", kStyles},
       {"/portal.js", "application/javascript; charset=utf-8", kScripts},
-      {"/min.png", "image/svg+xml", kMinImage},
   };
   for (const Asset& a : assets) {
     if (path == a.path) return &a;
+  }
+  // The images are named relative to the page that shows them, so they
+  // answer under any folder: "min.png" beside a page, "Imagens/anexo.png"
+  // below it, the themes' arrow below the portal's own folder.
+  static const std::vector<Asset> images = {
+      {"min.png", "image/svg+xml", kMinImage},
+      {"Imagens/anexo.png", "image/svg+xml", kAttachmentImage},
+      {"Imagens/download.png", "image/svg+xml", kDownloadImage},
+      {"Imagens/salario.png", "image/svg+xml", kSalaryImage},
+      {"Imagens/imprimir.png", "image/svg+xml", kPrintImage},
+      {"imagens/setaParaBaixo_nova.png", "image/svg+xml", kThemeImage},
+  };
+  for (const Asset& a : images) {
+    if (ends_with_name(path, a.path)) return &a;
   }
   return nullptr;
 }
