@@ -1,16 +1,23 @@
 // The stand-in's portal-content pages: the publications page with its filter
 // form fed by the look-ups and the quick views of three themes, the sign-in
 // of a portal user (the token kept in a cookie) and the restricted page that
-// checks it.
+// checks it; and the page frame's footer and functions menu, which every
+// page shows and which are kept until their warehouse changes.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/encoders.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/files/file_stamp.h"
 #include "platform/hosting/registry.h"
+#include "platform/settings/settings.h"
 #include "platform/variant/error.h"
 #include "tools/portal/pages.h"
 #include "tools/portal/request.h"
@@ -314,7 +321,48 @@ std::string frame_search_box() {
          "<button type=\"submit\">Pesquisar</button></form>";
 }
 
-std::string frame_footer(const Site& site) {
+namespace {
+
+// What a warehouse's files are now: the database and its write-ahead log as
+// stat sees them; nothing when that cannot tell a change (another driver, a
+// file missing or rewritten within the clock's tick).
+std::optional<std::string> warehouse_version(const std::string& database) {
+  if (lumetra::settings().get("driver") != "sqlite") return std::nullopt;
+  std::string file = lumetra::db::sqlite::find_database(lumetra::db::sqlite::warehouse_folder(), database);
+  if (file.empty()) return std::nullopt;
+  std::string version;
+  for (const std::string& path : {file, file + "-wal"}) {
+    std::optional<lumetra::FileStamp> stamp = lumetra::stamp_file(path);
+    if (stamp && !lumetra::settled(*stamp)) return std::nullopt;
+    if (stamp) {
+      version += std::to_string(stamp->device) + ":" + std::to_string(stamp->inode) + ":" +
+                 std::to_string(stamp->size) + ":" + std::to_string(stamp->modified_ns);
+    }
+    version += ";";
+  }
+  return version;
+}
+
+// A text made from `database`'s tables, made again only when the warehouse
+// has changed since: the page frame shows the same favourites, person
+// responsible and menu on every page.
+std::string kept_text(const std::string& key, const std::string& database, const std::function<std::string()>& make) {
+  static std::mutex mutex;
+  static std::map<std::string, std::pair<std::string, std::string>> kept;  // key -> (version, text)
+  std::optional<std::string> version = warehouse_version(database);
+  if (!version) return make();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = kept.find(key);
+    if (it != kept.end() && it->second.first == *version) return it->second.second;
+  }
+  std::string text = make();
+  std::lock_guard<std::mutex> lock(mutex);
+  kept[key] = {*version, text};
+  return text;
+}
+
+std::string make_footer(const Site& site) {
   std::string out = "<div id=\"rodape\">";
   try {
     lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", kCatalogue);
@@ -338,13 +386,21 @@ std::string frame_footer(const Site& site) {
   return out + "</div>";
 }
 
+}  // namespace
+
+std::string frame_footer(const Site& site) {
+  return kept_text("rodape\n" + site.server, kCatalogue, [&] { return make_footer(site); });
+}
+
 std::string functions_menu(const Site& site, const std::string& database) {
-  try {
-    lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", database);
-    return call_text(*f, "MenuFuncoes");
-  } catch (const lumetra::Error&) {
-    return "";
-  }
+  return kept_text("menu\n" + site.server + "\n" + database, database, [&]() -> std::string {
+    try {
+      lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", database);
+      return call_text(*f, "MenuFuncoes");
+    } catch (const lumetra::Error&) {
+      return "";
+    }
+  });
 }
 
 bool content_page(const Site& site, const std::string& method, const std::string& path, const Query& query,
