@@ -6,6 +6,14 @@
 // one client at most 3x the stylesheet plus the bare fetch; at 16 clients at
 // least 8x the pages per second of one client (items_per_second).
 //
+// Visitors who open a connection a request: the same page and the
+// stylesheet so, at one client (the page at most 4x the stylesheet: the
+// frame's favourites and menu are kept, not read again) and at 16 (no
+// request over a second, "over_1s" 0; "max_ms" the slowest of each client,
+// averaged). The long tender list
+// (about 300 KB) asked for with "Accept-Encoding: br, gzip" beside the same
+// list uncompressed: the coding adds a few milliseconds at most.
+//
 // The program builds the demo warehouse (with the default screen document
 // stored) in a temporary folder and starts the stand-in from its own folder.
 #include <benchmark/benchmark.h>
@@ -15,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,11 +107,70 @@ void fetch(benchmark::State& state, const char* path, size_t min_bytes) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Fetches `path` over a new connection for every request, keeping the
+// slowest request's time.
+void fetch_connection_each(benchmark::State& state, const char* path, size_t min_bytes) {
+  double slowest = 0;
+  int64_t over_a_second = 0;
+  for (auto _ : state) {
+    httplib::Client client("127.0.0.1", portal().port);
+    client.set_keep_alive(false);
+    auto start = std::chrono::steady_clock::now();
+    auto res = client.Get(path);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    slowest = std::max(slowest, ms);
+    over_a_second += ms >= 1000;
+    if (!res || res->status != 200 || res->body.size() < min_bytes) {
+      state.SkipWithError(!res ? "no response" : "bad response");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  // Per thread, averaged over the threads; the requests over a second, summed.
+  state.counters["max_ms"] = benchmark::Counter(slowest, benchmark::Counter::kAvgThreads);
+  state.counters["over_1s"] = static_cast<double>(over_a_second);
+}
+
+// Fetches `path` with `accept` as its Accept-Encoding, keep-alive.
+void fetch_coded(benchmark::State& state, const char* path, const char* accept, size_t min_bytes) {
+  httplib::Client client("127.0.0.1", portal().port);
+  client.set_keep_alive(true);
+  client.set_decompress(false);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto res = client.Get(path, {{"Accept-Encoding", accept}});
+    if (!res || res->status != 200 || res->body.size() < min_bytes) {
+      state.SkipWithError(!res ? "no response" : "bad response");
+      break;
+    }
+    bytes = res->body.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void BM_Stylesheet(benchmark::State& state) { fetch(state, "/portal.css", 100); }
 BENCHMARK(BM_Stylesheet)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ProgrammePage(benchmark::State& state) { fetch(state, kPage, 10000); }
 BENCHMARK(BM_ProgrammePage)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StylesheetConnectionEach(benchmark::State& state) { fetch_connection_each(state, "/portal.css", 100); }
+BENCHMARK(BM_StylesheetConnectionEach)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ProgrammePageConnectionEach(benchmark::State& state) { fetch_connection_each(state, kPage, 10000); }
+BENCHMARK(BM_ProgrammePageConnectionEach)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+const char* kLongList = "/licitacoes?visao=1";
+
+void BM_LongListUncompressed(benchmark::State& state) { fetch_coded(state, kLongList, "identity", 200000); }
+BENCHMARK(BM_LongListUncompressed)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LongListBrotliOrGzip(benchmark::State& state) { fetch_coded(state, kLongList, "br, gzip", 2000); }
+BENCHMARK(BM_LongListBrotliOrGzip)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_LongListGzip(benchmark::State& state) { fetch_coded(state, kLongList, "gzip", 2000); }
+BENCHMARK(BM_LongListGzip)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The page's rows read straight from the warehouse with its procedure's
 // statement, nothing else.
