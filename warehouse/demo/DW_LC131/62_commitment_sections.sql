@@ -172,3 +172,8 @@ INSERT INTO lumetra_statements(tsql, sqlite) VALUES (
 INSERT INTO CP_Dim_Empenhos_Localizacao_Gastos VALUES (1, 1, 2016, 'Centro', 'Centro Histórico');
 INSERT INTO CP_Fato_DocumentoComprobatorio VALUES
   (5001, '26/03/2016', 'Nota Fiscal de Serviços', 'nfs-77', '', '', 'VRF005001', '25/03/2016', 150.0, '');
+
+-- The supporting documents, for the commitment pages' download links.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'Financeira/DocumentoLiquidacao', replace(ARQUIVO_COMPROBATORIO, 'D:\Portal\Arquivos\', '')
+FROM CP_Fato_DocumentoComprobatorio WHERE ARQUIVO_COMPROBATORIO <> '';

@@ -125,3 +125,8 @@ SELECT 100 + ID_CONCURSOS_PUBLICOS_CONVOCACOES_NOMEACOES, TIPO_CONCURSO, NUMERO_
        cdMatricula, sqContrato, date(dt_Nomeacao, '+20 days'), date(dt_admissao, '+25 days'), CLASSIFICACAO,
        in_Concurso
 FROM GP_DIM_CONCURSOS_PUBLICOS_CONVOCACOES_NOMEACOES WHERE ID_CONCURSOS_PUBLICOS_CONVOCACOES_NOMEACOES = 4;
+
+-- The competitions' documents, for their download links.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'AdmPessoal/Concursos', replace(NM_DIRETORIO_ARQUIVO, 'D:\Portal\upload\AdmPessoal\Concursos\', '')
+FROM GP_DIM_CONCURSOS_PUBLICOS_DOCUMENTOANEXO;

@@ -189,3 +189,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    'SELECT nmDirArquivo, nmArquivo, dtArquivo, dsArquivo FROM LC_Fato_AnexoContrato'
    || ' WHERE nr_AnoProcesso = CAST(@AnoProcesso AS int) AND nr_Processo = CAST(@NrProcesso AS int)'
    || ' AND nr_Contrato = CAST(@Contrato AS int) AND in_Aditivo = @Aditivo');
+
+-- The contract and process documents, for the sections' download links.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'licitacoes', replace(nmDirArquivo, 'D:\Portal\upload\licitacoes\', '') FROM LC_Fato_AnexoContrato;

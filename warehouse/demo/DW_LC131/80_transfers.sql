@@ -194,3 +194,10 @@ SELECT p, '@Ano, @MesInicial, @MesFinal, @UnidadeGestora, @cdFonteRecurso, @idNa
        || 'AND (CAST(@Origem AS int) IN (-1, 0) OR o.cd_Origem = CAST(@Origem AS int)) '
        || 'GROUP BY f.cd_Aplicacao, n.id_NaturezaReceita ORDER BY f.cd_Aplicacao, n.id_NaturezaReceita'
 FROM detalhe;
+
+-- The agreements' and their amendments' documents, as the detail page names them.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'Financeira/Convenios', replace(NUM_CONVENIO_INICIAL, '/', '-') || '.pdf' FROM CP_Fato_Convenio;
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'Financeira/ConveniosTermosAditivos', replace(ARQUIVO_TERMO, 'C:\Uploads\Aditivos\', '')
+FROM CP_Fato_ConvenioTermoAditivo WHERE ARQUIVO_TERMO <> '';

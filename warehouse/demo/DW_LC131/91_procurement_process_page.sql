@@ -97,3 +97,7 @@ UPDATE lumetra_procedures SET body =
    || ' dt_Rescisao, ds_Motivo FROM LC_Fato_RescisaoContrato t WHERE cd_Fornecedor = CAST(@Fornecedor AS int)'
    || ' AND nr_Contrato = CAST(@NrContrato AS int) AND nr_AnoContrato = CAST(@AnoContrato AS int)'
 WHERE name = 'up_LC_Contratos_Rescisao';
+
+-- The contract and process documents, for the sections' download links.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT 'licitacoes', replace(nmDirArquivo, 'D:\Portal\upload\licitacoes\', '') FROM LC_Fato_AnexoContrato;

@@ -57,3 +57,9 @@ UPDATE CONFIG_TRABALHO_AGENDAMENTO SET ID_CONFIG_TRABALHO_AGENDAMENTO = ID_AGEND
 
 INSERT INTO lumetra_procedures(name, params, body) VALUES
   ('up_buscaAnoCargas', '', 'SELECT DISTINCT EXERCICO_ANO FROM AGENDAMENTO WHERE EXERCICO_ANO > 0 ORDER BY EXERCICO_ANO DESC');
+
+-- The published files, in the upload folder of their area.
+INSERT OR IGNORE INTO demo_upload_documents
+SELECT CASE ID_AREA WHEN 1 THEN 'Gestao_de_Pessoal' WHEN 2 THEN 'Administracao_Geral' WHEN 3 THEN 'Arrecadacao'
+                    WHEN 4 THEN 'Financeira' ELSE 'Outros' END, IMG_ARQUIVO
+FROM ARQUIVOS_GERAIS WHERE IMG_ARQUIVO <> '';

@@ -1,0 +1,1 @@
+../DW_LC131/60_commitments.sql

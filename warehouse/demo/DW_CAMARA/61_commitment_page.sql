@@ -1,0 +1,1 @@
+../DW_LC131/61_commitment_page.sql

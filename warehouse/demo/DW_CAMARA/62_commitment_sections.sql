@@ -1,0 +1,1 @@
+../DW_LC131/62_commitment_sections.sql

@@ -1,0 +1,1 @@
+../DW_LC131/65_payments.sql

@@ -1,0 +1,1 @@
+../DW_LC131/70_creditors.sql

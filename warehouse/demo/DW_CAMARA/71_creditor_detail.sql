@@ -1,0 +1,1 @@
+../DW_LC131/71_creditor_detail.sql
