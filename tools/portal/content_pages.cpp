@@ -343,14 +343,18 @@ std::optional<std::string> warehouse_version(const std::string& database) {
   return version;
 }
 
-// A text made from `database`'s tables, made again only when the warehouse
-// has changed since: the page frame shows the same favourites, person
-// responsible and menu on every page.
-std::string kept_text(const std::string& key, const std::string& database, const std::function<std::string()>& make) {
+}  // namespace
+
+std::string kept_text(const std::string& key, std::initializer_list<std::string> databases,
+                      const std::function<std::string()>& make) {
   static std::mutex mutex;
   static std::map<std::string, std::pair<std::string, std::string>> kept;  // key -> (version, text)
-  std::optional<std::string> version = warehouse_version(database);
-  if (!version) return make();
+  std::optional<std::string> version = std::string();
+  for (const std::string& database : databases) {
+    std::optional<std::string> one = warehouse_version(database);
+    if (!one) return make();
+    *version += *one + "|";
+  }
   {
     std::lock_guard<std::mutex> lock(mutex);
     auto it = kept.find(key);
@@ -362,6 +366,8 @@ std::string kept_text(const std::string& key, const std::string& database, const
   return text;
 }
 
+namespace {
+
 std::string make_footer(const Site& site) {
   std::string out = "<div id=\"rodape\">";
   try {
@@ -371,7 +377,8 @@ std::string make_footer(const Site& site) {
     for (const auto& item : favourites.at("Dados")) {
       const std::string link = item.value("value", "");
       if (link.rfind("/", 0) == 0)
-        out += "<a href=\"" + html_escape(link) + "\">" + html_escape(item.value("descricao", "")) + "</a> ";
+        // Starred, so that a favourite never reads like the report link beside it.
+        out += "<a href=\"" + html_escape(link) + "\">&#9733; " + html_escape(item.value("descricao", "")) + "</a> ";
     }
     out += "</span>";
     const std::string who = call_text(*f, "BuscaDadosResponsavel");
@@ -389,11 +396,11 @@ std::string make_footer(const Site& site) {
 }  // namespace
 
 std::string frame_footer(const Site& site) {
-  return kept_text("rodape\n" + site.server, kCatalogue, [&] { return make_footer(site); });
+  return kept_text("rodape\n" + site.server, {kCatalogue}, [&] { return make_footer(site); });
 }
 
 std::string functions_menu(const Site& site, const std::string& database) {
-  return kept_text("menu\n" + site.server + "\n" + database, database, [&]() -> std::string {
+  return kept_text("menu\n" + site.server + "\n" + database, {database}, [&]() -> std::string {
     try {
       lumetra::ObjectRef f = make(site, "Lumetra.Funcoes", database);
       return call_text(*f, "MenuFuncoes");

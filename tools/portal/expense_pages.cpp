@@ -66,14 +66,18 @@ std::vector<Level> commitment_levels(int visao, const char* creditors, const cha
 }
 
 // The single nature level serves every depth: the page's "visao" N is the
-// level its rows' link (visao N + 1) goes on from.
+// level its rows' link (visao N + 1) goes on from. The last (5) links on to
+// the chosen nature's creditors, as the economic-category view's natures do.
 std::vector<Level> nature_levels() {
   std::vector<Level> levels;
   for (int visao = 1; visao <= 5; ++visao) {
     levels.push_back({visao, "MontaDespesaCategoriaNivel",
                       {kAno, kMesInicial, kMesFinal, kUnidade, kNivel, kIdNatureza, kTipoArquivo}});
   }
-  return levels;
+  return with(levels, commitment_levels(6, "MontaFornecedorUGCategoria", "MontaFornecedorUGEmpenhoCategoria",
+                                        {{"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, {"nivel4", "-1"}},
+                                        {{"nivel1", "-1"}, {"nivel2", "-1"}, {"nivel3", "-1"}, {"nivel4", "-1"}},
+                                        {"IdNatureza"}, {"IdNatureza|idNatureza", "-1"}));
 }
 
 // The functional view by one of its two level-2 branches.
@@ -135,8 +139,9 @@ std::vector<Report> expense_reports() {
       {"/despesa-acao", "Lumetra.CPDespesaAcao", "Tela_DespesaAcaoFiltro", "Despesas por Ação de Governo",
        with({
            {1, "MontaDespesaAcaoDestino", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
+           // Its rows' links write no year: the base link carries the visitor's.
            {2, "MontaDespesaAcaoProjeto",
-            {kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, kUsaDepartamento, kTipoArquivo}},
+            {kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, kUsaDepartamento, kTipoArquivo}, {"ano"}},
            {3, "MontaDespesaAcaoCatEconomica",
             {kAno, kMesInicial, kMesFinal, kUnidade, {"dest", "-1"}, {"projeto", "-1"}, kUsaDepartamento,
              kTipoArquivo}},
@@ -167,7 +172,7 @@ std::vector<Report> expense_reports() {
                              {"nivel1", "nivel2", "nivel3", "nivel4"}, {"IdNatureza|idNatureza", "-1"}))},
       // One level of natures by level number and parent, at every depth.
       {"/despesa-natureza", "Lumetra.CPDespesaCategoria", "Tela_DespesaCategoriaEconomicaFiltro",
-       "Despesas por Natureza da Despesa", nature_levels()},
+       "Despesas por Natureza da Despesa em Níveis", nature_levels()},
       {"/despesa-esfera", "Lumetra.CPDespesaEsfera", "Tela_DespesaEsferaFiltro", "Despesas por Esfera Administrativa",
        with({
            {1, "MontaDespesaEsfera", {kAno, kMesInicial, kMesFinal, kUnidade, kUsaDepartamento, kTipoArquivo}},
@@ -210,7 +215,7 @@ std::vector<Report> expense_reports() {
                              {{"orgao", "-1"}, {"unid", "-1"}, {"depto", "-1"}, {"categoria", ""}},
                              {"orgao", "unid", "depto", "categoria"}))},
       // The commitment drill-down on its own, with the programme view's screens.
-      {"/empenho", "Lumetra.Empenho", "Tela_DespesaProgramaCredores", "Credores",
+      {"/empenho", "Lumetra.Empenho", "Tela_DespesaProgramaCredores", "Empenhos por Credor",
        {
            {1, "MontaFornecedorUG",
             join({{kLayoutCPF, kLayoutCNPJ, {nullptr, "Tela_DespesaProgramaCredores"},

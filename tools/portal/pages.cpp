@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/encoders.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 #include "platform/text/codepage.h"
@@ -36,17 +38,48 @@ namespace hosting = lumetra::hosting;
 
 namespace {
 
-// The index's list of reports, in the order the pages came to the stand-in.
-// A page this list does not name follows them, area by area.
-const char* const kMenu[] = {
-    "/despesa-programa", "/receitas-tributos", "/receita-lancada", "/receita-lancada-natureza", "/transferencias",
-    "/convenios", "/transferencias-voluntarias", "/despesa-acao", "/despesa-categoria", "/despesa-natureza",
-    "/despesa-esfera", "/despesa-fonte", "/despesa-funcional", "/despesa-funcional-programa",
-    "/despesa-institucional", "/empenho", "/credores", "/receita-natureza", "/receita-natureza-id",
-    "/receita-diaria", "/receita-niveis", "/receita-fonte", "/receita-fonte-detalhe", "/estoque", "/patrimonio",
-    "/frotas", "/pessoal", "/licitacoes", "/pessoal-servidores", "/pessoal-quadro", "/pessoal-inativos",
-    "/ordem-cronologica", "/folha", "/despesa-diaria", "/compras-diretas", "/empenhos-pagar", "/fornecedores",
-    "/produtos", "/plano-cargos", "/tabela-cargos", "/concursos", "/nomeacoes", "/contratos"};
+// The index's reports by theme, in menu order; a page no theme names
+// follows them, area by area. The expense pages are every entity's (a
+// council's warehouse holds its own accounts); the other themes' warehouses
+// are the municipality's, the first database the site serves.
+struct Theme {
+  const char* heading;
+  std::vector<const char*> paths;
+  bool every_entity = false;
+};
+
+const std::vector<Theme>& themes() {
+  static const std::vector<Theme> table = {
+      {"Despesas",
+       {"/despesa-programa", "/despesa-acao", "/despesa-categoria", "/despesa-natureza", "/despesa-esfera",
+        "/despesa-fonte", "/despesa-funcional", "/despesa-funcional-programa", "/despesa-institucional", "/empenho",
+        "/credores", "/despesa-diaria", "/compras-diretas", "/empenhos-pagar", "/ordem-cronologica"},
+       true},
+      {"Receitas",
+       {"/receitas-tributos", "/receita-lancada", "/receita-lancada-natureza", "/receita-natureza",
+        "/receita-natureza-id", "/receita-niveis", "/receita-fonte", "/receita-fonte-detalhe", "/receita-diaria"}},
+      {"Transferências", {"/transferencias", "/convenios", "/transferencias-voluntarias"}},
+      {"Pessoal",
+       {"/pessoal", "/pessoal-servidores", "/pessoal-quadro", "/pessoal-inativos", "/folha", "/plano-cargos",
+        "/tabela-cargos", "/concursos", "/nomeacoes"}},
+      {"Licitações e Contratos", {"/licitacoes", "/contratos", "/fornecedores", "/produtos"}},
+      {"Almoxarifado", {"/estoque"}},
+      {"Patrimônio e Frota", {"/patrimonio", "/frotas"}},
+  };
+  return table;
+}
+
+// A report's place in the menu: its theme's, then its own within it.
+size_t menu_place(std::string_view path) {
+  size_t place = 0;
+  for (const Theme& t : themes()) {
+    for (const char* p : t.paths) {
+      if (path == p) return place;
+      ++place;
+    }
+  }
+  return place;
+}
 
 }  // namespace
 
@@ -58,10 +91,8 @@ const std::vector<Report>& reports() {
       std::vector<Report> pages = area();
       all.insert(all.end(), std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
     }
-    auto place = [](const Report& r) {
-      return std::find(std::begin(kMenu), std::end(kMenu), std::string_view(r.path)) - std::begin(kMenu);
-    };
-    std::stable_sort(all.begin(), all.end(), [&](const Report& a, const Report& b) { return place(a) < place(b); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Report& a, const Report& b) { return menu_place(a.path) < menu_place(b.path); });
     return all;
   }();
   return table;
@@ -78,7 +109,8 @@ std::string page(const Site& site, const std::string& title, std::initializer_li
   size_t length = 1024;
   for (std::string_view piece : body) length += piece.size();
   out.reserve(length);
-  out += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>";
+  out += "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
   out += html_escape(title);
   out += "</title>";
   if (site.inline_assets) {
@@ -131,12 +163,21 @@ lumetra::ObjectRef site_funcoes(const Site& site, const std::string& database) {
   return f;
 }
 
+// A look-up of the page frame, kept until the warehouse changes (see
+// kept_text): the same on every page of an entity.
+std::string kept_lookup(lumetra::Object& funcoes, const std::string& database, const char* method,
+                        std::vector<Variant> args) {
+  std::string key = std::string(method) + "\n" + lumetra::to_text(hosting::get_property(funcoes, "strConn")) + "\n" +
+                    database;
+  for (const Variant& a : args) key += "\n" + lumetra::to_text(a);
+  return kept_text(key, {database}, [&] { return lumetra::to_text(hosting::call(funcoes, method, args)); });
+}
+
 // The entity's name, from the component's list of the accounting
 // databases' owners for the year; the database name when it has none.
 std::string entity_name(lumetra::Object& funcoes, const std::string& database, const std::string& ano) {
   try {
-    std::vector<Variant> args{Variant(ano)};
-    nlohmann::json doc = nlohmann::json::parse(lumetra::to_text(hosting::call(funcoes, "RetornaUnidadeCP", args)));
+    nlohmann::json doc = nlohmann::json::parse(kept_lookup(funcoes, database, "RetornaUnidadeCP", {Variant(ano)}));
     std::string suffix = "|" + database + "|";
     for (const auto& item : doc.at("Dados")) {
       std::string id = item.at("id").get<std::string>();
@@ -155,8 +196,7 @@ std::vector<std::pair<std::string, std::string>> units_of(lumetra::Object& funco
   std::vector<std::pair<std::string, std::string>> out;
   std::string list;
   try {
-    std::vector<Variant> none;
-    list = lumetra::to_text(hosting::call(funcoes, "BuscaTdasUgsFinanceira", none));
+    list = kept_lookup(funcoes, database, "BuscaTdasUgsFinanceira", {});
   } catch (const lumetra::Error&) {
     return out;
   }
@@ -170,51 +210,108 @@ std::vector<std::pair<std::string, std::string>> units_of(lumetra::Object& funco
   return out;
 }
 
+bool all_digits(const std::string& v) {
+  return !v.empty() && std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// A date as a visitor reads it, DD/MM/YYYY, from the forms links carry
+// (YYYY-MM-DD, YYYYMMDD); any other text as it is.
+std::string shown_date(const std::string& v) {
+  if (v.size() == 10 && v[4] == '-' && v[7] == '-') return v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
+  if (v.size() == 8 && all_digits(v)) return v.substr(6, 2) + "/" + v.substr(4, 2) + "/" + v.substr(0, 4);
+  return v;
+}
+
+// A competence as a visitor reads it, MM/YYYY, from YYYYMMDD or YYYYMM.
+std::string shown_competence(const std::string& v) {
+  if ((v.size() == 8 || v.size() == 6) && all_digits(v)) return v.substr(4, 2) + "/" + v.substr(0, 4);
+  return v;
+}
+
+// A managing unit by name; none, "-1" or "0" (every unit) as "Todas".
+std::string shown_unit(lumetra::Object& funcoes, const std::string& database, const std::string& unit) {
+  if (unit.empty() || unit == "-1" || unit == "0") return "Todas";
+  for (const auto& [code, name] : units_of(funcoes, database)) {
+    if (code == unit) return name;
+  }
+  return unit;
+}
+
 // The visitor's filters above the report, as the portal's summary shows
-// them: the entity and the unit by name.
-std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::string& database, const Level& level) {
+// them: the entity and the unit by name, dates and competences as a visitor
+// writes them, each filter the level reads.
+std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::string& database, const Report& report,
+                        const Level& level) {
   auto reads = [&](const char* key) {
     return std::any_of(level.args.begin(), level.args.end(), [&](const Arg& a) { return a.key && std::string(a.key) == key; });
   };
+  auto v = [&](const char* key, const char* fallback) { return value_of(q, key, fallback); };
   if (reads("tipoempresa") || reads("descricaoproduto")) {  // the supplier and product lists
-    auto v = [&](const char* key, const char* fallback) { return Variant(value_of(q, key, fallback)); };
+    auto var = [&](const char* key, const char* fallback) { return Variant(v(key, fallback)); };
     const Variant none("");
-    std::vector<Variant> args{Variant(reads("tipoempresa") ? "3" : "4"), v("datainicial", ""), v("datafinal", ""),
-                              v("fornecedor", ""), v("cgccpf", ""), none, none, none, none, none, none, none, none,
-                              none, none, none, none, none, v("estado", ""), v("municipio", ""),
-                              v("tipoempresa", ""), v("tipomaterial", ""), v("descricaoproduto", ""),
-                              v("unidadegestora", "0"), v("anovigencia", "2021"), none, none, none};
+    std::vector<Variant> args{Variant(reads("tipoempresa") ? "3" : "4"), var("datainicial", ""), var("datafinal", ""),
+                              var("fornecedor", ""), var("cgccpf", ""), none, none, none, none, none, none, none, none,
+                              none, none, none, none, none, var("estado", ""), var("municipio", ""),
+                              var("tipoempresa", ""), var("tipomaterial", ""), var("descricaoproduto", ""),
+                              Variant(shown_unit(funcoes, database, v("unidadegestora", "0"))),
+                              var("anovigencia", "2021"), none, none, none};
     return "<div id=\"filtros\">" + lumetra::to_text(hosting::call(funcoes, "MontaFiltroUtilizadoLC", args)) +
            "</div>\n";
   }
   if (reads("anovigencia")) {  // the tender processes: the procurement summary
-    auto v = [&](const char* key, const char* fallback) { return Variant(value_of(q, key, fallback)); };
-    std::vector<Variant> args{Variant("2"), v("datainicial", ""), v("datafinal", ""), Variant(""),
-                              v("datafiltro", "0"), v("objeto", ""), v("nrprocesso", ""), v("nrmodalidade", ""),
-                              v("anoprocesso", ""), Variant(""), v("tipomodalidade", "0"), v("tipolicitacao", "0"),
-                              Variant(""), v("unidadegestora", "0"), v("anovigencia", "2021"),
-                              v("situacaoprocesso", ""), Variant(""), v("credenciamento", "0"), v("carona", "0"),
-                              v("chamamento", "0"), v("somentecomanexos", ""), v("orgao", "")};
+    auto var = [&](const char* key, const char* fallback) { return Variant(v(key, fallback)); };
+    std::vector<Variant> args{Variant("2"), var("datainicial", ""), var("datafinal", ""), Variant(""),
+                              var("datafiltro", "0"), var("objeto", ""), var("nrprocesso", ""), var("nrmodalidade", ""),
+                              var("anoprocesso", ""), Variant(""), var("tipomodalidade", "0"), var("tipolicitacao", "0"),
+                              Variant(""), Variant(shown_unit(funcoes, database, v("unidadegestora", "0"))),
+                              var("anovigencia", "2021"), var("situacaoprocesso", ""), Variant(""),
+                              var("credenciamento", "0"), var("carona", "0"), var("chamamento", "0"),
+                              var("somentecomanexos", ""), var("orgao", "")};
     return "<div id=\"filtros\">" + lumetra::to_text(hosting::call(funcoes, "MontaFiltroUtilizadoLC_Licitacoes", args)) +
            "</div>\n";
   }
   if (reads("nrlote")) return "";  // the bid history of one lot and item: no filters
-  if (!reads(kAno.key)) {  // the personnel pages: the entity and the competence
-    std::string competencia = value_of(q, kCompetencia.key, kCompetencia.fallback);
-    return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, competencia.substr(0, 4))) +
-           "</b> &nbsp; Competência: <b>" + html_escape(competencia) + "</b></div>\n";
+  // The value the level passes for `key` (its fallback when the query has none).
+  auto passed = [&](const char* key) {
+    for (const Arg& a : level.args) {
+      if (a.key && std::string(a.key) == key) return value_of(q, a);
+    }
+    return std::string();
+  };
+  std::string year;
+  for (const char* key : {"ano", "exercicio", "anodiario"}) {
+    if (year.empty() && reads(key)) year = passed(key);
   }
-  std::string ano = value_of(q, kAno.key, kAno.fallback);
-  std::string unidade = value_of(q, kUnidade.key, kUnidade.fallback);
-  std::string unidade_name = unidade == "-1" ? "Todas" : unidade;
-  for (const auto& [code, name] : units_of(funcoes, database)) {
-    if (code == unidade) unidade_name = name;
+  // A personnel page's competence (YYYYMMDD), a payroll's (YYYYMM).
+  std::string competence = report.produto == 4 ? (reads("dtini") ? passed("dtini") : reads("vigencia") ? passed("vigencia") : "")
+                                               : "";
+  std::string entity_year = !year.empty() && year != "-1" ? year : competence.substr(0, 4);
+  std::string out = "<div id=\"filtros\">Entidade: <b>" +
+                    html_escape(entity_name(funcoes, database, entity_year.empty() ? kAno.fallback : entity_year)) + "</b>";
+  auto pair = [&](const char* label, const std::string& value) {
+    out += std::string(" &nbsp; ") + label + ": <b>" + html_escape(value) + "</b>";
+  };
+  if (!year.empty()) pair("Exercício", year == "-1" ? "Todos" : year);
+  if (!competence.empty()) pair("Competência", shown_competence(competence));
+  if (reads("mesinicial") && reads("mesfinal")) {
+    std::string first = passed("mesinicial"), last = passed("mesfinal");
+    if (first == "-1" && last == "-1") pair("Meses", "Todos");
+    else if (!first.empty()) out += " &nbsp; Meses: <b>" + html_escape(first) + "</b> a <b>" + html_escape(last) + "</b>";
   }
-  return "<div id=\"filtros\">Entidade: <b>" + html_escape(entity_name(funcoes, database, ano)) +
-         "</b> &nbsp; Exercício: <b>" + html_escape(ano) + "</b> &nbsp; Meses: <b>" +
-         html_escape(value_of(q, kMesInicial.key, kMesInicial.fallback)) + "</b> a <b>" +
-         html_escape(value_of(q, kMesFinal.key, kMesFinal.fallback)) + "</b> &nbsp; Unidade gestora: <b>" +
-         html_escape(unidade_name) + "</b></div>\n";
+  // A period, in the first pair of date keys the level reads.
+  static const std::pair<const char*, const char*> kPeriods[] = {
+      {"datainicial", "datafinal"}, {"dtinicial", "dtfinal"}, {"dtDataInicial", "dtDataFinal"},
+      {"dtvencimentoinicial", "dtvencimentofinal"}, {"dtini", "dtfim"}};
+  for (const auto& [from, to] : kPeriods) {
+    if (!reads(from) || (report.produto == 4 && std::string(from) == "dtini")) continue;
+    std::string first = passed(from), last = passed(to);
+    if ((first.empty() || first == "-1") && (last.empty() || last == "-1")) break;
+    out += " &nbsp; Período: <b>" + html_escape(shown_date(first)) + "</b>";
+    if (!last.empty() && last != "-1") out += " a <b>" + html_escape(shown_date(last)) + "</b>";
+    break;
+  }
+  if (reads(kUnidade.key)) pair("Unidade gestora", shown_unit(funcoes, database, passed(kUnidade.key)));
+  return out + "</div>\n";
 }
 
 // The last-update bar of the report's area, with its print and export
@@ -262,15 +359,96 @@ std::string heading(lumetra::Object& funcoes, const Report& report) {
   return report.heading;
 }
 
-// An export's result is a file in the export folder: the page links to it.
-std::string export_link(const std::string& result) {
+// What a level lists, as its table's legend names it ("Ação: " -> "Ação");
+// "" when the level's HTML has none.
+std::string level_label(const std::string& html) {
+  const std::string key = "legenda=\"";
+  size_t at = html.find(key);
+  if (at == std::string::npos || at > 4096) return "";
+  size_t end = html.find('"', at + key.size());
+  if (end == std::string::npos || end - at > 200) return "";
+  std::string label = html.substr(at + key.size(), end - at - key.size());
+  while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
+  return label;
+}
+
+// The page's title: the report, and below its first level the level's
+// number and what it lists, so that every level of every report has its own.
+std::string page_title(const Report& report, int visao, const std::string& html) {
+  std::string title = report.heading;
+  if (visao > 1) {
+    title += " — nível " + std::to_string(visao);
+    std::string label = level_label(html);
+    if (!label.empty()) title += ": " + label;
+  }
+  return title;
+}
+
+// A report's name as a file name: lower case, accents dropped, words joined
+// by "-" ("Despesas por Programa de Governo" -> "despesas-por-programa-de-governo").
+std::string file_stem(const std::string& text) {
+  static const std::pair<const char*, char> kAccents[] = {
+      {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'}, {"ó", 'o'},
+      {"ô", 'o'}, {"õ", 'o'}, {"ú", 'u'}, {"ü", 'u'}, {"ç", 'c'}, {"Á", 'a'}, {"Â", 'a'}, {"Ã", 'a'},
+      {"É", 'e'}, {"Ê", 'e'}, {"Í", 'i'}, {"Ó", 'o'}, {"Ô", 'o'}, {"Õ", 'o'}, {"Ú", 'u'}, {"Ç", 'c'}};
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    char plain = 0;
+    size_t width = 1;
+    if (std::isalnum(c)) {
+      plain = static_cast<char>(std::tolower(c));
+    } else if (c >= 0x80) {
+      for (const auto& [accented, letter] : kAccents) {
+        if (text.compare(i, std::strlen(accented), accented) == 0) {
+          plain = letter;
+          width = std::strlen(accented);
+          break;
+        }
+      }
+      // Any other letter beyond ASCII is left out whole.
+      while (!plain && i + width < text.size() && (static_cast<unsigned char>(text[i + width]) & 0xC0) == 0x80) ++width;
+    }
+    if (plain) out.push_back(plain);
+    else if (!out.empty() && out.back() != '-') out.push_back('-');
+    i += width;
+  }
+  while (!out.empty() && out.back() == '-') out.pop_back();
+  return out.empty() ? "relatorio" : out;
+}
+
+// An export's name as the visitor gets it, without its extension: the
+// report and the year the level reads ("despesas-por-programa-de-governo-2014").
+std::string download_name(const Report& report, const Level& level, const Query& query) {
+  std::string name = file_stem(report.heading);
+  for (const Arg& a : level.args) {
+    if (!a.key) continue;
+    std::string key = a.key;
+    if (key != "ano" && key != "exercicio" && key != "anovigencia" && key != "dtini" && key != "vigencia") continue;
+    std::string year = arg_value(query, a).substr(0, 4);
+    if (year.size() == 4 && std::all_of(year.begin(), year.end(), ::isdigit)) return name + "-" + year;
+  }
+  return name;
+}
+
+// The extension of a file name, with its dot ("" without one).
+std::string extension_of(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || name.find('/', dot) != std::string::npos ? "" : name.substr(dot);
+}
+
+// An export's result is a file in the export folder: the page links to it,
+// the download named `shown` (and the file keeping its unique name).
+std::string export_link(const std::string& result, const std::string& shown) {
   std::string folder = lumetra::export_folder();
   if (result.rfind(folder, 0) != 0 || result.find('/', folder.size()) != std::string::npos) {
     return "<div id=\"relatorio\">" + result + "</div>";
   }
   std::string name = result.substr(folder.size());
-  return "<div id=\"relatorio\"><p>Arquivo gerado: <a id=\"arquivo\" href=\"/files/" + lumetra::url_value(name) +
-         "\">" + html_escape(name) + "</a></p></div>";
+  std::string label = shown + extension_of(name);
+  return "<div id=\"relatorio\"><p>Arquivo gerado: <a id=\"arquivo\" href=\"/files/" +
+         html_escape(lumetra::url_value(name) + "?nome=" + lumetra::url_value(label)) + "\">" + html_escape(label) +
+         "</a></p></div>";
 }
 
 // The export kind a query asks for: tipoarquivo 1 (XLSX) to 5 (ODS), else 0.
@@ -279,17 +457,20 @@ int export_kind(const Query& query) {
   return k.size() == 1 && k[0] >= '1' && k[0] <= '5' ? k[0] - '0' : 0;
 }
 
-Response export_file(const Site& site, const std::string& name);
+Response export_file(const Site& site, const std::string& name, const std::string& shown = "");
 
 // An export button's answer: the level ran in file mode and wrote its table
 // to a temporary file in the export folder (in Windows-1252); Funcoes.Exportar
 // turns that table into a file of the kind asked for, which is the answer.
-Response export_download(const Site& site, lumetra::Object& funcoes, const std::string& result, int kind) {
+// The answer is named `shown` and the file's extension.
+Response export_download(const Site& site, lumetra::Object& funcoes, const std::string& result, int kind,
+                         const std::string& shown) {
   std::string folder = lumetra::export_folder();
   // The active staff list writes its own file and names it.
   const std::string own = "<div id='file'>files/";
   if (result.rfind(own, 0) == 0 && result.size() > own.size() + 6) {
-    return export_file(site, result.substr(own.size(), result.size() - own.size() - 6));
+    std::string name = result.substr(own.size(), result.size() - own.size() - 6);
+    return export_file(site, name, shown + extension_of(name));
   }
   std::string html;
   if (result.rfind(folder, 0) == 0 && result.find('/', folder.size()) == std::string::npos) {
@@ -311,7 +492,8 @@ Response export_download(const Site& site, lumetra::Object& funcoes, const std::
   const std::string open = "<div id=\"file\">files/", close = "</div>";
   if (div.rfind(open, 0) != 0 || div.size() < open.size() + close.size())
     return error_page(site, 500, "Exportação", "A exportação não gerou arquivo.");
-  return export_file(site, div.substr(open.size(), div.size() - open.size() - close.size()));
+  std::string file = div.substr(open.size(), div.size() - open.size() - close.size());
+  return export_file(site, file, shown + extension_of(file));
 }
 
 Response report_page(const Site& site, const Report& report, const Query& query, const std::string& history) {
@@ -349,21 +531,19 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   }
   int kind = export_kind(query);
   std::string trail = trail_for(history, site, report, database, visao, query);
-  std::string title = report.heading;
   std::string body;
   lumetra::ObjectRef funcoes;
   try {
     funcoes = site_funcoes(site, database);
     if (!kind) {
-      title = heading(*funcoes, report);
-      body = "<h1>" + html_escape(title) + "</h1>\n" + filter_line(*funcoes, query, database, *level) +
+      body = "<h1>" + html_escape(heading(*funcoes, report)) + "</h1>\n" + filter_line(*funcoes, query, database, report, *level) +
              history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product,
                          report.history_item) +
              update_bar(*funcoes, report, visao);
     }
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
-    body = "<h1>" + html_escape(title) + "</h1>\n" + error_box("Lumetra.Funcoes", e);
+    body = "<h1>" + html_escape(report.heading) + "</h1>\n" + error_box("Lumetra.Funcoes", e);
   }
   try {
     lumetra::ObjectRef obj = hosting::create(report.progid);
@@ -392,35 +572,48 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     // A long page is kept as the component returned it and copied once,
     // into the page around it.
     std::string result = value.is_string() ? value.release_str() : lumetra::to_text(value);
-    if (kind) return export_download(site, *funcoes, result, kind);
+    if (kind) return export_download(site, *funcoes, result, kind, download_name(report, *level, query));
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;
     if (!exporting) {
       Response r;
-      r.body = page(site, title, {body, "<div id=\"relatorio\">", result, "</div>\n"}, &trail);
+      r.body = page(site, page_title(report, visao, result), {body, "<div id=\"relatorio\">", result, "</div>\n"},
+                    &trail);
       return r;
     }
-    body += export_link(result);
+    body += export_link(result, download_name(report, *level, query));
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
     body += "<div id=\"relatorio\">" + error_box(method, e) + "</div>\n";
   }
   Response r;
-  r.body = page(site, title, body, &trail);
+  r.body = page(site, page_title(report, visao, ""), body, &trail);
   return r;
 }
 
+// Whether `report` is offered for `database`: the themes of every entity
+// for any, all for the first (the municipality's).
+bool offered(const Site& site, const std::string& database, const Report& report) {
+  if (database == site.databases.front()) return true;
+  for (const Theme& t : themes()) {
+    if (std::find(t.paths.begin(), t.paths.end(), std::string_view(report.path)) != t.paths.end()) return t.every_entity;
+  }
+  return false;
+}
+
 // The index: the filter form, with the entities by name and the managing
-// units of the chosen entity's warehouse, and the list of reports.
+// units of the chosen entity's warehouse, and the reports by theme.
 Response index_page(const Site& site, const Query& query) {
   std::string database = value_of(query, "banco", site.databases.front());
   if (std::find(site.databases.begin(), site.databases.end(), database) == site.databases.end())
     database = site.databases.front();
   std::string ano = value_of(query, kAno.key, kAno.fallback);
-  std::string body = "<h1>Despesas</h1>\n<form id=\"filtro\" method=\"get\" action=\"/despesa-programa\" "
-                     "onsubmit=\"LimparHistorico(); this.action = this.relatorio.value;\">"
+  std::string body = "<h1>Portal da Transparência</h1>\n<form id=\"filtro\" method=\"get\" action=\"/despesa-programa\" "
+                     "onsubmit=\"if (!validarMeses(this)) return false; LimparHistorico(); "
+                     "this.action = this.relatorio.value;\">"
                      "<input type=\"hidden\" name=\"visao\" value=\"1\">"
                      "<label>Relatório <select name=\"relatorio\">";
   for (const Report& rep : reports()) {
+    if (!offered(site, database, rep)) continue;
     body += "<option value=\"" + html_escape(rep.path) + "\">" + html_escape(rep.heading) + "</option>";
   }
   // Another entity lists its own units: the form reloads with it.
@@ -445,25 +638,48 @@ Response index_page(const Site& site, const Query& query) {
     std::string year = std::to_string(y);
     body += "<option" + std::string(year == ano ? " selected" : "") + ">" + year + "</option>";
   }
-  body += "</select></label> <label>Mês inicial <input name=\"mesinicial\" value=\"1\" size=\"2\"></label>"
-          " <label>Mês final <input name=\"mesfinal\" value=\"12\" size=\"2\"></label>"
+  body += "</select></label> <label>Mês inicial <input name=\"mesinicial\" value=\"1\" size=\"2\" "
+          "inputmode=\"numeric\"></label>"
+          " <label>Mês final <input name=\"mesfinal\" value=\"12\" size=\"2\" inputmode=\"numeric\"></label>"
           " <label>Unidade gestora <select name=\"unidadegestora\"><option value=\"-1\">Todas</option>";
   for (const auto& [code, name] : units) {
     body += "<option value=\"" + html_escape(code) + "\">" + html_escape(code) + " - " + html_escape(name) + "</option>";
   }
-  body += "</select></label> <button type=\"submit\">Consultar</button></form>\n<ul id=\"relatorios\">";
+  body += "</select></label> <button type=\"submit\">Consultar</button> <span id=\"avisoMeses\" "
+          "class=\"aviso-campo\" role=\"alert\"></span></form>\n<div id=\"relatorios\">";
   std::string banco = database == site.databases.front() ? "" : "&amp;banco=" + html_escape(lumetra::url_value(database));
-  for (const Report& rep : reports()) {
-    body += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
-            html_escape(rep.heading) + "</a></li>";
+  std::vector<const Report*> listed;
+  for (const Theme& t : themes()) {
+    std::string items;
+    for (const char* path : t.paths) {
+      for (const Report& rep : reports()) {
+        if (std::string_view(rep.path) != path || !offered(site, database, rep)) continue;
+        items += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
+                 html_escape(rep.heading) + "</a></li>";
+        listed.push_back(&rep);
+      }
+    }
+    if (!items.empty()) body += "<h2>" + html_escape(t.heading) + "</h2><ul>" + items + "</ul>";
   }
-  body += "</ul>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" + (banco.empty() ? "" : "?" + banco.substr(5)) +
-          "\">Dados abertos</a></p>\n";
-  body += "<p><a id=\"publicacoes\" href=\"/publicacoes\">Publicações</a> &middot; <a id=\"estrutura-link\" "
-          "href=\"/estrutura\">Estrutura Organizacional</a> &middot; <a id=\"perguntas-link\" href=\"/perguntas\">"
-          "Perguntas Frequentes</a> &middot; <a id=\"entrar\" href=\"/entrar\">Área restrita</a></p>\n";
-  // The expense-functions menu, as the component writes it for the page script.
-  body += "<div id=\"menuFuncoes\"></div><script>" + functions_menu(site, database) + "</script>\n";
+  // A page no theme names still has its link.
+  std::string others;
+  for (const Report& rep : reports()) {
+    if (std::find(listed.begin(), listed.end(), &rep) != listed.end() || !offered(site, database, rep)) continue;
+    others += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
+              html_escape(rep.heading) + "</a></li>";
+  }
+  if (!others.empty()) body += "<h2>Outros</h2><ul>" + others + "</ul>";
+  body += "</div>\n<h2>Publicações</h2>\n<p><a id=\"publicacoes\" href=\"/publicacoes\">Arquivos publicados por tema</a>"
+          " &middot; <a id=\"estrutura-link\" href=\"/estrutura\">Estrutura Organizacional</a> &middot; "
+          "<a id=\"perguntas-link\" href=\"/perguntas\">Perguntas Frequentes</a> &middot; <a id=\"entrar\" "
+          "href=\"/entrar\">Área restrita</a></p>\n";
+  body += "<h2>Dados Abertos</h2>\n<p><a id=\"dados-abertos\" href=\"/dados-abertos" +
+          (banco.empty() ? "" : "?" + banco.substr(5)) + "\">Extratos em XML por período</a></p>\n";
+  // The expense-functions menu, as the component writes it for the page
+  // script: each choice opens the expense of that function.
+  body += "<h2 id=\"menuFuncoesTitulo\">Despesas por Função de Governo</h2>\n<div id=\"menuFuncoes\" "
+          "role=\"navigation\" aria-labelledby=\"menuFuncoesTitulo\"></div><script>" + functions_menu(site, database) +
+          "</script>\n";
   Response r;
   r.body = page(site, "Portal da Transparência", body);
   return r;
@@ -506,9 +722,10 @@ bool servable_name(const std::string& name) {
   return true;
 }
 
-// A file of `folder` (which ends in "/") as a download named `name`; a name
-// that could leave the folder, or names no plain file in it, finds nothing.
-Response download(const Site& site, const std::string& folder, const std::string& name) {
+// A file of `folder` (which ends in "/") as a download named `shown` (its
+// own name when "" or when `shown` is no plain file name); a name that could
+// leave the folder, or names no plain file in it, finds nothing.
+Response download(const Site& site, const std::string& folder, const std::string& name, const std::string& shown = "") {
   const std::string file = folder + name;
   struct stat st;
   if (!servable_name(name) || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -521,36 +738,48 @@ Response download(const Site& site, const std::string& folder, const std::string
   Response r;
   r.body = ss.str();
   r.content_type = file_type(name);
-  std::string shown;
-  for (unsigned char c : name) shown.push_back(c < 0x20 || c == '"' || c == '\\' || c == 0x7F ? '_' : c);
-  r.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + shown + "\"");
+  const std::string& given = servable_name(shown) ? shown : name;
+  std::string plain;
+  for (unsigned char c : given) plain.push_back(c < 0x20 || c == '"' || c == '\\' || c == 0x7F ? '_' : c);
+  r.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + plain + "\"");
   return r;
 }
 
-// A file the component wrote into the export folder, as a download.
-Response export_file(const Site& site, const std::string& name) {
-  return download(site, lumetra::export_folder(), name);
+// A file the component wrote into the export folder, as a download named
+// `shown` (its own name when "").
+Response export_file(const Site& site, const std::string& name, const std::string& shown) {
+  return download(site, lumetra::export_folder(), name, shown);
 }
+
+// The upload areas below the web folder whose documents rows link to: the
+// contracts' and processes', the competitions', a commitment's supporting
+// documents, the agreements' and their amendments', and the published files
+// by area.
+constexpr std::string_view kUploadAreas[] = {
+    "licitacoes", "AdmPessoal/Concursos", "Financeira/DocumentoLiquidacao", "Financeira/Convenios",
+    "Financeira/ConveniosTermosAditivos", "Gestao_de_Pessoal", "Administracao_Geral", "Arrecadacao",
+    "Financeira", "Outros"};
 
 // The entity's web folder, "/FOLDER/...", where the component's sections
 // link to: "/FOLDER/index.asp?item=N&visao=V&..." is a procurement screen
 // (item 1 the contract report, 2 the tender-process report, 3 the supplier
 // report, 4 the product report, each answered by its level V with the same
-// query), and "/FOLDER/upload/licitacoes/NAME" (a contract's document) or
-// "/FOLDER/upload/AdmPessoal/Concursos/NAME" (a competition's) a document
-// from the warehouse's upload folder, whose name may not leave it. False
-// for any other path.
+// query), and "/FOLDER/upload/AREA/NAME" a document of one of the upload
+// areas rows link to (kUploadAreas), from the warehouse's upload folder,
+// whose name may not leave it. False for any other path.
 bool web_folder(const Site& site, const std::string& path, const Query& query, const std::string& history,
                 Response& out) {
   size_t second = path.find('/', 1);
   if (second == std::string::npos) return false;
   const std::string_view rest = std::string_view(path).substr(second);
-  for (std::string_view area : {"/upload/licitacoes/", "/upload/AdmPessoal/Concursos/"}) {
-    if (rest.starts_with(area)) {
-      out = download(site, lumetra::settings().get("warehouse") + std::string(area),
-                     std::string(rest.substr(area.size())));
-      return true;
-    }
+  if (rest.starts_with("/upload/")) {
+    std::string_view inside = rest.substr(8);
+    size_t slash = inside.rfind('/');
+    std::string_view area = slash == std::string_view::npos ? std::string_view() : inside.substr(0, slash);
+    if (std::find(std::begin(kUploadAreas), std::end(kUploadAreas), area) == std::end(kUploadAreas)) return false;
+    out = download(site, lumetra::db::sqlite::warehouse_folder() + "/upload/" + std::string(area) + "/",
+                   std::string(inside.substr(slash + 1)));
+    return true;
   }
   if (rest != "/index.asp") return false;
   static const std::pair<const char*, const char*> kItems[] = {
@@ -580,7 +809,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
     r.body = a->body;
     return r;
   }
-  if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7));
+  if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7), value_of(query, "nome", ""));
   if (path == "/dados-abertos") return open_data_page(site, query);
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
   if (Response r; content_page(site, "GET", path, query, cookies, r)) return r;

@@ -12,6 +12,8 @@
 // creates its own component objects on its own thread.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -73,7 +75,8 @@ struct Report {
   const char* path;     // "/despesa-programa"
   const char* progid;   // "Lumetra.CPDespesaPrograma"
   const char* screen;   // the report's screen entry, whose title heads the page
-  const char* heading;  // the heading when the document has no such entry
+  const char* heading;  // the page's name (title, index, downloads), one per report; the
+                        // heading too when the document has no screen entry
   std::vector<Level> levels;
   // The area of the last-update bar: tpProduto (1 procurement, contracts,
   // stock, assets and fleet; 2 tax; 3 public accounting; 4 personnel) and,
@@ -81,9 +84,6 @@ struct Report {
   int produto = 3;
   int item = 0;
   int history_product = 3;  // the navigation history's product number
-  // Query keys each level's links rewrite (the level and node of the
-  // revenue pages): the trail does not ask them to stay.
-  std::vector<const char*> changing_keys = {};
   int history_item = 0;  // the navigation history's item (its columns)
 };
 
@@ -136,6 +136,12 @@ bool content_page(const Site& site, const std::string& method, const std::string
 // The frame's search box and its footer (favourites, the person responsible).
 std::string frame_search_box();
 std::string frame_footer(const Site& site);
+// A text made from the tables of `databases` (a warehouse's look-up the
+// page frame shows on every page), kept under `key` and made again only when
+// one of those warehouses has changed since; made every time when a change
+// cannot be told (another driver than the embedded engine).
+std::string kept_text(const std::string& key, std::initializer_list<std::string> databases,
+                      const std::function<std::string()>& make);
 // The functions menu's appendSTMI calls for the page frame; "" on an error.
 std::string functions_menu(const Site& site, const std::string& database);
 

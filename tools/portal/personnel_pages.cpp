@@ -64,7 +64,7 @@ std::vector<Report> personnel_reports() {
              {"itensporpagina", "20"}, kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
             {}, nullptr, "Vinculo|vinculo", {{"6", "GeraGestaoPessoas_Estagiarios"}}},
        },
-       4, 0, 4, {}, 3},
+       4, 0, 4, 3},
       {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
        {{1, "GeraGestaoPessoasQuadroPessoal", {kCompetencia, {"banco", "DW_LC131"}, kItensPorPagina, kTipoArquivo}}},
        4},

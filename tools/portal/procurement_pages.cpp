@@ -51,7 +51,7 @@ std::vector<Report> procurement_reports() {
            // The supplier's page reads the served entity's warehouse.
            {2, "MontaFornecedorItens", {{"unidadegestora", "0"}, {"forn", ""}, {"banco", "DW_LC131"}, kTipoArquivo}},
        },
-       1, 3, 1, {}, 3},
+       1, 3, 1, 3},
       // The products: the paged list, the filters carried in its links.
       {"/produtos", "Lumetra.LCProdutos", "Tela_ProdutosFiltro", "Produtos",
        {
@@ -65,7 +65,7 @@ std::vector<Report> procurement_reports() {
             {{"unidadegestora", "0"}, kLayoutCPF, kLayoutCNPJ, {"datainicial", ""}, {"datafinal", ""},
              {"produto", ""}, kTipoArquivo}},
        },
-       1, 4, 1, {}, 4},
+       1, 4, 1, 4},
       // The contracts: the paged list, the filters carried in its links.
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "tools/portal/catalogue.h"
 
@@ -96,52 +97,69 @@ std::string decode_query_value(const std::string& s) {
   return out;
 }
 
+namespace {
+
+// The pairs of a link's query, decoded as the server decodes a request's; a
+// pair without "=" is a key with an empty value.
+Query link_pairs(const std::string& query_text) {
+  Query pairs;
+  std::istringstream parts(query_text);
+  std::string pair;
+  while (std::getline(parts, pair, '&')) {
+    size_t eq = pair.find('=');
+    std::string key = decode_query_value(pair.substr(0, eq));
+    if (!key.empty()) pairs.emplace(key, eq == std::string::npos ? "" : decode_query_value(pair.substr(eq + 1)));
+  }
+  return pairs;
+}
+
+// A query's distinct pairs in order (the server reads a pair repeated in a
+// link once), less those a page adds by itself (its position, an export's
+// kind) and the entity, which the caller compares.
+std::vector<std::pair<std::string, std::string>> request_pairs(const Query& q) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [key, value] : q) {
+    if (key != "banco" && key != "numpag" && key != "numpaghist" && key != "tipoarquivo") out.emplace_back(key, value);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace
+
 // The part of the visitor's history that leads to this page. Each entry of
 // the history is a row chosen on a level, ending "|link_" and the link of
-// the level it opened; the trail keeps the leading entries whose links are
-// the levels above this one (visao 2, 3, ...) of the same report and entity,
-// each with filters and keys this page still has. Back, a reload or a link
-// opened directly thus never show another report's, entity's or level's
-// trail.
+// the level it opened. The trail is the leading entries whose links go down
+// this report of this entity (each level at or below the one before, none
+// below this one), up to the last whose link is this very request: Back, a
+// reload or a paging link on the level keep it; another report's, entity's
+// or level's page, or a link opened directly, show none. A level may take a
+// row's whole road however its links rewrite the keys above it.
 std::string trail_for(const std::string& history, const Site& site, const Report& report,
                       const std::string& database, int visao, const Query& query) {
-  std::string out;
   const std::string sep = "<br />";
-  size_t start = 0;
-  for (int depth = 2; depth <= visao && start <= history.size(); ++depth) {
+  const std::vector<std::pair<std::string, std::string>> here = request_pairs(query);
+  size_t start = 0, kept_end = std::string::npos;
+  int previous = 2;
+  while (start <= history.size()) {
     size_t end = history.find(sep, start);
-    std::string entry = history.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t entry_end = end == std::string::npos ? history.size() : end;
+    std::string entry = history.substr(start, entry_end - start);
     size_t at = entry.rfind("|link_");
     if (at == std::string::npos) break;
     std::string link = entry.substr(at + 6);
     size_t question = link.find('?');
     if (question == std::string::npos || link.substr(0, question) != report.path) break;
-    Query pairs;
-    std::istringstream parts(link.substr(question + 1));
-    std::string pair;
-    while (std::getline(parts, pair, '&')) {
-      size_t eq = pair.find('=');
-      if (eq != std::string::npos) pairs.emplace(pair.substr(0, eq), decode_query_value(pair.substr(eq + 1)));
-    }
-    bool leads_here = value_of(pairs, "visao", "") == std::to_string(depth) &&
-                      value_of(pairs, "banco", site.databases.front()) == database;
-    for (const auto& [key, value] : pairs) {
-      // A page position ("numpag", "numpaghist") is not a filter the
-      // levels below carry either.
-      bool changes = key == "numpag" || key == "numpaghist" ||
-                     std::find(report.changing_keys.begin(), report.changing_keys.end(), key) !=
-                         report.changing_keys.end();
-      // A key without a value may come without its pair.
-      if (key != "visao" && key != "banco" && !changes && value_of(query, key, value.empty() ? "" : "\x01") != value)
-        leads_here = false;
-    }
-    if (!leads_here) break;
-    if (!out.empty()) out += sep;
-    out += entry;
+    Query pairs = link_pairs(link.substr(question + 1));
+    int level = std::atoi(value_of(pairs, "visao", "0").c_str());
+    if (level < previous || level > visao || value_of(pairs, "banco", site.databases.front()) != database) break;
+    previous = level;
+    if (level == visao && request_pairs(pairs) == here) kept_end = entry_end;
     if (end == std::string::npos) break;
     start = end + sep.size();
   }
-  return out;
+  return kept_end == std::string::npos ? "" : history.substr(0, kept_end);
 }
 
 // The cells of the trail's last entry, the row that opened this page,

@@ -31,9 +31,9 @@ std::string arg_value(const Query& q, const Arg& a);
 std::string decode_query_value(const std::string& s);
 
 // The part of the visitor's history that leads to level `visao` of `report`
-// on `database` with `query`: the leading entries whose links are the levels
-// above this one of the same report and entity, each with filters and keys
-// this page still has.
+// on `database` with `query`: the leading entries whose links go down the
+// same report and entity, up to the last whose link is this request (its
+// page position and export kind aside); "" when none is.
 std::string trail_for(const std::string& history, const Site& site, const Report& report,
                       const std::string& database, int visao, const Query& query);
 

@@ -67,7 +67,7 @@ std::vector<Report> revenue_reports() {
              {"codigoReceita|NumNaturezaReceitas", ""}, {"historico", "False"}, kTipoArquivo,
              {"unidadegestora", "999"}}},
        },
-       2, 0, 2, {"nivel", "codigoReceita"}},
+       2, 0, 2},
       {"/receita-natureza", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro", "Receita por Natureza",
        {
            {1, "MontaReceitaCategoriaNivel1", revenue_level_args(1)},
@@ -79,16 +79,14 @@ std::vector<Report> revenue_reports() {
            {7, "MontaReceitaCategoriaNivel7", revenue_level_args(7)},
            {8, "MontaReceitaCategoriaNivel8", revenue_level_args(8)},
        },
-       3, 0, 5,
-       {"nivel", "idNatureza", "Nivel2", "idNaturezaNivel2", "Nivel3", "idNaturezaNivel3", "Nivel4", "idNaturezaNivel4",
-        "Nivel5", "idNaturezaNivel5", "Nivel6", "idNaturezaNivel6", "Nivel7", "idNaturezaNivel7"}},
+       3, 0, 5},
       {"/receita-natureza-id", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro",
        "Receita por Natureza: Nível e Natureza",
        {
            {0, "MontaReceitaCategoriaNivel", {kAno, kMesInicial, kMesFinal, kUnidade, kFonte, {"nivel", "2"},
                                               {"IdNatureza", "1"}}},
        },
-       3, 0, 5, {"nivel", "IdNatureza"}},
+       3, 0, 5},
       {"/receita-diaria", "Lumetra.CPReceitaDiaria", "Tela_ReceitaDiariaFiltro", "Receitas Diárias",
        {
            {1, "MontaReceitaDiaria",
@@ -104,7 +102,7 @@ std::vector<Report> revenue_reports() {
             {{"nivel", "1"}, kAno, kMesInicial, kMesFinal, kUnidade, kFonte, {"idNatureza|IdNatureza", "0"},
              {"historico", "False"}, kTipoArquivo}},
        },
-       3, 0, 5, {"nivel", "idNatureza", "IdNatureza", "historico"}},
+       3, 0, 5},
       {"/receita-fonte", "Lumetra.CPReceitaCategoria", "Tela_ReceitaFonteRecursoFiltro", "Receita por Fonte de Recurso",
        {
            {1, "MontaReceitaCategoriaForRecurso", {kAno, kMesInicial, kMesFinal, kUnidade, kTipoArquivo}, {},

@@ -50,7 +50,7 @@ std::vector<Report> transfer_reports() {
             {kAno, kMesInicial, kMesFinal, kUnidade, kTipoArquivo, kFonte, {"NaturezaReceita", "0"}, {"Origem", "0"}},
             {"Origem"}},
        },
-       3, 0, 5, {"nivel", "NaturezaReceita", "historico"}},
+       3, 0, 5},
   };
 }
 
