@@ -315,13 +315,14 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
 }
 
 // The last-update bar of the report's area, with its print and export
-// buttons, as the component renders it.
+// buttons, as the component renders it (kept until the warehouse changes).
 std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao) {
   std::string html;
   try {
     std::vector<Variant> args{Variant(static_cast<int16_t>(report.produto)), Variant(true),
                               Variant(static_cast<int16_t>(visao)), Variant(static_cast<int16_t>(report.item))};
-    html = lumetra::to_text(hosting::call(funcoes, "MontaInfoAtualizacao", args));
+    html = kept_lookup(funcoes, lumetra::to_text(hosting::get_property(funcoes, "strData")), "MontaInfoAtualizacao",
+                       std::move(args));
   } catch (const lumetra::Error& e) {
     html = error_box("MontaInfoAtualizacao", e);
   }
