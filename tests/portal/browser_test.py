@@ -39,6 +39,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
 from selenium.webdriver.support.ui import WebDriverWait
 
+from citizen_road import phone_print_and_months
 from content_road import publications_and_users, structure_and_search
 from expense_views_road import other_views
 
@@ -971,6 +972,7 @@ def main():
             daily_and_payables(driver, wait, base, artifacts)
             suppliers_and_products(driver, wait, base, artifacts)
             careers(driver, wait, base, artifacts)
+            phone_print_and_months(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:
