@@ -28,6 +28,8 @@
 #include <sys/wait.h>
 #include <xlsxwriter.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -261,10 +263,11 @@ void BM_CreditorListDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_CreditorListDirect)->Unit(benchmark::kMillisecond);
 
+std::string own_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+
 // Runs `args` in a process of its own, its standard output into the file
-// `out`; returns the process's peak resident size in bytes, or -1 when it
-// could not run or failed.
-long long peak_of_process(const std::vector<std::string>& args, const std::string& out) {
+// `out`; -1 when it could not run or failed, else its exit status (0).
+int run_process(const std::vector<std::string>& args, const std::string& out, struct rusage* usage) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -276,12 +279,52 @@ long long peak_of_process(const std::vector<std::string>& args, const std::strin
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<long long>(usage.ru_maxrss) * 1024;
+  if (wait4(pid, &status, 0, usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return 0;
 }
 
-std::string own_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
+// The peak resident size in bytes of `args` run in a process of its own
+// (its standard output into `out`), or -1 when it failed. A child's peak as
+// the kernel reports it includes the peak of the process it was started
+// from, so this program starts itself afresh (--peak-of) to start `args`.
+long long peak_of_process(const std::vector<std::string>& args, const std::string& out);
+
+// The peak that a fresh copy of this program reports (see peak_of).
+long long reported_peak(const std::vector<std::string>& args) {
+  const std::string report = warehouse().root + "/peak.txt";
+  if (run_process(args, report, nullptr) != 0) return -1;
+  std::ifstream in(report);
+  long long peak = -1;
+  in >> peak;
+  return peak;
+}
+
+long long peak_of_process(const std::vector<std::string>& args, const std::string& out) {
+  std::vector<std::string> wrapped = {own_folder() + "/level_bench", "--peak-of", out};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  return reported_peak(wrapped);
+}
+
+// --peak-of OUT PROGRAM ARG...: runs PROGRAM, its output into OUT, and
+// prints its peak resident size in bytes; exits 1 when it failed.
+int peak_of(int argc, char** argv) {
+  std::vector<std::string> args(argv + 3, argv + argc);
+  struct rusage usage {};
+  if (run_process(args, argv[2], &usage) != 0) return 1;
+  std::printf("%lld\n", static_cast<long long>(usage.ru_maxrss) * 1024);
+  return 0;
+}
+
+// This process's own peak resident size in bytes (VmHWM: the peak of its
+// own memory, unlike the kernel's peak of a child), or -1.
+long long own_peak() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+  }
+  return -1;
+}
 
 void peak_counters(benchmark::State& state, long long peak, size_t html_bytes) {
   state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
@@ -380,7 +423,7 @@ void BM_LevelPageXlsxPeak(benchmark::State& state) {
   const size_t bytes = export_page().size();
   long long peak = 0;
   for (auto _ : state) {
-    peak = peak_of_process({own_folder() + "/level_bench", "--export-peak", warehouse().root}, "/dev/null");
+    peak = reported_peak({own_folder() + "/level_bench", "--export-peak", warehouse().root});
     if (peak < 0) {
       state.SkipWithError("the export process failed");
       break;
@@ -391,7 +434,8 @@ void BM_LevelPageXlsxPeak(benchmark::State& state) {
 BENCHMARK(BM_LevelPageXlsxPeak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --export-peak ROOT: the page of kExportRows over the installation at ROOT,
-// then its XLSX; exits 0 when the file was written.
+// then its XLSX; prints the process's peak and exits 0 when the file was
+// written.
 int export_peak(const std::string& root) {
   lumetra::Settings settings;
   settings.set("warehouse", root + "/warehouse");
@@ -403,13 +447,16 @@ int export_peak(const std::string& root) {
   page.strData = database_of(kExportRows);
   std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
   std::string div = lumetra::ExportaArquivo(html, 1, "nivel_peak");
-  return div == "<div id=\"file\">files/nivel_peak.xlsx</div>" ? 0 : 1;
+  if (div != "<div id=\"file\">files/nivel_peak.xlsx</div>") return 1;
+  std::printf("%lld\n", own_peak());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--export-peak") == 0) return export_peak(argv[2]);
+  if (argc >= 4 && std::strcmp(argv[1], "--peak-of") == 0) return peak_of(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
