@@ -17,8 +17,8 @@ namespace {
 
 const char* const kKeys[] = {"driver",     "warehouse",          "odbc.driver",      "odbc.port",
                              "odbc.tds_version", "odbc.pooling", "db.user",          "db.password",
-                             "db.password_file", "db.timeout",   "db.diagnostics",   "component.folder",
-                             "locale",     "nfe.url",            "auth.token_key_file"};
+                             "db.password_file", "db.timeout",   "db.idle_seconds", "db.diagnostics",   "component.folder",
+                             "locale",     "nfe.url",            "auth.token_key_file", "auth.max_verifications"};
 
 bool read(int fd, const std::string& path, const std::string& text, lumetra::Settings& out) {
   if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()))

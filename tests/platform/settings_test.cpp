@@ -113,6 +113,8 @@ TEST_F(SettingsFile, ANameTheSystemRefusesIsAValueThatCannotWork) {
     Error e = error_of(write("longo.conf", std::string(key) + " = " + too_long + "\n"));
     EXPECT_NE(e.description().find(key), std::string::npos) << key << ": " << e.description();
   }
+  // So is a settings file of such a name: unreadable, like a missing one.
+  EXPECT_EQ(error_of(too_long).number(), kErrFileNotFound);
 }
 
 TEST_F(SettingsFile, TheEnvironmentNamesTheFile) {

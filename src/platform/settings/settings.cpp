@@ -118,7 +118,7 @@ Settings Settings::from_file(const std::string& path) {
   // A folder (or a device) opens as an empty stream: only a regular file
   // that opens is read, so a wrong name never runs the hosts on defaults.
   std::ifstream in;
-  if (std::filesystem::is_regular_file(path)) in.open(path);
+  if (is_file(path)) in.open(path);
   if (!in.is_open() || !in) throw Error(kErrFileNotFound, "Arquivo de configuração ilegível: " + path);
   Settings s;
   std::string line;
