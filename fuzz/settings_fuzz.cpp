@@ -1,6 +1,6 @@
 // The settings file is edited by hand. Any text either reads or raises
-// lumetra::Error; what reads, written back as "key = value" lines, reads
-// again to the same values. The text is read from a memory file, so the
+// lumetra::Error; what reads, written back as "key = value" lines (those
+// not at their default), reads again to the same values. The text is read from a memory file, so the
 // target leaves nothing on disk.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,13 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fd < 0) std::abort();
   lumetra::Settings first;
   if (!read(fd, path, std::string(reinterpret_cast<const char*>(data), size), first)) return 0;
+  const lumetra::Settings defaults;
   std::string again;
   for (const char* k : kKeys) {
     const std::string& v = first.get(k);
     // A value never keeps blanks at its ends or a comment.
     if (v.find('#') != std::string::npos || v.find('\n') != std::string::npos) std::abort();
     if (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.back() == ' ' || v.back() == '\t')) std::abort();
-    again += std::string(k) + " = " + v + "\n";
+    // A key at its default is left out (auth.max_verifications, say,
+    // refuses its empty default written out).
+    if (v != defaults.get(k)) again += std::string(k) + " = " + v + "\n";
   }
   lumetra::Settings second;
   if (!read(fd, path, again, second)) std::abort();
