@@ -2,7 +2,9 @@
 # fresh folder, starts the portal stand-in over it on a free port and sets
 # `url` (its address), `work` (the folder), `pid`; stops it and removes the
 # folder when the script exits.
-# Needs: lumetra (the command-line host) and src (the source folder).
+# Needs: lumetra (the command-line host) and src (the source folder); may
+# set portal_settings (more settings lines) and portal_asan (more sanitizer
+# options) before sourcing it.
 portal="$(dirname "$lumetra")/lumetra-portal"
 work="$(mktemp -d /tmp/lumetra-portal-test-XXXXXX)"
 pid=""
@@ -16,10 +18,10 @@ trap cleanup EXIT
 mkdir -p "$work/bin"
 # The key that signs the portal users' tokens: fresh for each run.
 head -c 32 /dev/urandom > "$work/token.key"
-printf 'warehouse = %s\ncomponent.folder = %s/bin\nauth.token_key_file = %s/token.key\n' "$work/warehouse" "$work" "$work" \
-  > "$work/lumetra.conf"
+printf 'warehouse = %s\ncomponent.folder = %s/bin\nauth.token_key_file = %s/token.key\n%s' "$work/warehouse" "$work" "$work" \
+  "${portal_settings:-}" > "$work/lumetra.conf"
 # Leaks of a server stopped by a signal are not these tests' concern.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$portal" --config "$work/lumetra.conf" --port 0 > "$work/portal.out" 2>&1 &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0${portal_asan:-}" "$portal" --config "$work/lumetra.conf" --port 0 > "$work/portal.out" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
   grep -q '^Portal em ' "$work/portal.out" 2>/dev/null && break
