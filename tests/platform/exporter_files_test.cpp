@@ -78,14 +78,17 @@ class ExportFiles : public ::testing::Test {
 // The spreadsheet is written row by row as the HTML is read; the file is
 // the one its whole grid gives: the same parts and the same workbook (its
 // sheet, strings and styles; the document properties carry the time), for a
-// report with spans, a nested table and loose text, and for one with a
-// rowspan (read again into a grid, since rows stream only without them).
+// report with spans, a nested table and loose text, for one with a
+// rowspan (read again into a grid, since rows stream only without them),
+// and for one that the quick reader hands to the parser only at its end,
+// after its rows went to the sheet.
 TEST_F(ExportFiles, XlsxStreamedAsItsGridWritesIt) {
   const std::string nested = make_report(5).html +
                              "<p>Nota: valores em reais</p><table><tr><td>Grupo</td><td><table><tr><td>R$ 1,00</td>"
                              "<td>dentro</td></tr></table></td></tr><tr><td colspan='3'>largo</td></tr></table>";
   const std::string spanned = "<table><tr><td rowspan='2'>a</td><td>b</td></tr><tr><td>c</td></tr></table>";
-  for (const std::string& html : {nested, spanned}) {
+  const std::string odd_at_the_end = make_report(50).html + "<!-- fim --><table><tr><td>depois";
+  for (const std::string& html : {nested, spanned, odd_at_the_end}) {
     std::string streamed = XlsxExporter().save_html(html, "streamed", folder_);
     std::string whole = folder_ + "whole.xlsx";
     XlsxExporter().write(grid_from_html(html), whole);

@@ -158,13 +158,21 @@ void FormatExporter::write_html(std::initializer_list<std::string_view> html, co
 void XlsxExporter::write_html(std::initializer_list<std::string_view> html, const std::string& path) const {
   bool rowspans = false;
   {
-    XlsxRowWriter writer(path, true);
-    read_html_rows(html, [&](Row& row) {
-      rowspans = rowspans || has_rowspan(row);
-      if (!rowspans) writer.row(row);
-    });
+    auto writer = std::make_unique<XlsxRowWriter>(path, true);
+    read_html_rows(
+        html,
+        [&](Row& row) {
+          rowspans = rowspans || has_rowspan(row);
+          if (!rowspans) writer->row(row);
+        },
+        [&] {
+          // The first writer goes, leaving no file, before the new one starts.
+          writer.reset();
+          rowspans = false;
+          writer = std::make_unique<XlsxRowWriter>(path, true);
+        });
     if (!rowspans) {
-      writer.finish();
+      writer->finish();
       return;
     }
   }

@@ -1,6 +1,7 @@
-// The HTML reader. libxml2 calls back on every start tag, end tag and run of
-// text; a stack of open tables keeps each table's current row and cell and
-// the columns that rowspans still occupy.
+// The HTML reader. The quick reader (for the component's own HTML) or
+// libxml2 (for anything else) calls back on every start tag, end tag and run
+// of text; a stack of open tables keeps each table's current row and cell
+// and the columns that rowspans still occupy.
 #include "platform/exporter/html_grid.h"
 
 #include <libxml/HTMLparser.h>
@@ -15,6 +16,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/exporter/quick_html.h"
 #include "platform/variant/error.h"
 
 namespace lumetra::exporter {
@@ -72,7 +74,9 @@ class Reader {
   // Where each finished row goes.
   std::function<void(Row&)> out;
 
-  void start(const char* name, const xmlChar** attrs) {
+  // A start tag; `attr(name)` gives the value of the tag's attribute
+  // `name` ("" for one without a value) or nullopt.
+  template <class Attr> void start(const char* name, const Attr& attr) {
     if (skip_depth_ > 0) {
       ++skip_depth_;
       return;
@@ -81,8 +85,8 @@ class Reader {
     switch (tag) {
       case Tag::Skipped: skip_depth_ = 1; return;
       case Tag::Table: {
-        const char* id = attr(attrs, "id");
-        if (id && strncasecmp(id, "tbPage", 6) == 0) {
+        std::optional<std::string_view> id = attr("id");
+        if (id && id->size() >= 6 && strncasecmp(id->data(), "tbPage", 6) == 0) {
           skip_depth_ = 1;
           return;
         }
@@ -115,8 +119,8 @@ class Reader {
         t.in_row = true;
         t.in_cell = true;
         (tag == Tag::Th ? t.row_has_th : t.row_has_td) = true;
-        t.cell_colspan = span(attr(attrs, "colspan"), kMaxColspan);
-        t.cell_rowspan = span(attr(attrs, "rowspan"), kMaxRowspan);
+        t.cell_colspan = span(attr("colspan"), kMaxColspan);
+        t.cell_rowspan = span(attr("rowspan"), kMaxRowspan);
         break;
       case Tag::Block:
         if (t.in_cell) append_text("\n");
@@ -152,9 +156,9 @@ class Reader {
     }
   }
 
-  void text(const char* s, int len) {
-    if (skip_depth_ > 0 || len <= 0) return;
-    append_text(std::string_view(s, size_t(len)));
+  void text(std::string_view s) {
+    if (skip_depth_ > 0 || s.empty()) return;
+    append_text(s);
   }
 
   void finish() {
@@ -163,19 +167,13 @@ class Reader {
   }
 
  private:
-  static const char* attr(const xmlChar** attrs, const char* name) {
-    for (size_t i = 0; attrs && attrs[i]; i += 2) {
-      if (!std::strcmp(reinterpret_cast<const char*>(attrs[i]), name)) {
-        return attrs[i + 1] ? reinterpret_cast<const char*>(attrs[i + 1]) : "";
-      }
-    }
-    return nullptr;
-  }
-  static uint32_t span(const char* v, uint32_t max) {
-    if (!v) return 1;
-    while (*v == ' ' || *v == '\'' || *v == '"') ++v;
+  static uint32_t span(std::optional<std::string_view> value, uint32_t max) {
+    if (!value) return 1;
+    std::string_view v = *value;
+    size_t i = 0;
+    while (i < v.size() && (v[i] == ' ' || v[i] == '\'' || v[i] == '"')) ++i;
     uint64_t n = 0;
-    for (; *v >= '0' && *v <= '9' && n <= max; ++v) n = n * 10 + uint64_t(*v - '0');
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9' && n <= max; ++i) n = n * 10 + uint64_t(v[i] - '0');
     if (n < 1) return 1;
     return uint32_t(std::min<uint64_t>(n, max));
   }
@@ -189,9 +187,14 @@ class Reader {
 
   // HTML whitespace rules: runs of blanks become one, no blank at the ends
   // of a line; a no-break space counts as a blank.
-  static std::string normalise(std::string& raw) {
-    if (already_normal(raw)) return std::move(raw);
-    std::string out;
+  // `raw` is left empty; `out` (cleared) takes the result.
+  static void normalise(std::string& raw, std::string& out) {
+    if (already_normal(raw)) {
+      std::swap(out, raw);
+      raw.clear();
+      return;
+    }
+    out.clear();
     out.reserve(raw.size());
     bool blank = false;
     for (size_t i = 0; i < raw.size(); ++i) {
@@ -211,7 +214,7 @@ class Reader {
       }
     }
     while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
-    return out;
+    raw.clear();
   }
 
   // Most cells hold one plain run of text: nothing to fold.
@@ -245,13 +248,13 @@ class Reader {
     if (t.occupied.size() < end) t.occupied.resize(size_t(end), 0);
     for (uint32_t c = t.cursor; c < end; ++c) t.occupied[c] = std::max(t.occupied[c], t.cell_rowspan);
     Cell cell;
-    cell.text = normalise(t.cell_text);
+    cell.text = spare_text();
+    normalise(t.cell_text, cell.text);
     cell.column = t.cursor;
     cell.colspan = t.cell_colspan;
     cell.rowspan = t.cell_rowspan;
     t.row.cells.push_back(std::move(cell));
     t.cursor = uint32_t(end);
-    t.cell_text.clear();
   }
 
   void end_row(OpenTable& t) {
@@ -263,7 +266,9 @@ class Reader {
     }
     t.cursor = 0;
     Row row = std::move(t.row);
-    t.row = Row();
+    t.row = std::move(spare_row_);
+    t.row.kind = RowKind::Body;
+    t.row.cells.clear();
     t.row.cells.reserve(row.cells.size());  // rows of a table are alike
     bool header = (t.row_has_th && !t.row_has_td) || t.in_thead;
     t.row_has_th = t.row_has_td = false;
@@ -288,6 +293,7 @@ class Reader {
     if (tables_.size() <= 1) {
       flush_loose();
       out(row);
+      recycle(row);
     } else {
       tables_[tables_.size() - 2]->nested.push_back(std::move(row));
     }
@@ -301,9 +307,29 @@ class Reader {
     for (Row& r : rest) emit(std::move(r));
   }
 
+  // The texts and cells of a row that `out` left in place (a writer that
+  // takes rows as they come) serve the next rows, so that a long report
+  // reads without an allocation per cell.
+  void recycle(Row& row) {
+    for (Cell& c : row.cells) {
+      if (c.text.capacity() > 0 && spare_texts_.size() < kMaxSpareTexts) {
+        c.text.clear();
+        spare_texts_.push_back(std::move(c.text));
+      }
+    }
+    row.cells.clear();
+    if (row.cells.capacity() > spare_row_.cells.capacity()) spare_row_ = std::move(row);
+  }
+  std::string spare_text() {
+    if (spare_texts_.empty()) return std::string();
+    std::string s = std::move(spare_texts_.back());
+    spare_texts_.pop_back();
+    return s;
+  }
+
   void flush_loose() {
-    std::string text = normalise(loose_);
-    loose_.clear();
+    std::string text;
+    normalise(loose_, text);
     if (text.empty()) return;
     Row note;
     note.kind = RowKind::Note;
@@ -311,9 +337,12 @@ class Reader {
     out(note);
   }
 
+  static constexpr size_t kMaxSpareTexts = 256;
   std::vector<std::unique_ptr<OpenTable>> tables_;
   std::string loose_;
   int skip_depth_ = 0;
+  std::vector<std::string> spare_texts_;
+  Row spare_row_;
 };
 
 // The parser is C: an error must not unwind through it, so the callbacks
@@ -340,7 +369,16 @@ struct Session {
 extern "C" {
 static void on_start(void* ctx, const xmlChar* name, const xmlChar** attrs) {
   auto* s = static_cast<Session*>(ctx);
-  s->guarded([&] { s->reader.start(reinterpret_cast<const char*>(name), attrs); });
+  // libxml2 gives attribute names in lower case; a value may be missing.
+  auto attr = [attrs](const char* wanted) -> std::optional<std::string_view> {
+    for (size_t i = 0; attrs && attrs[i]; i += 2) {
+      if (!std::strcmp(reinterpret_cast<const char*>(attrs[i]), wanted)) {
+        return attrs[i + 1] ? std::string_view(reinterpret_cast<const char*>(attrs[i + 1])) : std::string_view();
+      }
+    }
+    return std::nullopt;
+  };
+  s->guarded([&] { s->reader.start(reinterpret_cast<const char*>(name), attr); });
 }
 static void on_end(void* ctx, const xmlChar* name) {
   auto* s = static_cast<Session*>(ctx);
@@ -348,7 +386,8 @@ static void on_end(void* ctx, const xmlChar* name) {
 }
 static void on_text(void* ctx, const xmlChar* text, int len) {
   auto* s = static_cast<Session*>(ctx);
-  s->guarded([&] { s->reader.text(reinterpret_cast<const char*>(text), len); });
+  if (len <= 0) return;
+  s->guarded([&] { s->reader.text(std::string_view(reinterpret_cast<const char*>(text), size_t(len))); });
 }
 static void on_message(void*, const char*, ...) {}
 }
@@ -377,10 +416,10 @@ extern "C" int feed_read(void* context, char* buffer, int len) {
   return given;
 }
 
-// Reads the pieces as one text into `reader`. The parser pulls the bytes
-// as it goes and lets go of what it has read, so its buffer stays small
-// whatever the length of the report.
-void read_html(std::initializer_list<std::string_view> pieces, Reader& reader) {
+// Reads the pieces as one text into `reader` with libxml2. The parser pulls
+// the bytes as it goes and lets go of what it has read, so its buffer stays
+// small whatever the length of the report.
+void parse_html(std::initializer_list<std::string_view> pieces, Reader& reader) {
   // libxml2 sets up its global tables once, before any thread parses.
   static std::once_flag init;
   std::call_once(init, xmlInitParser);
@@ -412,28 +451,75 @@ void read_html(std::initializer_list<std::string_view> pieces, Reader& reader) {
   reader.finish();
 }
 
+// The quick reader's events, handed to a Reader.
+class ReaderSink final : public QuickHtmlSink {
+ public:
+  explicit ReaderSink(Reader& reader) : reader_(reader) {}
+  void start(const char* name, const QuickAttributes& attributes) override {
+    reader_.start(name, [&attributes](const char* wanted) { return attributes.get(wanted); });
+  }
+  void end(const char* name) override { reader_.end(name); }
+  void text(std::string_view text) override { reader_.text(text); }
+
+ private:
+  Reader& reader_;
+};
+
+// Reads the pieces, each finished row to `out`: with the quick reader when
+// it knows the whole text, else (after `restart`, which drops what `out`
+// was given) with libxml2.
+void read_html(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& out,
+               const std::function<void()>& restart) {
+  {
+    Reader reader;
+    reader.out = out;
+    ReaderSink sink(reader);
+    if (quick_html_read(pieces, sink)) {
+      reader.finish();
+      return;
+    }
+  }
+  restart();
+  Reader reader;
+  reader.out = out;
+  parse_html(pieces, reader);
+}
+
 }  // namespace
 
 Grid grid_from_html(std::string_view html) { return grid_from_html({html}); }
 
 Grid grid_from_html(std::initializer_list<std::string_view> pieces) {
   Grid grid;
-  Reader reader;
-  reader.out = [&grid](Row& row) { grid.add(std::move(row)); };
-  read_html(pieces, reader);
+  read_html(
+      pieces, [&grid](Row& row) { grid.add(std::move(row)); }, [&grid] { grid = Grid(); });
   grid.finish();
   return grid;
 }
 
-void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row) {
+Grid grid_from_html_by_parser(std::initializer_list<std::string_view> pieces) {
+  Grid grid;
+  Reader reader;
+  reader.out = [&grid](Row& row) { grid.add(std::move(row)); };
+  parse_html(pieces, reader);
+  grid.finish();
+  return grid;
+}
+
+void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row,
+                    const std::function<void()>& restart) {
   // The grid's limits, checked as Grid::add checks them.
   size_t rows = 0;
-  Reader reader;
-  reader.out = [&](Row& r) {
-    Grid::check_limits(r, rows++);
-    row(r);
-  };
-  read_html(pieces, reader);
+  read_html(
+      pieces,
+      [&](Row& r) {
+        Grid::check_limits(r, rows++);
+        row(r);
+      },
+      [&] {
+        rows = 0;
+        restart();
+      });
 }
 
 }  // namespace lumetra::exporter

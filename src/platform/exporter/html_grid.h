@@ -1,6 +1,8 @@
 // Reads report HTML (the table model's output, plus the export banner) into
-// a grid, with libxml2's HTML parser driven as a stream of events, so that a
-// long report is read in one pass without a document tree in memory.
+// a grid as a stream of events, so that a long report is read in one pass
+// without a document tree in memory: the component's own HTML by a quick
+// reader of just what it writes, anything else by libxml2's HTML parser,
+// which reads the same HTML alike.
 //
 // Every table row becomes a grid row, in document order: rows of a nested
 // table follow the row whose cell holds it; th rows (and rows of a thead)
@@ -28,8 +30,15 @@ Grid grid_from_html(std::initializer_list<std::string_view> pieces);
 // text), each finished row handed to `row` as it is read, in grid order, and
 // not kept: a writer that takes rows as they come needs no grid. The rows
 // are those of grid_from_html except that no rowspan is cut (see
-// Grid::finish): a writer that meets one needs the grid. Raises what
-// `row` raises, and as grid_from_html.
-void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row);
+// Grid::finish): a writer that meets one needs the grid. When the quick
+// reader meets what it does not know, `restart` is called and the rows are
+// handed again from the first: the writer drops what it was given. Raises
+// what `row` and `restart` raise, and as grid_from_html.
+void read_html_rows(std::initializer_list<std::string_view> pieces, const std::function<void(Row&)>& row,
+                    const std::function<void()>& restart);
+
+// grid_from_html through libxml2 alone, to hold the two readings side by
+// side.
+Grid grid_from_html_by_parser(std::initializer_list<std::string_view> pieces);
 
 }  // namespace lumetra::exporter

@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/exporter/cell_value.h"
 #include "platform/exporter/writers.h"
@@ -36,8 +36,7 @@ class XlsxFormats {
     // Key: kind, decimals, grouping, time, wrapping and weight in one number.
     uint32_t key = uint32_t(v.kind) | uint32_t(v.decimals) << 3 | uint32_t(v.grouped) << 8 | uint32_t(v.has_time) << 9 |
                    uint32_t(wrap) << 10 | uint32_t(bold) << 11;
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    if (made_[key]) return cache_[key];
     std::string num_format;
     switch (v.kind) {
       case CellValue::Kind::Money:
@@ -52,7 +51,8 @@ class XlsxFormats {
       if (wrap) format_set_text_wrap(f);
       if (!num_format.empty()) format_set_num_format(f, num_format.c_str());
     }
-    cache_.emplace(key, f);
+    made_[key] = true;
+    cache_[key] = f;
     return f;
   }
 
@@ -64,8 +64,11 @@ class XlsxFormats {
     return body;
   }
 
+  // Looked up for every cell: indexed by the key (12 bits) rather than hashed.
+  static constexpr size_t kKeys = 1u << 12;
   lxw_workbook* wb_;
-  std::unordered_map<uint32_t, lxw_format*> cache_;
+  std::vector<lxw_format*> cache_ = std::vector<lxw_format*>(kKeys, nullptr);
+  std::vector<bool> made_ = std::vector<bool>(kKeys, false);
 };
 
 namespace {
