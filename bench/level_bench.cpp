@@ -3,9 +3,9 @@
 // loop: what the whole page (screen look-ups, statement, cells, links, table
 // HTML, note) costs over reading the data at all. Goals: the page at most 3x
 // the fetch at 10,000 rows, and the time per row at 100,000 rows within
-// 1.25x of that at 10,000 (the counter ns_per_row). The page is rendered
-// with its row links (the next screen shown in the stored screen document)
-// and without them (hidden).
+// 1.25x of that at 10,000 (the counter ns_per_row). The page is called
+// through the C interface, as a host calls it, with its row links (the next
+// screen shown in the stored screen document) and without them (hidden).
 // The memory of a long page: the command-line host prints the 100,000-row
 // page in a process of its own, whose peak resident size should stay within
 // 1.25x the page's HTML (peak_ratio).
@@ -42,6 +42,7 @@
 #include "expense/cp_despesa_categoria.h"
 #include "expense/cp_despesa_programa.h"
 #include "expense/empenho.h"
+#include "lumetra/lumetra.h"
 #include "platform/hosting/registry.h"
 
 namespace {
@@ -164,25 +165,55 @@ benchmark::Counter per_row(int64_t rows) {
                             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+lumetra_variant c_text(const char* s) {
+  lumetra_variant v{};
+  v.type = LUMETRA_STRING;
+  v.s = const_cast<char*>(s);
+  return v;
+}
+
 // range(0): the rows; range(1): 1 with the row links the next screen gives,
-// 0 without.
+// 0 without. The page is called as a host calls it, through the C
+// interface, and freed by the host once read.
 void BM_MontaDespesaPrograma(benchmark::State& state) {
   const int64_t rows = state.range(0);
   store_screens(database_of(rows), state.range(1) == 1);
-  lumetra::CPDespesaPrograma page;
-  page.URLLink = "DespesaPrograma.aspx?visao=2";
-  page.strData = database_of(rows);
-  size_t bytes = 0;
-  // The links are there exactly when the next screen is shown.
-  const bool linked = state.range(1) == 1;
-  for (auto _ : state) {
-    std::string html = page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 0);
-    bytes = html.size();
-    if (html.rfind("<table", 0) != 0 || (html.find("montaURLDetalhamentoItem") != std::string::npos) != linked) {
-      state.SkipWithError(html.substr(0, 200).c_str());
-    }
-    benchmark::DoNotOptimize(html);
+  lumetra_object* page = nullptr;
+  if (lumetra_create("Lumetra.CPDespesaPrograma", &page) != 0) {
+    state.SkipWithError(lumetra_last_error_description());
+    return;
   }
+  const std::string database = database_of(rows);
+  lumetra_variant link = c_text("DespesaPrograma.aspx?visao=2"), data = c_text(database.c_str());
+  lumetra_set(page, "URLLink", &link);
+  lumetra_set(page, "strData", &data);
+  lumetra_variant args[6] = {c_text("2013"), c_text("1"), c_text("12"), c_text("-1"), c_text("N"), {}};
+  args[5].type = LUMETRA_INTEGER;
+  auto call = [&](lumetra_variant& result) {
+    result = lumetra_variant{};
+    if (lumetra_call(page, "MontaDespesaPrograma", args, 6, &result) == 0 && result.type == LUMETRA_STRING &&
+        std::strncmp(result.s, "<table", 6) == 0) {
+      return true;
+    }
+    state.SkipWithError(result.s ? std::string(result.s).substr(0, 200).c_str() : lumetra_last_error_description());
+    return false;
+  };
+  // One page read whole before the timing: its size, and the links there
+  // exactly when the next screen is shown.
+  lumetra_variant result;
+  if (!call(result)) return;
+  const std::string_view first(result.s);
+  const size_t bytes = first.size();
+  if ((first.find("montaURLDetalhamentoItem") != std::string::npos) != (state.range(1) == 1)) {
+    state.SkipWithError("row links where none belong, or none where they do");
+  }
+  lumetra_variant_clear(&result);
+  for (auto _ : state) {
+    if (!call(result)) break;
+    benchmark::DoNotOptimize(result.s);
+    lumetra_variant_clear(&result);
+  }
+  lumetra_release(page);
   state.counters["html_bytes"] = static_cast<double>(bytes);
   state.counters["ns_per_row"] = per_row(rows);
 }

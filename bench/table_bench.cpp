@@ -4,7 +4,9 @@
 // description, five money amounts and a situation, and a drill-down link.
 // Our figure includes building the cell strings (money formatting) and the
 // totals row, as a report does: the rows written as they are made, and
-// (beside them) held as items first.
+// (beside them) held as items first. Each page is given back once read, as
+// the C interface does when its host frees it, so the next page is written
+// into the same room.
 #include <benchmark/benchmark.h>
 
 
@@ -17,6 +19,7 @@
 #include "bench_warehouse.h"
 #include "core/mod_basico.h"
 #include "core/tabela.h"
+#include "platform/text/page_buffer.h"
 
 namespace lumetra {
 namespace {
@@ -105,6 +108,8 @@ void BM_RenderTable(benchmark::State& state) {
     std::string html = render(rows);
     bytes = html.size();
     benchmark::DoNotOptimize(html.data());
+    // Done with the page, as a host freeing it through the C interface.
+    page_buffer::give_back(std::move(html));
   }
   state.counters["ns_per_row"] =
       benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -119,6 +124,7 @@ void BM_RenderTableHeld(benchmark::State& state) {
   for (auto _ : state) {
     std::string html = render_held(rows);
     benchmark::DoNotOptimize(html.data());
+    page_buffer::give_back(std::move(html));
   }
   state.counters["ns_per_row"] =
       benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -5,7 +5,12 @@
  *
  * Every call returns 0 on success or the error's number; the last error's
  * number and description on the calling thread are kept until the next call.
- * Texts are UTF-8. Objects are used on the thread that created them. */
+ * Texts are UTF-8. Objects are used on the thread that created them.
+ *
+ * A text the library returns is freed with lumetra_variant_clear or
+ * lumetra_free, never with free(): a long text (a report page) is lent
+ * without a copy, and freeing it hands its room back for the next page
+ * written on that thread. */
 #ifndef LUMETRA_LUMETRA_H
 #define LUMETRA_LUMETRA_H
 

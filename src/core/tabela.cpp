@@ -22,6 +22,7 @@
 #include "platform/exporter/exporter.h"
 #include "platform/files/file_errors.h"
 #include "platform/text/codepage.h"
+#include "platform/text/page_buffer.h"
 #include "services/temp_files.h"
 
 namespace lumetra {
@@ -108,11 +109,12 @@ std::shared_ptr<item> totals_row(std::string first_cell, const std::vector<Colum
   return row;
 }
 
-// A page text past the allocator's largest reusable block (32 MB) is a fresh
-// mapping on every render, faulted in 4 KB at a time while the rows are
-// written. The room just ahead of the text is populated in calls of 16 MB
-// instead, and only as the text reaches it, so room reserved but never
-// written is never touched. (Asking for huge pages as well was measured
+// A page text in a new buffer past the allocator's largest reusable block
+// (32 MB) is a fresh mapping, faulted in 4 KB at a time while the rows are
+// written (the thread's kept buffer spares that to the pages after it). The
+// room just ahead of the text is populated in calls of 16 MB instead, and
+// only as the text reaches it, so room reserved but never written is never
+// touched. (Asking for huge pages as well was measured
 // again: under memory pressure the kernel's compaction for them made a
 // 100,000-row page up to three times slower.) `populated` is how far the
 // text's buffer is populated; it starts at 0 for a new buffer.
@@ -295,10 +297,28 @@ void tabela::RowWriter::write(item& row) {
   const size_t before = out_.size();
   const char* buffer = out_.data();
   row.append_html(out_, table_->id, number_, false);
-  // The first row tells about how long the page text will be (a table of
-  // one row and its totals has room for them already).
-  if (number_ == 1 && expected_ > 2) out_.reserve(out_.size() + (out_.size() - before) * (expected_ - 1) * 9 / 8 + 256);
   if (out_.data() != buffer) populated_ = 0;  // a new buffer
+  // The first row tells about how long the page text will be (a table of
+  // one row and its totals has room for them already). A long one goes on
+  // in the thread's kept buffer, faulted in by the pages before it.
+  if (number_ == 1 && expected_ > 2) {
+    const size_t need = out_.size() + (out_.size() - before) * (expected_ - 1) * 9 / 8 + 256;
+    if (need >= page_buffer::kWorthKeeping) {
+      size_t written = 0;
+      std::string kept = page_buffer::take(written);
+      if (kept.capacity() < need) {
+        kept.reserve(need);
+        written = 0;
+      }
+      kept.append(out_);
+      out_.swap(kept);
+      populated_ = written;
+    } else {
+      const char* at = out_.data();
+      out_.reserve(need);
+      if (out_.data() != at) populated_ = 0;
+    }
+  }
   back_page_text(out_, populated_);
 }
 

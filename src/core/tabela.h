@@ -98,7 +98,9 @@ class tabela::RowWriter {
   RowWriter(RowWriter&&) noexcept;
   ~RowWriter();
   // The rows still to come, when known: the page text is sized from the
-  // first row's width.
+  // first row's width, and a long one is written into the thread's kept
+  // buffer (platform/text/page_buffer.h), which the caller may give back
+  // once done with the text.
   void expect_rows(size_t rows) { expected_ = rows; }
   // Writes `row` as the next row (its LineColor is set); the writer keeps
   // nothing of it, so the caller may refill the same item for the next.

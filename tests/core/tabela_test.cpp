@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/tabela_sem_registros.h"
+#include "platform/text/page_buffer.h"
 #include "platform/settings/settings.h"
 #include "support/test_warehouse.h"
 
@@ -405,6 +406,46 @@ TEST(Tabela, FileModeWritesWindows1252LinesWithCrLf) {
   EXPECT_EQ(html.rfind("<table id=\"tbPageTop\"", 0), 0u);
   EXPECT_EQ(html.find('\r'), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+
+// A long table goes on in the room of the long page its thread gave back:
+// the room still holds the older page's bytes, and the new page must come
+// out exactly as it does on a thread that keeps nothing, shorter or longer.
+TEST(Tabela, LongTableWrittenIntoTheRoomGivenBack) {
+  auto render = [](int rows, const std::string& label) {
+    tabela t;
+    t.CabecalhoTabela = header({"Descrição", "Valor||right"});
+    tabela::RowWriter writer = t.write_rows(true, false, true, true);
+    writer.expect_rows(static_cast<size_t>(rows) + 1);
+    item it;
+    it.Dados = {"", "R$ 1,00||right"};
+    for (int i = 0; i < rows; ++i) {
+      it.Dados[0] = label + std::to_string(i) + "||left";
+      writer.row(it);
+    }
+    return writer.finish();
+  };
+  auto on_a_fresh_thread = [&](int rows, const std::string& label) {
+    std::string html;
+    std::thread([&] { html = render(rows, label); }).join();
+    return html;
+  };
+  constexpr int kRows = 40000;  // past the size worth keeping
+  for (int second_rows : {kRows / 2, kRows * 3 / 2}) {
+    SCOPED_TRACE(second_rows);
+    std::string expected = on_a_fresh_thread(second_rows, "segunda ");
+    std::thread([&] {
+      std::string first = render(kRows, "primeira ");
+      ASSERT_GE(first.capacity(), page_buffer::kWorthKeeping);
+      const char* room = first.data();
+      page_buffer::give_back(std::move(first));
+      std::string second = render(second_rows, "segunda ");
+      EXPECT_TRUE(second == expected);
+      if (second_rows < kRows) EXPECT_EQ(second.data(), room);
+    }).join();
+  }
+  EXPECT_EQ(page_buffer::kept_bytes(), 0u);  // each thread's room went with it
 }
 
 }  // namespace

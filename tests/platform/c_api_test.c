@@ -2,6 +2,7 @@
  * in another language would: create, set and get a property, call a method
  * with a by-reference argument, and read the errors back. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "lumetra/lumetra.h"
@@ -51,6 +52,38 @@ int main(void) {
   CHECK(arg.type == LUMETRA_STRING && strcmp(arg.s, "O'Brien") == 0);
   lumetra_variant_clear(&result);
   CHECK(lumetra_last_error_number() == 0);
+
+  /* A text of a long page's size comes back whole (the library lends it) and
+   * goes back to the library when freed, by either call; the next call
+   * writes into what came back and reads the same. */
+  {
+    size_t n = (size_t)6 << 20, quotes = 0;
+    char* big = malloc(n + 1);
+    char* expected = malloc(2 * n + 1);
+    size_t e = 0;
+    for (size_t i = 0; i < n; ++i) {
+      big[i] = i % 100 == 0 ? '\'' : 'a';
+      expected[e++] = big[i];
+      if (big[i] == '\'') {
+        expected[e++] = '\'';
+        ++quotes;
+      }
+    }
+    big[n] = expected[e] = 0;
+    for (int round = 0; round < 2; ++round) {
+      lumetra_variant a = text(big);
+      CHECK(lumetra_call(f, "trataParametrosString", &a, 1, &result) == 0);
+      CHECK(result.type == LUMETRA_STRING && strlen(result.s) == n + quotes && strcmp(result.s, expected) == 0);
+      if (round == 0) {
+        lumetra_variant_clear(&result);
+        CHECK(result.type == LUMETRA_EMPTY && result.s == NULL);
+      } else {
+        lumetra_free(result.s);
+      }
+    }
+    free(expected);
+    free(big);
+  }
 
   /* Errors: a number, and a description naming what was not found. */
   lumetra_object* none = NULL;

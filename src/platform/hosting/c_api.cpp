@@ -1,11 +1,17 @@
 // The C interface over the registry: handles for objects, variants with
-// C-owned texts, and the last error per thread.
+// C-owned texts, and the last error per thread. A long text (a report page)
+// goes to the host without a copy: the library keeps the string, lends its
+// bytes, and when the host frees them keeps the buffer for the thread's next
+// page (platform/text/page_buffer.h) instead of mapping a fresh one.
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "lumetra/lumetra.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
+#include "platform/text/page_buffer.h"
 #include "platform/variant/number_text.h"
 
 struct lumetra_object {
@@ -21,6 +27,46 @@ char* dup(const std::string& s) {
   char* p = static_cast<char*>(std::malloc(s.size() + 1));
   if (p) std::memcpy(p, s.c_str(), s.size() + 1);
   return p;
+}
+
+// The long texts lent to hosts, by the address of their bytes. Never
+// destroyed, so a host thread that frees a text late in the process's exit
+// still finds it.
+struct Lent {
+  std::mutex mutex;
+  std::unordered_map<const char*, std::string> texts;
+};
+Lent& lent() {
+  static Lent* l = new Lent;
+  return *l;
+}
+
+// The text of a result for the host: a long one lent, a short one copied.
+char* to_host(std::string&& s) {
+  if (s.size() < lumetra::page_buffer::kWorthKeeping) return dup(s);
+  Lent& l = lent();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  char* p = s.data();
+  l.texts.emplace(p, std::move(s));
+  return p;
+}
+
+// Frees a text given to the host; a lent one's buffer is given back.
+void free_host_text(char* p) {
+  if (!p) return;
+  std::string text;
+  {
+    Lent& l = lent();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    auto it = l.texts.find(p);
+    if (it == l.texts.end()) {
+      std::free(p);
+      return;
+    }
+    text = std::move(it->second);
+    l.texts.erase(it);
+  }
+  lumetra::page_buffer::give_back(std::move(text));
 }
 
 void clear_error() {
@@ -53,7 +99,7 @@ lumetra::Variant from_c(const lumetra_variant& v) {
   }
 }
 
-lumetra_variant to_c(const lumetra::Variant& v) {
+lumetra_variant to_c(lumetra::Variant&& v) {
   using namespace lumetra;
   lumetra_variant out{};
   out.type = static_cast<int32_t>(v.type());
@@ -65,7 +111,7 @@ lumetra_variant to_c(const lumetra::Variant& v) {
     case VarType::Currency: out.i = v.get<Currency>().scaled; break;
     case VarType::Date: out.d = v.get<Date>().serial; break;
     case VarType::Boolean: out.i = v.get<bool>() ? 1 : 0; break;
-    case VarType::String: out.s = dup(v.str()); break;
+    case VarType::String: out.s = to_host(v.release_str()); break;
     case VarType::Decimal: out.s = dup(decimal_text(v.get<Decimal>())); break;
     case VarType::Object:
       out.o = v.obj() ? new lumetra_object{v.obj()} : nullptr;
@@ -134,20 +180,20 @@ int32_t lumetra_call(lumetra_object* obj, const char* name, lumetra_variant* arg
     std::vector<lumetra::Variant> before = in;
     lumetra::Variant r = lumetra::hosting::call(*obj->ref, name ? name : "", in);
     for (int32_t i = 0; i < nargs; ++i) {
-      if (!(in[i] == before[i])) args[i] = to_c(in[i]);
+      if (!(in[i] == before[i])) args[i] = to_c(std::move(in[i]));
     }
-    if (result) *result = to_c(r);
+    if (result) *result = to_c(std::move(r));
   });
 }
 
 void lumetra_variant_clear(lumetra_variant* v) {
   if (!v) return;
-  if (v->type == LUMETRA_STRING || v->type == LUMETRA_DECIMAL) std::free(v->s);
+  if (v->type == LUMETRA_STRING || v->type == LUMETRA_DECIMAL) free_host_text(v->s);
   if (v->type == LUMETRA_OBJECT) delete v->o;
   *v = lumetra_variant{};
 }
 
-void lumetra_free(char* text) { std::free(text); }
+void lumetra_free(char* text) { free_host_text(text); }
 
 int32_t lumetra_last_error_number(void) { return t_error_number; }
 const char* lumetra_last_error_description(void) { return t_error_description.c_str(); }
