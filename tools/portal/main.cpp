@@ -20,6 +20,7 @@
 #include "tools/portal/compression.h"
 #include "tools/portal/pages.h"
 #include "tools/portal/request.h"
+#include "tools/portal/worker_pool.h"
 
 namespace {
 
@@ -161,8 +162,9 @@ int main(int argc, char** argv) {
   // share a port already taken; SO_REUSEADDR alone refuses it.
   // A worker per open connection for a few dozen visitors' keep-alive
   // connections (the library's pool has one per core), each connection
-  // kept for many requests rather than closed after five.
-  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // kept for many requests rather than closed after five; the most recently
+  // idle worker takes the next connection, with its warm warehouse handles.
+  server.new_task_queue = [] { return new portal::WorkerPool(64); };
   server.set_keep_alive_max_count(1000);
   // TCP_NODELAY, which accepted connections inherit: a keep-alive response
   // goes out at once instead of waiting for the client's delayed
