@@ -323,12 +323,36 @@ std::string frame_search_box() {
 
 namespace {
 
+// The file of `database` in the warehouse folder ("" when it has none),
+// looked for again only when the folder's entries may have changed: its
+// stamp moved, or is too recent to tell. (A page asks for the same few
+// warehouses several times, and the look-up reads the whole folder.)
+std::string database_file(const std::string& database) {
+  static std::mutex mutex;
+  static std::map<std::string, std::pair<lumetra::FileStamp, std::string>> found;  // folder, database -> file
+  const std::string folder = lumetra::db::sqlite::warehouse_folder();
+  const std::string key = folder + "\n" + database;
+  std::optional<lumetra::FileStamp> entries = lumetra::stamp_file(folder);
+  const bool trusted = entries && lumetra::settled(*entries);
+  if (trusted) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = found.find(key);
+    if (it != found.end() && it->second.first == *entries) return it->second.second;
+  }
+  std::string file = lumetra::db::sqlite::find_database(folder, database);
+  if (trusted) {
+    std::lock_guard<std::mutex> lock(mutex);
+    found[key] = {*entries, file};
+  }
+  return file;
+}
+
 // What a warehouse's files are now: the database and its write-ahead log as
 // stat sees them; nothing when that cannot tell a change (another driver, a
 // file missing or rewritten within the clock's tick).
 std::optional<std::string> warehouse_version(const std::string& database) {
   if (lumetra::settings().get("driver") != "sqlite") return std::nullopt;
-  std::string file = lumetra::db::sqlite::find_database(lumetra::db::sqlite::warehouse_folder(), database);
+  std::string file = database_file(database);
   if (file.empty()) return std::nullopt;
   std::string version;
   for (const std::string& path : {file, file + "-wal"}) {

@@ -19,8 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/aplicacao_xml.h"
 #include "core/encoders.h"
+#include "core/module_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/files/file_stamp.h"
 #include "platform/hosting/registry.h"
 #include "platform/settings/settings.h"
 #include "platform/text/codepage.h"
@@ -346,18 +349,32 @@ std::string history_box(lumetra::Object& funcoes, const std::string& history, co
 
 // The page heading: the title of the report's screen entry when the
 // document has one. Asking through the door also points this thread's
-// screen look-ups at the site's database, as the portal's pages do.
-std::string heading(lumetra::Object& funcoes, const Report& report) {
-  try {
-    std::vector<Variant> args{Variant(true), Variant(std::string(report.screen))};
-    lumetra::ObjectRef tela = hosting::call(funcoes, "BuscaTela", args).obj();
-    if (tela && lumetra::to_bool(hosting::get_property(*tela, "Existe"))) {
-      return lumetra::to_text(hosting::get_property(*tela, "Titulo"));
+// screen look-ups at the site's database, as the portal's pages do; a thread
+// already pointed there asks again only when the warehouse (where the
+// document is stored) or the document's file has changed.
+std::string heading(lumetra::Object& funcoes, const Site& site, const std::string& database, const Report& report) {
+  auto ask = [&]() -> std::string {
+    try {
+      std::vector<Variant> args{Variant(true), Variant(std::string(report.screen))};
+      lumetra::ObjectRef tela = hosting::call(funcoes, "BuscaTela", args).obj();
+      if (tela && lumetra::to_bool(hosting::get_property(*tela, "Existe"))) {
+        return lumetra::to_text(hosting::get_property(*tela, "Titulo"));
+      }
+    } catch (const lumetra::Error&) {
+      // The catalogue's heading stands in.
     }
-  } catch (const lumetra::Error&) {
-    // The catalogue's heading stands in.
+    return report.heading;
+  };
+  const lumetra::ModuleConnection& pointed = lumetra::module_connection();
+  if (pointed.server != site.server || pointed.database != database) return ask();
+  std::optional<lumetra::FileStamp> file = lumetra::stamp_file(lumetra::aplicacao_file_path());
+  if (file && !lumetra::settled(*file)) return ask();
+  std::string key = "titulo\n" + site.server + "\n" + database + "\n" + report.screen + "\n";
+  if (file) {
+    key += std::to_string(file->device) + ":" + std::to_string(file->inode) + ":" + std::to_string(file->size) + ":" +
+           std::to_string(file->modified_ns);
   }
-  return report.heading;
+  return kept_text(key, {database}, ask);
 }
 
 // What a level lists, as its table's legend names it ("Ação: " -> "Ação");
@@ -537,7 +554,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
   try {
     funcoes = site_funcoes(site, database);
     if (!kind) {
-      body = "<h1>" + html_escape(heading(*funcoes, report)) + "</h1>\n" + filter_line(*funcoes, query, database, report, *level) +
+      body = "<h1>" + html_escape(heading(*funcoes, site, database, report)) + "</h1>\n" + filter_line(*funcoes, query, database, report, *level) +
              history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product,
                          report.history_item) +
              update_bar(*funcoes, report, visao);
