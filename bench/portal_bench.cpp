@@ -31,6 +31,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,6 +53,10 @@ struct Portal {
     std::ofstream(root + "/lumetra.conf") << "warehouse = " << root << "/warehouse\n";
     setenv("LUMETRA_CONFIG", (root + "/lumetra.conf").c_str(), 1);
     if (std::system(build.c_str()) != 0) throw std::runtime_error("warehouse/build failed");
+    // Files written within the last second cannot be told unchanged by their
+    // stamps, so until then the stand-in keeps nothing it read from them;
+    // the measures are of the warehouse a portal serves, long written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     pid = fork();
