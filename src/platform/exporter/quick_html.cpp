@@ -73,11 +73,17 @@ constexpr Element kElements[] = {
     {"img", 0, 100, true},
 };
 
-// The element called `name` (any case), or -1.
+// The element called `name` (any case), or -1. Looked up for every tag.
 int element_named(std::string_view name) {
+  char lower[8];
+  if (name.empty() || name.size() > sizeof lower) return -1;
+  for (size_t k = 0; k < name.size(); ++k) {
+    char c = name[k];
+    lower[k] = c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+  }
   for (size_t i = 0; i < std::size(kElements); ++i) {
     const char* e = kElements[i].name;
-    if (name.size() == std::strlen(e) && strncasecmp(name.data(), e, name.size()) == 0) return int(i);
+    if (e[0] == lower[0] && std::strlen(e) == name.size() && std::memcmp(e, lower, name.size()) == 0) return int(i);
   }
   return -1;
 }
