@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,40 +260,57 @@ void BM_NaturezaBareFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_NaturezaBareFetch)->Unit(benchmark::kMillisecond);
 
-// The sphere view's creditor wrapper, page 50 of the 10,000 creditors.
-void BM_CreditorWrapper(benchmark::State& state) {
+// The sphere view's creditor wrapper, page 50 of the 10,000 creditors,
+// beside Empenho's creditor list called directly with the values the wrapper
+// passes. The two differ by a few per cent, less than a shared machine's
+// load or the memory left by the long pages run before them moves either
+// alone, so each iteration runs both, in turn first, and the ratio of their
+// sums is the counter time_ratio (wrapper_ms, direct_ms their times).
+void BM_CreditorWrapperBesideDirect(benchmark::State& state) {
   warehouse();
   lumetra::ObjectRef view = lumetra::hosting::create("Lumetra.CPDespesaEsfera");
   lumetra::hosting::set_property(*view, "URLLink", lumetra::Variant(std::string("DespesaEsfera.aspx?visao=4")));
   lumetra::hosting::set_property(*view, "strData", lumetra::Variant(std::string(kViewsDatabase)));
-  for (auto _ : state) {
+  auto wrapper = [&] {
     std::vector<lumetra::Variant> args;
     for (const char* a : {"1", "0", "2012", "1", "12", "-1", "1", "-1", "N", "50", "", "-1", "0"}) {
       args.emplace_back(std::string(a));
     }
-    std::string html = lumetra::to_text(lumetra::hosting::call(*view, "MontaFornecedorUGEsfera", args));
-    if (html.find("Credor número 4950<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
-    benchmark::DoNotOptimize(html);
-  }
-}
-BENCHMARK(BM_CreditorWrapper)->Unit(benchmark::kMillisecond);
-
-// Empenho's creditor list called directly with the values the wrapper passes.
-void BM_CreditorListDirect(benchmark::State& state) {
-  warehouse();
-  for (auto _ : state) {
+    return lumetra::to_text(lumetra::hosting::call(*view, "MontaFornecedorUGEsfera", args));
+  };
+  auto direct = [] {
     lumetra::Empenho e;
     e.URLLink = "DespesaEsfera.aspx?visao=4";
     e.strData = kViewsDatabase;
     std::string note = "\"Valor em Liquidação\", \"Valor Liquidado\" ou \"Valor Pago\"";
-    std::string html = e.MontaFornecedorUG(1, 0, "Tela_DespesaEsferaCredores", "Tela_DespesaEsferaEmpenhos", "2012",
-                                           "1", "12", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "1",
-                                           "-1", "-1", "-1", "-1", "-1", "-1", "N", 50, "", "-1", note, 0);
+    return e.MontaFornecedorUG(1, 0, "Tela_DespesaEsferaCredores", "Tela_DespesaEsferaEmpenhos", "2012", "1", "12",
+                               "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "1", "-1", "-1", "-1", "-1",
+                               "-1", "-1", "N", 50, "", "-1", note, 0);
+  };
+  double wrapper_s = 0, direct_s = 0;
+  auto timed = [&](auto& page, double& total) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::string html = page();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (html.find("Credor número 4950<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
     benchmark::DoNotOptimize(html);
+  };
+  bool wrapper_first = true;
+  for (auto _ : state) {
+    if (wrapper_first) {
+      timed(wrapper, wrapper_s);
+      timed(direct, direct_s);
+    } else {
+      timed(direct, direct_s);
+      timed(wrapper, wrapper_s);
+    }
+    wrapper_first = !wrapper_first;
   }
+  state.counters["wrapper_ms"] = benchmark::Counter(wrapper_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["direct_ms"] = benchmark::Counter(direct_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["time_ratio"] = direct_s > 0 ? wrapper_s / direct_s : 0;
 }
-BENCHMARK(BM_CreditorListDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreditorWrapperBesideDirect)->Unit(benchmark::kMillisecond);
 
 std::string own_folder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 

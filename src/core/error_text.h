@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/connection.h"
 #include "platform/variant/error.h"
 
 namespace lumetra {
@@ -25,7 +26,10 @@ std::string error_text_after(std::string_view lead, const Error& e);
 Error current_error();
 
 // Runs `fn` and returns its text, or error_text(label, ...) when it raises.
+// Its reads share one span (see db::ReadSpan), also when it is called
+// without the host's dispatch.
 template <class Fn> std::string text_or_error(std::string_view label, Fn&& fn) {
+  db::ReadSpan reads;
   try {
     return fn();
   } catch (...) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/error_text.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "services/report_object.h"
 
@@ -64,8 +65,11 @@ std::string two_digits(const Variant& v);
 std::string first_characters(const std::string& s, size_t n);
 
 // Runs `fn` (the page's steps) and returns its text, or the report's error
-// text when it raises; the report's connection is closed on both exits.
+// text when it raises; the report's connection is closed on both exits. The
+// page's reads share one span (see db::ReadSpan), also when it is called
+// without the host's dispatch.
 template <class Fn> std::string trapped_page(ReportObject& report, std::string_view report_name, Fn&& fn) {
+  db::ReadSpan reads;
   std::string result;
   try {
     result = fn();

@@ -1,4 +1,5 @@
-// Picking a driver for a connection, and the per-thread statement trace.
+// Picking a driver for a connection, the per-thread statement trace and
+// the per-thread span of shared reads.
 #include "platform/db/connection.h"
 
 #include "platform/db/odbc/odbc_connection.h"
@@ -10,6 +11,7 @@ namespace lumetra::db {
 namespace {
 thread_local TraceScope* t_trace = nullptr;
 thread_local std::string t_open_failure;
+thread_local int t_read_spans = 0;
 
 // A row of a fetched result, for drivers that cannot stream.
 class RecordsetRow final : public RowView {
@@ -59,6 +61,14 @@ ConnectionRef open(const Target& target) {
 const std::string& last_open_failure() { return t_open_failure; }
 
 void clear_last_open_failure() { t_open_failure.clear(); }
+
+ReadSpan::ReadSpan() { ++t_read_spans; }
+
+ReadSpan::~ReadSpan() {
+  if (--t_read_spans == 0) sqlite::end_read_spans();
+}
+
+bool ReadSpan::active() { return t_read_spans > 0; }
 
 TraceScope::TraceScope() : outer_(t_trace) { t_trace = this; }
 

@@ -73,6 +73,26 @@ ConnectionRef open(const Target& target);
 const std::string& last_open_failure();
 void clear_last_open_failure();
 
+// While one lives on a thread, the embedded engine lets the consecutive
+// reads of each connection on that thread share one read transaction instead
+// of taking and releasing the file's lock for every statement (a page of
+// 2,000 look-ups). The reads of one span see one snapshot, as if no other
+// connection wrote while it lasted. A span never outlives the outermost
+// ReadSpan of its thread, its connection's close, or the thread's next
+// statement that is not a read (on any of its connections), so a writer waits
+// for at most one component call, and a connection of this thread never
+// waits for a lock that another of its connections holds. Spans nest; only
+// the outermost ends the reads. Other drivers ignore it.
+class ReadSpan {
+ public:
+  ReadSpan();
+  ~ReadSpan();
+  ReadSpan(const ReadSpan&) = delete;
+  ReadSpan& operator=(const ReadSpan&) = delete;
+  // Whether one lives on this thread.
+  static bool active();
+};
+
 struct TraceEntry {
   std::string database;
   std::string sql;

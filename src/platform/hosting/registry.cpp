@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/db/connection.h"
+
 namespace lumetra::hosting {
 
 namespace {
@@ -164,6 +166,9 @@ Variant call(Object& obj, std::string_view name, std::vector<Variant>& args) {
                                                class_label(obj) + "." + m.name + " (" + p.name + ")");
     }
   }
+  // One call of the host is one span of shared reads: the reads of its
+  // statements share a transaction that ends with the call.
+  db::ReadSpan reads;
   Variant result = m.invoke(obj, converted);
   for (size_t i = 0; i < args.size(); ++i) {
     if (m.params[i].by_ref) args[i] = std::move(converted[i]);

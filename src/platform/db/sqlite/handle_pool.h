@@ -109,15 +109,26 @@ class Handle {
     bool translated = false;  // text and databases made from the body
     std::string text;
     std::vector<std::string> databases;
+    uint64_t read_in = 0;  // the shared read that last read the definition (0: none)
   };
   std::unordered_map<std::string, std::vector<tsql::Statement>> batches;
   std::unordered_map<std::string, tsql::ExecCall> calls;
   std::unordered_map<std::string, Plain> plains;
   std::unordered_map<std::string, Procedure> procedures;
+  // The declared types of the columns of probes (a few columns selected over
+  // a statement's FROM clause, prepared only to learn their types: is this
+  // column a date, what does this aggregate total), by probe text; none when
+  // the probe did not prepare. They hold while the schema does: emptied with
+  // the plain statements made from them, and on the handle's own writes; a
+  // schema changed by another connection closes the handle.
+  std::unordered_map<std::string, std::optional<std::vector<std::string>>> probes;
+  // Counts the shared reads begun on the handle (see db::ReadSpan).
+  uint64_t span_serial = 0;
   // Drops the twins and what was chosen over them.
   void drop_twins() {
     twins.reset();
     plains.clear();
+    probes.clear();
   }
 
   // Checks the handle for a new use: false when a watched file changed or

@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/db/exact_number.h"
 #include "platform/db/sqlite/handle_pool.h"
@@ -71,6 +73,52 @@ bool lookup(Handle& h, const std::string& sql, Stmt& st) {
   if (sqlite3_prepare_v3(h.db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st.p, nullptr) != SQLITE_OK) return false;
   st.kept = h.keep(sql, st.p);
   return true;
+}
+
+// A statement that only reads rows: a SELECT (or WITH, VALUES) that writes
+// nothing. Transaction control, ATTACH and DETACH, PRAGMA and writes are not.
+bool plain_read(sqlite3_stmt* st) {
+  if (!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0) return false;
+  const char* p = sqlite3_sql(st);
+  if (!p) return false;
+  for (;;) {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '(') ++p;
+    if (p[0] == '-' && p[1] == '-') {
+      while (*p && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* end = std::strstr(p + 2, "*/");
+      if (!end) return false;
+      p = end + 2;
+    } else {
+      break;
+    }
+  }
+  size_t n = 0;
+  while ((p[n] >= 'A' && p[n] <= 'Z') || (p[n] >= 'a' && p[n] <= 'z')) ++n;
+  const std::string_view word(p, n);
+  return tsql::iequals(word, "SELECT") || tsql::iequals(word, "WITH") || tsql::iequals(word, "VALUES");
+}
+
+// Steps a statement without rows or values (BEGIN, COMMIT), kept by the
+// handle; false when it fails. Never raises.
+bool step_kept(Handle& h, const std::string& sql) noexcept {
+  Handle::Kept* k = h.lease(sql);
+  sqlite3_stmt* st = k ? k->stmt : nullptr;
+  if (!k) {
+    if (sqlite3_prepare_v3(h.db(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK || !st) {
+      sqlite3_finalize(st);
+      return false;
+    }
+    try {
+      k = h.keep(sql, st);
+    } catch (...) {
+      k = nullptr;
+    }
+  }
+  const bool ok = sqlite3_step(st) == SQLITE_DONE;
+  if (k) Handle::give_back(k);
+  else sqlite3_finalize(st);
+  return ok;
 }
 
 void bind(sqlite3* db, sqlite3_stmt* st, int index, const Variant& v) {
@@ -350,18 +398,28 @@ class SqliteConnection final : public Connection {
   // user then starts on a fresh one, as it always did.
   void close() noexcept override {
     if (!handle_) return;
+    end_span();
     if (!wrote_ && std::this_thread::get_id() == owner_) keep_idle(key_, std::move(handle_));
     handle_.reset();
   }
   bool is_open() const override { return handle_ != nullptr; }
   const std::string& database() const override { return database_; }
+  // Ends this connection's shared read, if one is open. Never raises.
+  void end_span() noexcept;
 
  private:
+  // Before a statement is stepped: a plain read joins this connection's
+  // shared read (opening one while a ReadSpan lives); anything else first
+  // ends the shared reads of every connection of the thread, so it runs on
+  // its own as it always did.
+  void before_step(sqlite3_stmt* st);
+  void join_span();
   RecordsetRef run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef run_exec(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr);
   std::map<size_t, std::string> aggregate_types(const tsql::Statement& s);
   bool date_column(const std::string& column, const std::string& from);
+  const std::optional<std::vector<std::string>>& probe(const std::string& sql);
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();
 
@@ -373,9 +431,56 @@ class SqliteConnection final : public Connection {
   std::thread::id owner_;
   std::set<std::string> named_;  // databases the running batch names
   bool wrote_ = false;
+  bool span_open_ = false;  // this connection's reads share an open transaction
   // While read_forward runs: where the first result's rows go.
   const std::function<void(const RowView&)>* forward_ = nullptr;
 };
+
+// The connections of this thread whose reads share an open transaction.
+thread_local std::vector<SqliteConnection*> t_spans;
+
+const std::string kBegin = "BEGIN";
+const std::string kCommit = "COMMIT";
+const std::string kRollback = "ROLLBACK";
+
+void SqliteConnection::join_span() {
+  Handle& h = *handle_;
+  const bool autocommit = sqlite3_get_autocommit(h.db()) != 0;
+  if (span_open_) {
+    if (!autocommit) return;
+    end_span();  // the engine ended it (an error that rolls back)
+  }
+  // A transaction the caller began is left alone; a connection used on
+  // another thread than its own never opens one.
+  if (!autocommit || !ReadSpan::active() || std::this_thread::get_id() != owner_) return;
+  t_spans.reserve(t_spans.size() + 1);
+  if (!step_kept(h, kBegin)) return;
+  span_open_ = true;
+  ++h.span_serial;
+  t_spans.push_back(this);
+}
+
+void SqliteConnection::end_span() noexcept {
+  if (!span_open_) return;
+  span_open_ = false;
+  std::erase(t_spans, this);
+  if (!handle_ || sqlite3_get_autocommit(db())) return;
+  // A read-only transaction commits without writing; should it fail, it is
+  // rolled back, and a handle still in a transaction is never kept.
+  if (!step_kept(*handle_, kCommit) || !sqlite3_get_autocommit(db())) step_kept(*handle_, kRollback);
+}
+
+void SqliteConnection::before_step(sqlite3_stmt* st) {
+  if (plain_read(st)) {
+    join_span();
+    return;
+  }
+  end_read_spans();
+  if (!sqlite3_stmt_readonly(st)) {
+    wrote_ = true;
+    handle_->probes.clear();
+  }
+}
 
 // A row of a statement being stepped.
 class StatementRow final : public RowView {
@@ -422,6 +527,12 @@ RecordsetRef SqliteConnection::consume(sqlite3_stmt* st, const std::map<size_t, 
 
 RecordsetRef SqliteConnection::execute(const std::string& sql, const std::vector<Variant>& params) {
   if (!handle_) throw Error(kErrDbClosed);
+  // One connection of a thread holds a shared read at a time: a lock this
+  // connection waits for can then never be kept from it by a writer that
+  // itself waits for another connection of this thread.
+  for (size_t i = t_spans.size(); i-- > 0;) {
+    if (i < t_spans.size() && t_spans[i] != this) t_spans[i]->end_span();
+  }
   TraceScope::record(database_, sql, params);
   named_.clear();
   Handle& h = *handle_;
@@ -459,7 +570,9 @@ const std::map<std::string, std::string>& SqliteConnection::twins() {
     h.twins.emplace();
     h.twins_changes = changes;
     Stmt st;
-    if (sqlite3_prepare_v2(h.db(), "SELECT tsql, sqlite FROM lumetra_statements", -1, &st.p, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(h.db(), "SELECT tsql, sqlite FROM lumetra_statements", -1, &st.p, nullptr) == SQLITE_OK &&
+        st.p) {
+      before_step(st.p);
       while (sqlite3_step(st.p) == SQLITE_ROW)
         (*h.twins)[tsql::fold_whitespace(column_text(st.p, 0))] = std::string(column_text(st.p, 1));
     }
@@ -482,6 +595,7 @@ std::string SqliteConnection::attach(const std::string& name) {
       if (named_.count(it->first)) continue;
       Stmt detach;
       prepare(h, "DETACH DATABASE " + tsql::quote_ident(it->second), detach);
+      before_step(detach.p);
       if (sqlite3_step(detach.p) != SQLITE_DONE) fail(sqlite3_errmsg(h.db()));
       h.unwatch(it->first);
       h.attached.erase(it);
@@ -492,6 +606,7 @@ std::string SqliteConnection::attach(const std::string& name) {
   Stmt st;
   prepare(h, "ATTACH DATABASE ? AS " + tsql::quote_ident(key), st);
   sqlite3_bind_text(st.p, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+  before_step(st.p);
   if (sqlite3_step(st.p) != SQLITE_DONE) fail(sqlite3_errmsg(h.db()));
   h.attached[key] = key;
   h.limit_cache(key);
@@ -502,37 +617,55 @@ std::string SqliteConnection::attach(const std::string& name) {
   return key;
 }
 
+// The declared types of the columns of a probe ("" for a column without
+// one), prepared once for the handle's schema; none when it does not prepare.
+const std::optional<std::vector<std::string>>& SqliteConnection::probe(const std::string& sql) {
+  Handle& h = *handle_;
+  if (auto it = h.probes.find(sql); it != h.probes.end()) return it->second;
+  std::optional<std::vector<std::string>> types;
+  sqlite3_stmt* st = nullptr;
+  const int rc = sqlite3_prepare_v2(db(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+  if (rc == SQLITE_OK && st) {
+    types.emplace();
+    for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+      const char* decl = sqlite3_column_decltype(st, i);
+      types->push_back(decl ? decl : "");
+    }
+  }
+  sqlite3_finalize(st);
+  // Only what the schema decides is kept: a probe that could not read the
+  // schema (locked, say) is asked again next time.
+  if (rc != SQLITE_OK && rc != SQLITE_ERROR) {
+    static const std::optional<std::vector<std::string>> none;
+    return none;
+  }
+  if (h.probes.size() >= Handle::kMadeLimit) h.probes.clear();
+  return h.probes.emplace(sql, std::move(types)).first->second;
+}
+
 // The declared types of the MIN/MAX columns of a plain statement, read from
 // a probe of those columns over the statement's FROM clause; none when the
 // probe does not prepare (the statement then fails or runs untyped).
 std::map<size_t, std::string> SqliteConnection::aggregate_types(const tsql::Statement& s) {
   std::map<size_t, std::string> out;
-  tsql::AggregateProbe probe;
-  if (!tsql::aggregate_probe(s, [this](const std::string& db) { return attach(db); }, probe)) return out;
+  tsql::AggregateProbe probe_of;
+  if (!tsql::aggregate_probe(s, [this](const std::string& db) { return attach(db); }, probe_of)) return out;
   std::string sql = "SELECT ";
-  for (size_t i = 0; i < probe.columns.size(); ++i) sql += (i ? ", " : "") + probe.columns[i].second;
-  sql += " " + probe.from;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st) {
-    for (size_t i = 0; i < probe.columns.size(); ++i) {
-      if (const char* decl = sqlite3_column_decltype(st, static_cast<int>(i))) out[probe.columns[i].first] = decl;
+  for (size_t i = 0; i < probe_of.columns.size(); ++i) sql += (i ? ", " : "") + probe_of.columns[i].second;
+  sql += " " + probe_of.from;
+  if (const auto& types = probe(sql)) {
+    for (size_t i = 0; i < probe_of.columns.size() && i < types->size(); ++i) {
+      if (!(*types)[i].empty()) out[probe_of.columns[i].first] = (*types)[i];
     }
   }
-  sqlite3_finalize(st);
   return out;
 }
 
 // Whether `column`, read over a FROM clause, is declared as a date; false
 // when the probe does not prepare (a correlated reference, say).
 bool SqliteConnection::date_column(const std::string& column, const std::string& from) {
-  const std::string sql = "SELECT " + column + " " + from;
-  sqlite3_stmt* st = nullptr;
-  bool date = false;
-  if (sqlite3_prepare_v2(db(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK && st) {
-    date = kind_of(sqlite3_column_decltype(st, 0)).kind == Kind::Date;
-  }
-  sqlite3_finalize(st);
-  return date;
+  const auto& types = probe("SELECT " + column + " " + from);
+  return types && !types->empty() && kind_of((*types)[0].c_str()).kind == Kind::Date;
 }
 
 RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
@@ -573,7 +706,7 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
   const std::map<size_t, std::string>& declared = made->second.declared;
   Stmt st;
   prepare(*handle_, text, st);
-  if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
+  before_step(st.p);
   int n = sqlite3_bind_parameter_count(st.p);
   if (static_cast<size_t>(n) != s.markers) fail("A instrução equivalente não tem os mesmos marcadores de parâmetro.");
   for (int i = 0; i < n; ++i) {
@@ -607,41 +740,48 @@ RecordsetRef SqliteConnection::run_exec(std::string_view batch, const tsql::Stat
     if (!db.empty() && !tsql::iequals(db, database_))
       fail("O banco de dados embutido executa apenas procedimentos do próprio banco: '" + shown + "'.");
   }
-  std::string params_text, body;
-  {
-    // A damaged file fails here first: its own cause is the error, never a
-    // missing procedure. A file without the table says which table it lacks.
-    const std::string missing = "Não foi possível localizar o procedimento armazenado '" + shown + "'.";
-    Stmt st;
-    if (!lookup(*handle_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", st)) {
-      if (sqlite3_errcode(db()) == SQLITE_ERROR) fail(missing + " (" + sqlite3_errmsg(db()) + ")");
-      fail(sqlite3_errmsg(db()));
-    }
-    sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(st.p);
-    if (rc == SQLITE_ROW) {
-      params_text = std::string(column_text(st.p, 0));
-      body = std::string(column_text(st.p, 1));
-    } else if (rc != SQLITE_DONE) {
-      fail(sqlite3_errmsg(db()));
-    }
-    if (body.empty()) fail(missing);
-  }
-  // The procedure is read every time (another connection may redefine it);
-  // what was made of the same definition before is used again.
+  // The procedure is read every time (another connection may redefine it),
+  // except when this shared read already read it: its snapshot cannot have
+  // changed since, and a write of this thread ends it first. What was made
+  // of the same definition before is used again.
+  join_span();
   auto known = h.procedures.find(name);
-  if (known == h.procedures.end() || known->second.params_text != params_text || known->second.body != body) {
-    Handle::Procedure made;
-    if (!tsql::parse_params(params_text, made.params, error))
-      fail("Parâmetros do procedimento '" + name + "': " + error);
-    made.params_text = std::move(params_text);
-    made.body = std::move(body);
-    if (known != h.procedures.end()) {
-      known->second = std::move(made);
-    } else {
-      if (h.procedures.size() >= Handle::kMadeLimit) h.procedures.clear();
-      known = h.procedures.emplace(name, std::move(made)).first;
+  if (!span_open_ || known == h.procedures.end() || known->second.read_in != h.span_serial) {
+    std::string params_text, body;
+    {
+      // A damaged file fails here first: its own cause is the error, never a
+      // missing procedure. A file without the table says which table it lacks.
+      const std::string missing = "Não foi possível localizar o procedimento armazenado '" + shown + "'.";
+      Stmt st;
+      if (!lookup(*handle_, "SELECT params, body FROM lumetra_procedures WHERE name = ?", st)) {
+        if (sqlite3_errcode(db()) == SQLITE_ERROR) fail(missing + " (" + sqlite3_errmsg(db()) + ")");
+        fail(sqlite3_errmsg(db()));
+      }
+      before_step(st.p);
+      sqlite3_bind_text(st.p, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      int rc = sqlite3_step(st.p);
+      if (rc == SQLITE_ROW) {
+        params_text = std::string(column_text(st.p, 0));
+        body = std::string(column_text(st.p, 1));
+      } else if (rc != SQLITE_DONE) {
+        fail(sqlite3_errmsg(db()));
+      }
+      if (body.empty()) fail(missing);
     }
+    if (known == h.procedures.end() || known->second.params_text != params_text || known->second.body != body) {
+      Handle::Procedure made;
+      if (!tsql::parse_params(params_text, made.params, error))
+        fail("Parâmetros do procedimento '" + name + "': " + error);
+      made.params_text = std::move(params_text);
+      made.body = std::move(body);
+      if (known != h.procedures.end()) {
+        known->second = std::move(made);
+      } else {
+        if (h.procedures.size() >= Handle::kMadeLimit) h.procedures.clear();
+        known = h.procedures.emplace(name, std::move(made)).first;
+      }
+    }
+    known->second.read_in = span_open_ ? h.span_serial : 0;
   }
   Handle::Procedure& procedure = known->second;
   const std::vector<tsql::ProcParam>& params = procedure.params;
@@ -712,7 +852,7 @@ RecordsetRef SqliteConnection::run_exec(std::string_view batch, const tsql::Stat
   const std::string& text = procedure.text;
   Stmt st;
   prepare(*handle_, text, st);
-  if (!sqlite3_stmt_readonly(st.p)) wrote_ = true;
+  before_step(st.p);
   int n = sqlite3_bind_parameter_count(st.p);
   for (int i = 1; i <= n; ++i) {
     const char* pname = sqlite3_bind_parameter_name(st.p, i);
@@ -727,6 +867,11 @@ RecordsetRef SqliteConnection::run_exec(std::string_view batch, const tsql::Stat
 }
 
 }  // namespace
+
+void end_read_spans() noexcept {
+  // Each ends its own and leaves the list.
+  while (!t_spans.empty()) t_spans.back()->end_span();
+}
 
 std::string warehouse_folder() {
   std::string f = settings().get("warehouse");
@@ -756,6 +901,9 @@ std::string find_database(const std::string& folder, const std::string& name) {
 }
 
 ConnectionRef open(const Target& target) {
+  // Opening reads the file (a kept handle's checks, a new one's schema): no
+  // other connection of this thread holds a shared read meanwhile.
+  end_read_spans();
   std::string folder = warehouse_folder();
   std::string key = folder + '\n' + target.database;
   std::unique_ptr<Handle> handle = take_idle(key);

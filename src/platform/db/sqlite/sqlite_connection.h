@@ -26,6 +26,15 @@
 // columns take the type of their values. Bound values: Currency and Decimal
 // as numbers, Date as ISO text, Boolean as 1/0.
 //
+// Each statement reads in a transaction of its own, except while a
+// db::ReadSpan lives on the thread: then the plain reads (SELECT) of one
+// connection share one read transaction, begun by the first of them and
+// ended by the span's end, the connection's close, the open of another
+// connection on the thread, a statement of another connection of the thread,
+// or any statement that is not a plain read (a write, transaction control,
+// ATTACH); so the file is locked once for a page of look-ups rather than for
+// each. Within one shared read a procedure's stored definition is read once.
+//
 // Engine errors become Error kErrDbCommand with the engine's message.
 #pragma once
 
@@ -38,6 +47,10 @@ namespace lumetra::db::sqlite {
 // Opens database `target.database` of the warehouse folder. Raises Error
 // kErrDbGeneric when there is no such database or it cannot be opened.
 ConnectionRef open(const Target& target);
+
+// Ends the shared reads of this thread's connections (see db::ReadSpan).
+// Never raises.
+void end_read_spans() noexcept;
 
 // The warehouse folder of the settings.
 std::string warehouse_folder();
