@@ -111,6 +111,39 @@ std::string without_marker(std::string_view attributes) {
   return out;
 }
 
+// Whether `s` reads the same after script and attribute escaping (a colour
+// such as "#F5F5F5"): letters, digits and "#" only.
+bool plain_word(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#')) return false;
+  }
+  return true;
+}
+
+// A row's link as a script string in the link. Rows of one table link to
+// one base and keys and differ in the values after the last "&", so the
+// escaped text before that "&" is kept on the thread and reused while the
+// next link starts the same. An "&" escapes by what follows it up to the
+// next character that is no letter or digit, so the text before an "&"
+// escapes alike whatever comes after that "&".
+void append_link_target(std::string& to, std::string_view link) {
+  thread_local std::string head;     // the link up to and including its last "&"
+  thread_local std::string escaped;  // the text before that "&", escaped
+  const size_t last = link.rfind('&');
+  if (last == std::string_view::npos || last < 16) {
+    append_js_string_in_link(to, link);
+    return;
+  }
+  const std::string_view start = link.substr(0, last + 1);
+  if (start != head) {
+    head.assign(start);
+    escaped.clear();
+    append_js_string_in_link(escaped, link.substr(0, last));
+  }
+  to += escaped;
+  append_js_string_in_link(to, link.substr(last));
+}
+
 // Digits of `s`, without leading zeros.
 std::string significant_digits(std::string_view s) {
   std::string d;
@@ -221,7 +254,11 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
     out += "\" bgcolor=\""sv;
     append_html_escaped(out, LineColor);
     out += "\" Class=\"Class_Relatorio\" onmouseover=\"mudar_cor_over(this);\" onmouseout=\"mudar_cor_out(this,'"sv;
-    out += js_string_in_attr(LineColor);
+    if (plain_word(LineColor)) {
+      out += LineColor;
+    } else {
+      out += js_string_in_attr(LineColor);
+    }
     out += "');\">"sv;
 
     std::string comment_mark;
@@ -272,7 +309,7 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           link = link.substr(0, link.find(';'));
         }
         to += "montaURLDetalhamentoItem('"sv;
-        append_js_string_in_link(to, link);
+        append_link_target(to, link);
         to += "');"sv;
       }
       to += "\" title=\"Mostrar Detalhes\">"sv;

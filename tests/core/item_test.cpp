@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cabecalho.h"
+#include "core/encoders.h"
 #include "core/tabela.h"
 
 namespace lumetra {
@@ -230,6 +231,37 @@ TEST(Item, HostileValuesStayInsideTheirAttributeAndScriptString) {
   p.URL = "location.href='a.asp';\" onclick=\"alert(1)";
   std::string s = p.MontaItem("tbTabela", 1, false);
   EXPECT_NE(s.find("exibirAguarde();location.href='a.asp';&quot; onclick=&quot;alert(1)\" title="), std::string::npos);
+}
+
+// Rows one after another, as a table writes them: each link escapes as it
+// does alone, whatever the row before linked to (the escaped start of a
+// link is reused while the next one starts the same).
+TEST(Item, EachLinkEscapesAsAloneWhateverCameBefore) {
+  const char* links[] = {
+      "Despesa.aspx?visao=2&ano=2013&programa=1",
+      "Despesa.aspx?visao=2&ano=2013&programa=2",
+      "Despesa.aspx?visao=2&ano=2013&amp;x=1",        // the last "&" starts a reference
+      "Despesa.aspx?visao=2&lt;b&programa=3",         // a reference before it
+      "Despesa.aspx?visao=2&ano&programa=4",          // an "&" and a name up to the last "&"
+      "Despesa.aspx?visao=2&ano&programa=4';x<y>\\",  // hostile values after it
+      "Despesa.aspx?visao=2&ano=2013&",               // ending in it
+      "Despesa.aspx?visao=2&ano=2013",                // another start, same text before its last "&"
+      "a.asp?x=1&y=2",
+      "Despesa.aspx?visao=2&ano=2013&programa=1",
+  };
+  item refilled = row({"x"});
+  refilled.AdicionaHistorico = false;
+  refilled.Form = item::LinkForm::Plain;  // a ";" of a reference would pick the list form
+  for (const char* link : links) {
+    SCOPED_TRACE(link);
+    const std::string target = "montaURLDetalhamentoItem('" + js_string_in_link(link) + "');";
+    refilled.URL = link;
+    EXPECT_NE(refilled.MontaItem("tbTabela", 1, false).find(target), std::string::npos);
+    item fresh = row({"x"});
+    fresh.URL = link;
+    fresh.Form = item::LinkForm::Plain;
+    EXPECT_NE(fresh.MontaItem("tbTabela", 2, false).find(target), std::string::npos);
+  }
 }
 
 TEST(Item, LinkFormToldByTheCallerWins) {

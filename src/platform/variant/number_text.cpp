@@ -240,14 +240,24 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
   uint64_t q = mantissa < 0 ? 0 - static_cast<uint64_t>(mantissa) : static_cast<uint64_t>(mantissa);
   // Rounded half away from zero to `kept` decimals; zeros pad the rest.
   int kept = places < scale ? places : scale;
-  if (kept < scale) {
-    uint64_t div = kPow10[scale - kept];
-    uint64_t rest = q % div;
-    q /= div;
-    if (rest >= div / 2) ++q;
+  uint64_t whole, frac;
+  if (scale == 4 && places == 2) {
+    // Currency in cents, a report's every amount: the divisors are known
+    // here, so they cost multiplications rather than divisions.
+    const uint64_t rest = q % 100;
+    q = q / 100 + (rest >= 50);
+    whole = q / 100;
+    frac = q % 100;
+  } else {
+    if (kept < scale) {
+      uint64_t div = kPow10[scale - kept];
+      uint64_t rest = q % div;
+      q /= div;
+      if (rest >= div / 2) ++q;
+    }
+    whole = q / kPow10[kept];
+    frac = q % kPow10[kept];
   }
-  uint64_t whole = q / kPow10[kept];
-  uint64_t frac = q % kPow10[kept];
 
   // Written backwards into a buffer, then appended at once.
   char buf[48];
