@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace lumetra::db {
 namespace {
 
@@ -133,6 +135,40 @@ TEST(Recordset, LargeResultsKeepEveryCellAcrossStorageBlocks) {
     ASSERT_EQ(rs->cell(i, 1), Variant(want)) << i;
   }
   EXPECT_LT(rs->memory_bytes(), size_t{6} << 20);
+}
+
+// The blocks of a finished result are kept for the thread's next one: each
+// result reads its own values, never those of the result before it; a
+// clone keeps the rows alive wherever the original goes; and a result that
+// ends on another thread leaves its blocks to that thread.
+TEST(Recordset, BlocksOfAFinishedResultServeTheNextOne) {
+  auto build = [](int rows, const std::string& label) {
+    RecordsetBuilder b({{"n", VarType::Long}, {"t", VarType::String}});
+    for (int i = 0; i < rows; ++i) {
+      b.add_integer(i * 3 + static_cast<int>(label.size()), VarType::Long);
+      b.add_text(label + std::to_string(i));
+    }
+    return b.finish();
+  };
+  auto check = [](const RecordsetRef& rs, int rows, const std::string& label) {
+    ASSERT_EQ(rs->RecordCount(), rows);
+    for (int i = 0; i < rows; ++i) {
+      ASSERT_EQ(rs->cell(i, 0), Variant(int32_t{i * 3 + static_cast<int>(label.size())})) << label << i;
+      ASSERT_EQ(rs->cell(i, 1), Variant(label + std::to_string(i))) << label << i;
+    }
+  };
+  std::thread([&] {
+    for (auto [rows, label] : {std::pair{150000, "primeiro "}, {90000, "segundo resultado "}, {200000, "t "}}) {
+      RecordsetRef rs = build(rows, label);
+      check(rs, rows, label);
+    }
+    RecordsetRef original = build(50000, "original ");
+    std::shared_ptr<Recordset> clone = original->Clone();
+    std::thread([moved = std::move(original)]() mutable { moved.reset(); }).join();
+    RecordsetRef next = build(50000, "seguinte ");
+    check(clone, 50000, "original ");
+    check(next, 50000, "seguinte ");
+  }).join();
 }
 
 }  // namespace

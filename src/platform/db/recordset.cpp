@@ -2,12 +2,15 @@
 // buffers, both in blocks that are never moved or copied as the result grows
 // (small at first, so a one-row result stays small), so a million-row result
 // costs little more than its raw values; clones and filters share those rows
-// and keep only their own cursor and list of visible rows.
+// and keep only their own cursor and list of visible rows. The blocks of a
+// result its thread is done with are kept (within a bound) for that
+// thread's next one, so a page's fetch does not fault in fresh memory.
 #include "platform/db/recordset.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -47,21 +50,106 @@ bool iequals(std::string_view a, std::string_view b) {
 // instead of one per 4 KB.
 constexpr size_t kHugePage = size_t{2} << 20;
 
-struct FreeBlock {
-  void operator()(void* p) const { std::free(p); }
+// The blocks of the results a thread is done with, kept for its next
+// result: memory the allocator would otherwise return to the kernel (or
+// trim off its heap) and fault in afresh on the next page. Blocks are taken
+// back by their exact size, which the block series repeats. A thread keeps
+// at most kThreadBlocks bytes, and every thread together kProcessBlocks; the
+// rest is freed. The pool is made on first use and freed with its thread; a
+// block freed after that (by a thread-local object that outlives it) is
+// simply freed.
+constexpr size_t kThreadBlocks = size_t{64} << 20;
+constexpr size_t kProcessBlocks = size_t{512} << 20;
+std::atomic<size_t> g_pooled{0};
+
+class BlockPool {
+ public:
+  void* take(size_t bytes) {
+    for (size_t i = free_.size(); i-- > 0;) {
+      if (free_[i].bytes != bytes) continue;
+      void* p = free_[i].p;
+      free_[i] = free_.back();
+      free_.pop_back();
+      kept_ -= bytes;
+      g_pooled.fetch_sub(bytes, std::memory_order_relaxed);
+      return p;
+    }
+    return nullptr;
+  }
+  void give(void* p, size_t bytes) {
+    if (kept_ + bytes <= kThreadBlocks) {
+      if (g_pooled.fetch_add(bytes, std::memory_order_relaxed) + bytes <= kProcessBlocks) {
+        free_.push_back({p, bytes});
+        kept_ += bytes;
+        return;
+      }
+      g_pooled.fetch_sub(bytes, std::memory_order_relaxed);
+    }
+    std::free(p);
+  }
+  ~BlockPool() {
+    for (const Free& f : free_) std::free(f.p);
+    g_pooled.fetch_sub(kept_, std::memory_order_relaxed);
+  }
+
+ private:
+  struct Free {
+    void* p;
+    size_t bytes;
+  };
+  std::vector<Free> free_;
+  size_t kept_ = 0;
 };
 
-void* allocate_block(size_t bytes) {
-  void* p;
-  if (bytes >= kHugePage) {
-    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+// Trivially destroyed, so they stay readable while the thread's other
+// thread-local objects are destroyed.
+thread_local BlockPool* t_pool = nullptr;
+thread_local bool t_pool_gone = false;
+struct PoolOwner {
+  ~PoolOwner() {
+    delete t_pool;
+    t_pool = nullptr;
+    t_pool_gone = true;
+  }
+};
+thread_local PoolOwner t_pool_owner;
+
+BlockPool* block_pool() {
+  if (t_pool_gone) return nullptr;
+  if (!t_pool) {
+    static_cast<void>(&t_pool_owner);  // destroys the pool with the thread
+    t_pool = new BlockPool;
+  }
+  return t_pool;
+}
+
+size_t block_bytes(size_t bytes) {
+  return bytes >= kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+}
+
+struct FreeBlock {
+  size_t bytes = 0;  // as block_bytes() rounds it
+  void operator()(void* p) const {
+    if (BlockPool* pool = block_pool()) {
+      pool->give(p, bytes);
+    } else {
+      std::free(p);
+    }
+  }
+};
+
+template <class T> std::unique_ptr<T, FreeBlock> allocate_block(size_t bytes) {
+  bytes = block_bytes(bytes);
+  BlockPool* pool = block_pool();
+  void* p = pool ? pool->take(bytes) : nullptr;
+  if (!p && bytes >= kHugePage) {
     p = std::aligned_alloc(kHugePage, bytes);
     if (p) madvise(p, bytes, MADV_HUGEPAGE);
-  } else {
+  } else if (!p) {
     p = std::malloc(bytes);
   }
   if (!p) throw Error(kErrOutOfMemory);
-  return p;
+  return std::unique_ptr<T, FreeBlock>(static_cast<T*>(p), FreeBlock{bytes});
 }
 
 // Cells in blocks of 2^10, 2^11, ... 2^17 cells, then 2^17 each.
@@ -77,7 +165,7 @@ class CellStore {
     size_t k, off;
     locate(size_, k, off);
     if (k == blocks_.size())
-      blocks_.emplace_back(static_cast<Cell*>(allocate_block(capacity(k) * sizeof(Cell))));
+      blocks_.push_back(allocate_block<Cell>(capacity(k) * sizeof(Cell)));
     blocks_[k].get()[off] = c;
     ++size_;
   }
@@ -115,7 +203,7 @@ class TextStore {
     if (blocks_.empty() || used_ + n > cap_) {
       next_ = std::min<size_t>(next_ * 2, kHugePage);
       cap_ = std::max(next_, n);
-      blocks_.emplace_back(static_cast<char*>(allocate_block(cap_)));
+      blocks_.push_back(allocate_block<char>(cap_));
       total_ += cap_;
       used_ = 0;
     }
