@@ -101,8 +101,9 @@ void BM_ComponentReadHtmlOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentReadHtmlOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// libxml2's HTML parser with callbacks that do nothing: the floor under the
-// reading step.
+// libxml2's HTML parser with callbacks that do nothing: what reading the
+// report cost before the component read its own HTML with its quick reader
+// (and what it still costs for HTML the quick reader hands over).
 void BM_ParserAloneNoCallbacks(benchmark::State& state) {
   const std::string& html = report();
   for (auto _ : state) {

@@ -1,12 +1,12 @@
-// A quick reader for the report HTML this component writes itself: strict,
-// well-nested tables, cells and a few inline and block elements, a handful
-// of entities, UTF-8 text. On that HTML it gives exactly the events
-// libxml2's HTML parser gives (start tags, end tags, runs of text, element
-// and attribute names in lower case), several times faster. Anything outside
-// it (a comment, a script, a tag it does not know, a tag left open, a bare
-// "&", a byte that is not UTF-8, nesting libxml2 would repair) makes it stop
-// and say so, and the caller reads the whole text again with libxml2, so
-// odd or hostile input is read exactly as before.
+// A quick reader for the report HTML this component writes itself: the
+// table elements and a few inline and block ones, the entities it writes,
+// UTF-8 text. On that HTML it gives exactly the events libxml2's HTML parser
+// gives (start tags, end tags, runs of text, element names in lower case),
+// closing open rows, cells and inline elements where libxml2 closes them,
+// several times faster. Anything else (a comment, a script, a tag or entity
+// it does not know, text before the first tag, a byte that is not UTF-8)
+// makes it stop and say so, and the caller reads the whole text again with
+// libxml2, so odd or hostile input is read exactly as before.
 #pragma once
 
 #include <cstddef>
