@@ -22,7 +22,29 @@ struct Kept {
   ~Kept() { forget(); }
 };
 
-thread_local Kept t_kept;
+// The thread's buffer, made on first use and freed with the thread. The
+// pointer and flag are trivially destroyed, so they stay readable while the
+// thread's other thread-local objects are destroyed: a text given back after
+// the buffer went is simply freed, and take() then gives a new text.
+thread_local Kept* t_kept = nullptr;
+thread_local bool t_kept_gone = false;
+struct KeptOwner {
+  ~KeptOwner() {
+    delete t_kept;
+    t_kept = nullptr;
+    t_kept_gone = true;
+  }
+};
+thread_local KeptOwner t_kept_owner;
+
+Kept* kept() {
+  if (t_kept_gone) return nullptr;
+  if (!t_kept) {
+    static_cast<void>(&t_kept_owner);  // frees the buffer with the thread
+    t_kept = new Kept;
+  }
+  return t_kept;
+}
 
 // Counts `more` bytes instead of `less` when the bound allows it.
 bool count_instead(size_t less, size_t more) {
@@ -36,7 +58,10 @@ bool count_instead(size_t less, size_t more) {
 }  // namespace
 
 std::string take(size_t& written) {
-  Kept& k = t_kept;
+  written = 0;
+  Kept* kp = kept();
+  if (!kp) return std::string();
+  Kept& k = *kp;
   std::string out = std::move(k.text);
   k.text = std::string();
   written = k.written;
@@ -49,8 +74,10 @@ void give_back(std::string&& text) {
   std::string given = std::move(text);
   text = std::string();
   const size_t room = given.capacity();
-  Kept& k = t_kept;
-  if (room < kWorthKeeping || room <= k.counted || !count_instead(k.counted, room)) return;  // `given` is freed
+  Kept* kp = room < kWorthKeeping ? nullptr : kept();
+  if (!kp) return;  // `given` is freed
+  Kept& k = *kp;
+  if (room <= k.counted || !count_instead(k.counted, room)) return;
   k.counted = room;
   k.written = given.size();
   given.clear();
