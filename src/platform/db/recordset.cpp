@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/thread_kept.h"
 #include "platform/variant/number_text.h"
 
 namespace lumetra::db {
@@ -101,27 +102,7 @@ class BlockPool {
   size_t kept_ = 0;
 };
 
-// Trivially destroyed, so they stay readable while the thread's other
-// thread-local objects are destroyed.
-thread_local BlockPool* t_pool = nullptr;
-thread_local bool t_pool_gone = false;
-struct PoolOwner {
-  ~PoolOwner() {
-    delete t_pool;
-    t_pool = nullptr;
-    t_pool_gone = true;
-  }
-};
-thread_local PoolOwner t_pool_owner;
-
-BlockPool* block_pool() {
-  if (t_pool_gone) return nullptr;
-  if (!t_pool) {
-    static_cast<void>(&t_pool_owner);  // destroys the pool with the thread
-    t_pool = new BlockPool;
-  }
-  return t_pool;
-}
+BlockPool* block_pool() { return ThreadKept<BlockPool>::get(); }
 
 size_t block_bytes(size_t bytes) {
   return bytes >= kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;

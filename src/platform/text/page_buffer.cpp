@@ -4,6 +4,8 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/thread_kept.h"
+
 namespace lumetra::page_buffer {
 
 namespace {
@@ -22,29 +24,9 @@ struct Kept {
   ~Kept() { forget(); }
 };
 
-// The thread's buffer, made on first use and freed with the thread. The
-// pointer and flag are trivially destroyed, so they stay readable while the
-// thread's other thread-local objects are destroyed: a text given back after
-// the buffer went is simply freed, and take() then gives a new text.
-thread_local Kept* t_kept = nullptr;
-thread_local bool t_kept_gone = false;
-struct KeptOwner {
-  ~KeptOwner() {
-    delete t_kept;
-    t_kept = nullptr;
-    t_kept_gone = true;
-  }
-};
-thread_local KeptOwner t_kept_owner;
-
-Kept* kept() {
-  if (t_kept_gone) return nullptr;
-  if (!t_kept) {
-    static_cast<void>(&t_kept_owner);  // frees the buffer with the thread
-    t_kept = new Kept;
-  }
-  return t_kept;
-}
+// The thread's buffer, made on first use and freed with the thread; a text
+// given back after it went is simply freed, and take() then gives a new text.
+Kept* kept() { return ThreadKept<Kept>::get(); }
 
 // Counts `more` bytes instead of `less` when the bound allows it.
 bool count_instead(size_t less, size_t more) {
