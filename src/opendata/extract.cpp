@@ -154,14 +154,16 @@ void write_entry(const std::string& spool_path, bool indent, TempFile& entry) {
     entry.write(buf);
     buf.clear();
   };
-  // The indenter writes as it reads; when it fails half-way the spooled text
-  // goes in instead, from just after the declaration.
-  if (!indent || !xml::indent_file(spool_path, put)) {
-    if (indent) {
-      entry.rewind_to(sizeof kDeclaration - 1);
-      latin1 = Latin1Stream();
-      buf.clear();
-    }
+  // The indenter writes as it reads; when it starts again, or fails
+  // half-way and the spooled text goes in instead, the entry goes back to
+  // just after the declaration.
+  auto restart = [&] {
+    entry.rewind_to(sizeof kDeclaration - 1);
+    latin1 = Latin1Stream();
+    buf.clear();
+  };
+  if (!indent || !xml::indent_file(spool_path, put, restart)) {
+    if (indent) restart();
     FILE* in = fopen(spool_path.c_str(), "rb");
     if (!in) throw file_error(kErrPathFileAccess, "Não foi possível ler", spool_path);
     std::vector<char> chunk(1 << 16);

@@ -191,6 +191,48 @@ TEST(Extract, FragmentsThatDoNotParseGoInAsTheyCame) {
   EXPECT_EQ(f.files(), std::set<std::string>{"DocumentosExtras.zip"});
 }
 
+// A long extract whose last fragment the quick indenting pass leaves to the
+// reader, after much of the entry is written: the entry starts again after
+// the declaration and holds the reader's layout, or the spooled text when
+// the body does not parse.
+TEST(Extract, AnEntryStartedAgainHalfWayHoldsOneWholeDocument) {
+  constexpr int kRows = 4000;
+  struct Case {
+    const char* last;
+    bool parses;
+  } cases[] = {{"<E>&#233; &#20013;</E>", true}, {"<E><!-- fim --></E>", true}, {"<E>x</F>", false}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.w.exec("DW_LC131", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(kRows) +
+                             ") INSERT INTO GeraXML_Despesas_Extra_Orcamentario"
+                             " SELECT '<E><N>' || i || '</N></E>', '20130101', '1', 2013, '', '', 0 FROM n;"
+                             "INSERT INTO GeraXML_Despesas_Extra_Orcamentario VALUES ('" +
+                             std::string(c.last) + "', '20130102', '1', 2013, '', '', 0);");
+    ObjectRef o = f.acao();
+    ASSERT_EQ(call(*o, "RetornaDadosExportacaoBDDocumentosExtras",
+                   texts({"SELECIONE", "20130101", "20131231", "-1", f.folder.c_str()})),
+              "DocumentosExtras.zip")
+        << c.last;
+    std::string expected = kDecl;
+    if (c.parses) {
+      expected += "<DocumentosExtras>\n";
+      for (int i = 1; i <= kRows; ++i)
+        expected += "\t<Principal>\n\t\t<E>\n\t\t\t<N>" + std::to_string(i) + "</N>\n\t\t</E>\n\t</Principal>\n";
+      expected += std::string_view(c.last) == "<E><!-- fim --></E>"
+                      ? "\t<Principal>\n\t\t<E>\n\t\t\t<!-- fim -->\n\t\t</E>\n\t</Principal>\n"
+                      : "\t<Principal>\n\t\t<E>\xE9 &#20013;</E>\n\t</Principal>\n";
+      expected += "</DocumentosExtras>\n";
+    } else {
+      expected += "<DocumentosExtras>";
+      for (int i = 1; i <= kRows; ++i) expected += "<Principal><E><N>" + std::to_string(i) + "</N></E></Principal>";
+      expected += "<Principal>" + std::string(c.last) + "</Principal></DocumentosExtras>";
+    }
+    EXPECT_EQ(testing::zip_entry(f.folder + "/DocumentosExtras.zip", "DocumentosExtras.xml"), expected) << c.last;
+    EXPECT_EQ(f.files(), std::set<std::string>{"DocumentosExtras.zip"}) << c.last;
+  }
+}
+
 TEST(Extract, TheComponentFolderByDefaultAndTheFolderAsGiven) {
   Fixture f;
   ObjectRef o = f.acao();

@@ -1,5 +1,6 @@
 // The streaming re-indenter writes what FormataXML writes, byte for byte, and
-// refuses what FormataXML refuses.
+// refuses what FormataXML refuses; its quick pass writes what the reader
+// writes wherever it writes at all, and hands over to the reader otherwise.
 #include "platform/xml/stream_indent.h"
 
 #include <gtest/gtest.h>
@@ -7,23 +8,51 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 
 #include "core/xml_text.h"
 
 namespace lumetra {
 namespace {
 
-// Runs the streaming indenter over `text` written to a file.
-bool stream(const std::string& text, std::string& out) {
-  char path[] = "/tmp/lmt-indent-XXXXXX";
-  int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(fd);
+// A temporary file holding `text`, removed with the object.
+struct TextFile {
+  explicit TextFile(const std::string& text) {
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+  }
+  ~TextFile() { unlink(path); }
+  char path[32] = "/tmp/lmt-indent-XXXXXX";
+};
+
+// Runs the streaming indenter over `text` written to a file; `restarts`
+// counts the times it started its output again.
+bool stream(const std::string& text, std::string& out, int* restarts = nullptr) {
+  TextFile file(text);
   out.clear();
-  bool ok = xml::indent_file(path, [&](std::string_view piece) { out.append(piece); });
-  unlink(path);
-  return ok;
+  return xml::indent_file(
+      file.path, [&](std::string_view piece) { out.append(piece); },
+      [&] {
+        out.clear();
+        if (restarts) ++*restarts;
+      });
+}
+
+// The same by the reader alone.
+bool by_reader(const std::string& text, std::string& out) {
+  TextFile file(text);
+  out.clear();
+  return xml::indent_file_by_reader(file.path, [&](std::string_view piece) { out.append(piece); });
+}
+
+// Both passes agree on `text`: the same answer and, when it is yes, the same bytes.
+void expect_alike(const std::string& text) {
+  std::string quick, reader;
+  bool quick_ok = stream(text, quick), reader_ok = by_reader(text, reader);
+  EXPECT_EQ(quick_ok, reader_ok) << text;
+  if (quick_ok && reader_ok) EXPECT_EQ(quick, reader) << text;
 }
 
 TEST(StreamIndent, WritesWhatFormataXMLWrites) {
@@ -93,7 +122,113 @@ TEST(StreamIndent, RefusesWhatIsNotOneDocument) {
 }
 
 TEST(StreamIndent, AMissingFileIsRefused) {
-  EXPECT_FALSE(xml::indent_file("/nonexistent/lmt/body.xml", [](std::string_view) {}));
+  EXPECT_FALSE(xml::indent_file("/nonexistent/lmt/body.xml", [](std::string_view) {}, [] {}));
+  EXPECT_FALSE(xml::indent_file_by_reader("/nonexistent/lmt/body.xml", [](std::string_view) {}));
+}
+
+// The edges of what the quick pass takes, and what lies just beyond them:
+// either way the output is the reader's.
+TEST(StreamIndent, QuickPassWritesWhatTheReaderWrites) {
+  const char* cases[] = {
+      // Plain documents.
+      "<a/>", "<a />", "<a></a>", "<a>\n</a>", "  \n<a/>\n\t", "<a>x</a>", "<a-b.c_d9>x</a-b.c_d9>",
+      "<r><b/>texto<c/></r>", "<r>antes<b>meio</b>depois</r>", "<r><a><b><c>fundo</c></b></a><d/></r>",
+      "<Documento><Numero>1</Numero><Credor>Servi\xC3\xA7os</Credor></Documento>",
+      // Attributes: quotes, blanks about "=", ">" and the other quote inside.
+      "<r a=\"1\" b='dois'/>", "<r a = \"1\"\n\tb\r\n=\t'2' ></r>", "<r a='x\"y' b=\"x'y\" c=\"a>b\"/>",
+      "<r a=\"\"/>", "<r a=\"\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80\"/>",
+      // Text: the five entities, raw ">" and quotes, line ends.
+      "<r>x &lt; y &gt; z &quot;q&quot; &apos;a&apos; &amp;</r>", "<r>a > b ' \" c</r>", "<r>]]</r>", "<r>]>]</r>",
+      "<r>linha\r\nnova\rfim\r</r>", "<r>\r\n</r>", "<r> \t texto \n </r>", "<r>&amp;</r>", "<r>\t&lt;\t</r>",
+      "<r>\xC3\xA7\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\x7E</r>",
+      // Beyond the quick pass: the reader decides.
+      "<r>&#233;</r>", "<r>&#32;</r>", "<r>&ent;</r>", "<r>&amp</r>", "<r>&</r>", "<r>]]></r>", "<r>\x01</r>",
+      "<r>\x7F</r>", "<r>\xC2\x85</r>", "<r>\xC2\xA0</r>", "<r>\xC3</r>", "<r>\xC3\x28</r>", "<r>\xE0\x80\x80</r>",
+      "<r>\xED\xA0\x80</r>", "<r>\xEF\xBF\xBE</r>", "<r>\xF4\x90\x80\x80</r>", "<r>\xF8\x88\x80\x80\x80</r>",
+      "<r>\xC0\xAF</r>", "<r>\x80</r>", "<r a=\"&amp;\"/>", "<r a=\"\t\"/>", "<r a=\"<\"/>", "<r a=\"\xC2\x80\"/>",
+      "<r a=\"1\" a=\"2\"/>", "<r a=\"1\"b=\"2\"/>", "<r a=1/>", "<r a/>", "<r xmlns=\"u\"/>", "<p:r xmlns:p=\"u\"/>",
+      "<xml/>", "<r xmlx=\"1\"/>", "<\xC3\xA7/>", "<r\xC3\xA7/>", "<r><!-- c --></r>", "<r><![CDATA[x]]></r>",
+      "<?xml version='1.0'?><r/>", "<?p d?><r/>", "<!DOCTYPE r><r/>", "\xEF\xBB\xBF<r/>",
+      // Not one well-formed document.
+      "", "   ", "texto", "<a><b></a>", "<a></a><b></b>", "<a>", "x<a/>", "<a/>x", "<a></b>", "</a>", "<a></a >x",
+      "<a/ >", "<a", "<a b=\"1", "< a/>", "<1/>", "<a>\x00</a>", "<a b=\"1\"></a  >",
+  };
+  for (const char* c : cases) expect_alike(c);
+}
+
+// Documents pieced together at random from the kinds of text above, plain
+// ones mostly, some big enough to cross the quick pass's reads.
+TEST(StreamIndent, QuickPassAgreesWithTheReaderOnMixedDocuments) {
+  const char* names[] = {"a", "Registro", "N", "x-y", "b.c"};
+  const char* texts[] = {"texto", " ", "\n\t", "a &amp; b", "&lt;&gt;", "x > y", "Concei\xC3\xA7\xC3\xA3o",
+                         "\r\n", "]]", "&quot;", "&#65;", "\xC2\x85", "]]>", "&"};
+  const char* attributes[] = {" k=\"v\"", " k='v\"'", " k = \"a>b\"", " j=\"1\" k=\"2\"", " k=\"&amp;\"", " k=\"1\" k=\"1\""};
+  const char* extras[] = {"<!--c-->", "<?p d?>", "<![CDATA[z]]>", "</zz>", "<zz>"};
+  std::mt19937 rng(51);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int doc = 0; doc < 400; ++doc) {
+    std::string text = pick(8) == 0 ? " \n" : "";
+    std::vector<std::string> open;
+    int steps = pick(10) == 0 ? 30000 : 1 + pick(40);
+    text += "<Raiz>";
+    open.push_back("Raiz");
+    for (int i = 0; i < steps; ++i) {
+      int what = pick(100);
+      if (what < 30) {
+        std::string name = names[pick(5)];
+        text += "<" + name + (pick(4) == 0 ? attributes[pick(6)] : "");
+        if (pick(5) == 0) {
+          text += "/>";
+        } else {
+          text += ">";
+          open.push_back(name);
+        }
+      } else if (what < 55 && open.size() > 1) {
+        text += "</" + open.back() + ">";
+        open.pop_back();
+      } else if (what < 99) {
+        text += texts[pick(doc % 3 == 0 ? 14 : 9)];
+      } else {
+        text += extras[pick(5)];
+      }
+    }
+    while (!open.empty()) {
+      text += "</" + open.back() + ">";
+      open.pop_back();
+    }
+    if (pick(10) == 0) text += "\n";
+    expect_alike(text);
+  }
+}
+
+// A document whose first unusual node comes after the quick pass has
+// written a good deal: the output starts again, once, and comes out whole.
+TEST(StreamIndent, QuickPassHandsOverHalfWay) {
+  std::string text = "<Raiz>";
+  for (int i = 0; i < 20000; ++i) text += "<Registro><N>" + std::to_string(i) + "</N></Registro>";
+  for (const char* tail : {"<!-- fim --></Raiz>", "<N>&#233;</N></Raiz>", "<N>\x01</N></Raiz>", "</Raiz>"}) {
+    std::string doc = text + tail;
+    std::string expected, got;
+    bool read = by_reader(doc, expected);
+    int restarts = 0;
+    EXPECT_EQ(stream(doc, got, &restarts), read) << tail;
+    if (read) EXPECT_EQ(got, expected) << tail;
+    EXPECT_EQ(restarts, std::string_view(tail) == "</Raiz>" ? 0 : 1) << tail;
+  }
+}
+
+// Texts, values and names longer than one read of the file.
+TEST(StreamIndent, QuickPassTakesNodesLongerThanItsReads) {
+  std::string long_text(300000, 'x'), long_value(200000, 'v'), long_name(900, 'n');
+  for (size_t i = 0; i < long_text.size(); i += 1000) long_text.replace(i, 5, "&amp;");
+  std::string doc = "<r><t>" + long_text + "</t><u a=\"" + long_value + "\"/><" + long_name + ">y</" + long_name +
+                    "><" + long_name + "n/></r>";
+  std::string expected = doc, got;
+  ASSERT_TRUE(FormataXML(expected));
+  int restarts = 0;
+  EXPECT_TRUE(stream(doc, got, &restarts));
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(restarts, 0);
 }
 
 TEST(StreamIndent, LargeDocumentsComeOutInPieces) {
@@ -108,10 +243,13 @@ TEST(StreamIndent, LargeDocumentsComeOutInPieces) {
   close(fd);
   std::string got;
   int pieces = 0;
-  EXPECT_TRUE(xml::indent_file(path, [&](std::string_view p) {
-    got.append(p);
-    ++pieces;
-  }));
+  EXPECT_TRUE(xml::indent_file(
+      path,
+      [&](std::string_view p) {
+        got.append(p);
+        ++pieces;
+      },
+      [] { ADD_FAILURE() << "started again"; }));
   unlink(path);
   EXPECT_EQ(got, expected);
   EXPECT_GT(pieces, 1);

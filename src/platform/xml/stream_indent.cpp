@@ -18,7 +18,9 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -41,16 +43,20 @@ class Writer {
   void put(char c) { buf_.push_back(c); }
   void flush() {
     if (!buf_.empty()) out_(buf_);
+    flushed_ |= !buf_.empty();
     buf_.clear();
   }
+  // Whether `out` has received anything.
+  bool flushed() const { return flushed_; }
 
   // Text as pugixml escapes it: in text "&", "<", ">" and control characters
   // other than tab and line ends; in attribute values "&", "<", '"' and every
   // control character.
-  void escaped(const xmlChar* text, bool attribute) {
-    const char* s = reinterpret_cast<const char*>(text);
+  void escaped(std::string_view text, bool attribute) {
+    const char* s = text.data();
+    const char* end = s + text.size();
     const char* run = s;
-    for (; *s; ++s) {
+    for (; s < end; ++s) {
       unsigned char c = static_cast<unsigned char>(*s);
       const char* rep = nullptr;
       char ref[6];
@@ -76,6 +82,7 @@ class Writer {
   static constexpr size_t kChunk = 1 << 16;
   const std::function<void(std::string_view)>& out_;
   std::string buf_;
+  bool flushed_ = false;
 };
 
 std::string_view sv(const xmlChar* s) {
@@ -250,9 +257,332 @@ int read_input(void* context, char* buffer, int len) {
   return static_cast<int>(n);
 }
 
+
+// The quick pass. It reads documents of plain elements, attributes and text
+// and lays them out as the reader-driven pass below does, event for event,
+// without building nodes. It accepts only what libxml2 is sure to accept and
+// report the same way: ASCII names without a colon or an "xml" prefix,
+// attribute values free of references, "<", "&" and control characters,
+// text whose only references are the five predefined entities, valid UTF-8
+// without C0 or C1 controls (tab and line ends aside) or DEL, and no
+// comments, instructions, CDATA sections, declarations or DOCTYPE. On
+// anything else it answers Unsure and the reader decides; it never decides
+// that a document is not well-formed.
+enum class Quick { Done, Unsure };
+
+// Byte classes: name start, name character, and bytes that text copies as
+// they stand (printable ASCII but "&", ">" and "<"; tab; LF).
+constexpr unsigned char kNameStart = 1, kNameChar = 2, kPlainText = 4;
+
+constexpr std::array<unsigned char, 256> byte_classes() {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (alpha || c == '_') t[c] |= kNameStart | kNameChar;
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') t[c] |= kNameChar;
+    if ((c >= 0x20 && c < 0x7F && c != '&' && c != '>' && c != '<') || c == '\t' || c == '\n') t[c] |= kPlainText;
+  }
+  return t;
+}
+constexpr std::array<unsigned char, 256> kClass = byte_classes();
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The length of the UTF-8 sequence of a character XML allows at `p` (a lead
+// byte of 0x80 or above), or 0 when it is not one or is a C1 control.
+size_t utf8_length(const unsigned char* p, const unsigned char* end) {
+  auto cont = [&](size_t i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+  unsigned char c = p[0];
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) && !(c == 0xC2 && p[1] < 0xA0) ? 2 : 0;
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (!cont(1) || !cont(2)) return 0;
+    if (c == 0xE0 && p[1] < 0xA0) return 0;                             // overlong
+    if (c == 0xED && p[1] >= 0xA0) return 0;                            // surrogate
+    if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) return 0;  // U+FFFE, U+FFFF
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (!cont(1) || !cont(2) || !cont(3)) return 0;
+    if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90)) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+class QuickPass {
+ public:
+  QuickPass(FILE* file, Writer& w) : file_(file), w_(w), buf_(kRead) {}
+
+  Quick run() {
+    for (;;) {
+      if (pos_ == end_ && !more()) break;
+      if (buf_[pos_] == '<') {
+        size_t next = 0;
+        Quick q = markup(next);
+        if (q == Quick::Unsure) return q;
+        if (next == 0) {  // the markup runs past what is read
+          if (!more()) return Quick::Unsure;
+          continue;
+        }
+        pos_ = next;
+      } else {
+        const void* lt = std::memchr(buf_.data() + pos_, '<', end_ - pos_);
+        if (!lt && more()) continue;
+        size_t stop = lt ? static_cast<size_t>(static_cast<const char*>(lt) - buf_.data()) : end_;
+        if (text(std::string_view(buf_.data() + pos_, stop - pos_)) == Quick::Unsure) return Quick::Unsure;
+        pos_ = stop;
+      }
+    }
+    if (failed_read_ || elements_ != 1 || !names_.empty()) return Quick::Unsure;
+    if (flags_ & kNewline) w_.put('\n');
+    return Quick::Done;
+  }
+
+ private:
+  static constexpr size_t kRead = 1 << 16;
+  static constexpr int kMaxDepth = 200;     // well inside libxml2's limit
+  static constexpr size_t kMaxName = 1000;  // likewise
+
+  // Keeps the bytes from pos_ on and reads more after them, growing the
+  // buffer when they fill it. False at the end of the file.
+  bool more() {
+    if (eof_) return false;
+    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    if (end_ + kRead / 2 > buf_.size()) buf_.resize(buf_.size() * 2);
+    size_t n = fread(buf_.data() + end_, 1, buf_.size() - end_, file_);
+    if (n == 0) {
+      eof_ = true;
+      failed_read_ = ferror(file_) != 0;
+      return false;
+    }
+    end_ += n;
+    return true;
+  }
+
+  void line() {
+    if (flags_ & kNewline) w_.put('\n');
+    if (flags_ & kIndent)
+      for (int i = 0; i < depth_; ++i) w_.put('\t');
+  }
+  void child_follows() {
+    if (!start_open_) return;
+    w_.put('>');
+    start_open_ = false;
+    ++depth_;
+  }
+
+  // A name at `p`, its length in `n`; false when there is none we take.
+  bool name_at(size_t p, size_t& n) const {
+    if (p >= end_ || !(kClass[static_cast<unsigned char>(buf_[p])] & kNameStart)) return false;
+    size_t q = p + 1;
+    while (q < end_ && (kClass[static_cast<unsigned char>(buf_[q])] & kNameChar)) ++q;
+    n = q - p;
+    // A name cut by the end of what is read is taken again whole.
+    return n <= kMaxName && !(n >= 3 && (buf_[p] | ' ') == 'x' && (buf_[p + 1] | ' ') == 'm' &&
+                              (buf_[p + 2] | ' ') == 'l');
+  }
+
+  // One tag at pos_ ("<"). Sets `next` past it, or leaves it 0 when the tag
+  // is not all read yet.
+  Quick markup(size_t& next) {
+    size_t p = pos_ + 1, n = 0;
+    if (p >= end_) return Quick::Done;
+    if (buf_[p] == '/') return end_tag(p + 1, next);
+    if (!name_at(p, n)) return p + n >= end_ && n < kMaxName ? Quick::Done : Quick::Unsure;
+    std::string_view name(buf_.data() + p, n);
+    p += n;
+    attributes_.clear();
+    for (;;) {
+      size_t spaced = p;
+      while (p < end_ && is_space(buf_[p])) ++p;
+      if (p >= end_) return Quick::Done;
+      if (buf_[p] == '>' || buf_[p] == '/') {
+        bool empty = buf_[p] == '/';
+        if (empty && (p + 1 >= end_ || buf_[p + 1] != '>')) return p + 1 >= end_ ? Quick::Done : Quick::Unsure;
+        next = p + (empty ? 2 : 1);
+        return start_tag(name, empty);
+      }
+      if (p == spaced || attributes_.size() >= 64) return Quick::Unsure;
+      if (!name_at(p, n)) return p + n >= end_ ? Quick::Done : Quick::Unsure;
+      std::string_view attribute(buf_.data() + p, n);
+      if (p + n >= end_) return Quick::Done;
+      p += n;
+      while (p < end_ && is_space(buf_[p])) ++p;
+      if (p >= end_) return Quick::Done;
+      if (buf_[p++] != '=') return Quick::Unsure;
+      while (p < end_ && is_space(buf_[p])) ++p;
+      if (p >= end_) return Quick::Done;
+      char quote = buf_[p++];
+      if (quote != '"' && quote != '\'') return Quick::Unsure;
+      const void* close = std::memchr(buf_.data() + p, quote, end_ - p);
+      if (!close) return Quick::Done;
+      size_t stop = static_cast<size_t>(static_cast<const char*>(close) - buf_.data());
+      std::string_view value(buf_.data() + p, stop - p);
+      if (!plain_value(value)) return Quick::Unsure;
+      for (const auto& [other, v] : attributes_)
+        if (other == attribute) return Quick::Unsure;  // libxml2 refuses a repeated attribute
+      attributes_.emplace_back(attribute, value);
+      p = stop + 1;
+    }
+  }
+
+  Quick start_tag(std::string_view name, bool empty) {
+    child_follows();
+    if (depth_ == 0 && ++elements_ > 1) return Quick::Unsure;
+    if (depth_ >= kMaxDepth) return Quick::Unsure;
+    line();
+    w_.put('<');
+    w_.put(name);
+    for (const auto& [attribute, value] : attributes_) {
+      w_.put(' ');
+      w_.put(attribute);
+      w_.put("=\"");
+      w_.escaped(value, true);
+      w_.put('"');
+    }
+    if (empty) {
+      w_.put(" />");
+    } else {
+      start_open_ = true;
+      starts_.push_back(names_.size());
+      names_.append(name);
+    }
+    flags_ = kNewline | kIndent;
+    return Quick::Done;
+  }
+
+  Quick end_tag(size_t p, size_t& next) {
+    size_t n = 0;
+    if (!name_at(p, n)) return p + n >= end_ && n < kMaxName ? Quick::Done : Quick::Unsure;
+    std::string_view name(buf_.data() + p, n);
+    p += n;
+    while (p < end_ && is_space(buf_[p])) ++p;
+    if (p >= end_) return Quick::Done;
+    if (buf_[p] != '>' || starts_.empty() || std::string_view(names_).substr(starts_.back()) != name)
+      return Quick::Unsure;
+    next = p + 1;
+    names_.resize(starts_.back());
+    starts_.pop_back();
+    if (start_open_) {
+      w_.put(" />");
+      start_open_ = false;
+    } else {
+      --depth_;
+      line();
+      w_.put("</");
+      w_.put(name);
+      w_.put('>');
+    }
+    flags_ = kNewline | kIndent;
+    return Quick::Done;
+  }
+
+  // An attribute value the reader hands over as written.
+  static bool plain_value(std::string_view v) {
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* end = p + v.size();
+    while (p < end) {
+      if (*p >= 0x80) {
+        size_t n = utf8_length(p, end);
+        if (n == 0) return false;
+        p += n;
+      } else if (*p < 0x20 || *p == 0x7F || *p == '&' || *p == '<') {
+        return false;
+      } else {
+        ++p;
+      }
+    }
+    return true;
+  }
+
+  // The text between two tags (all of it: text stops only at "<").
+  Quick text(std::string_view t) {
+    size_t first = 0;
+    while (first < t.size() && is_space(t[first])) ++first;
+    if (first == t.size()) return Quick::Done;  // blank text is dropped
+    if (names_.empty()) return Quick::Unsure;   // loose text beside the root
+    // Checked whole first, so that nothing is written of a text refused.
+    bool plain = true;
+    const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+    const auto* end = b + t.size();
+    for (const auto* p = b; p < end;) {
+      unsigned char c = *p;
+      if (kClass[c] & kPlainText) {
+        ++p;
+      } else if (c >= 0x80) {
+        size_t n = utf8_length(p, end);
+        if (n == 0) return Quick::Unsure;
+        p += n;
+      } else if (c == '>') {
+        if (p - b >= 2 && p[-1] == ']' && p[-2] == ']') return Quick::Unsure;  // "]]>" outside CDATA
+        ++p;
+      } else if (c == '&') {
+        if (!entity(p, end, nullptr)) return Quick::Unsure;
+        plain = false;
+      } else if (c == '\r') {
+        plain = false;
+        ++p;
+      } else {
+        return Quick::Unsure;  // a control character
+      }
+    }
+    child_follows();
+    if (plain) {
+      w_.escaped(t, false);
+    } else {
+      // References replaced and line ends made LF, as the reader gives text.
+      decoded_.clear();
+      for (const auto* p = b; p < end;) {
+        if (*p == '&') {
+          entity(p, end, &decoded_);
+        } else if (*p == '\r') {
+          decoded_.push_back('\n');
+          p += p + 1 < end && p[1] == '\n' ? 2 : 1;
+        } else {
+          decoded_.push_back(static_cast<char>(*p++));
+        }
+      }
+      w_.escaped(decoded_, false);
+    }
+    flags_ = 0;
+    return Quick::Done;
+  }
+
+  // One of the five predefined entities at `p` ("&"): steps past it and
+  // appends its character to `out` when given; false for any other reference.
+  static bool entity(const unsigned char*& p, const unsigned char* end, std::string* out) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string_view rest(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
+    for (const auto& [ref, c] : kEntities) {
+      if (rest.substr(0, ref.size()) != ref) continue;
+      if (out) out->push_back(c);
+      p += ref.size();
+      return true;
+    }
+    return false;
+  }
+
+  FILE* file_;
+  Writer& w_;
+  std::vector<char> buf_;
+  size_t pos_ = 0, end_ = 0;
+  bool eof_ = false, failed_read_ = false;
+  unsigned flags_ = kIndent;
+  int depth_ = 0;
+  bool start_open_ = false;
+  int elements_ = 0;
+  std::string names_;           // the open elements' names, end to end
+  std::vector<size_t> starts_;  // where each begins in names_
+  std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+  std::string decoded_;
+};
+
 }  // namespace
 
-bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out) {
+bool indent_file_by_reader(const std::string& path, const std::function<void(std::string_view)>& out) {
   static std::once_flag init;
   std::call_once(init, xmlInitParser);
   Input input;
@@ -298,7 +628,7 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
           w.put(' ');
           w.put(sv(xmlTextReaderConstName(r)));
           w.put("=\"");
-          w.escaped(xmlTextReaderConstValue(r), true);
+          w.escaped(sv(xmlTextReaderConstValue(r)), true);
           w.put('"');
         }
         xmlTextReaderMoveToElement(r);
@@ -323,7 +653,7 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
       case XML_READER_TYPE_TEXT:
         if (depth == 0 && !start_open) failed = true;  // loose text beside the root
         child_follows();
-        w.escaped(xmlTextReaderConstValue(r), false);
+        w.escaped(sv(xmlTextReaderConstValue(r)), false);
         flags = 0;
         break;
       case XML_READER_TYPE_CDATA: {
@@ -395,6 +725,30 @@ bool indent_file(const std::string& path, const std::function<void(std::string_v
   if (flags & kNewline) w.put('\n');
   w.flush();
   return true;
+}
+
+}  // namespace lumetra::xml
+
+namespace lumetra::xml {
+
+bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out,
+                 const std::function<void()>& restart) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool restarted = false;
+  {
+    Writer w(out);
+    QuickPass quick(file, w);
+    if (quick.run() == Quick::Done) {
+      w.flush();
+      fclose(file);
+      return true;
+    }
+    restarted = w.flushed();
+  }
+  fclose(file);
+  if (restarted) restart();
+  return indent_file_by_reader(path, out);
 }
 
 }  // namespace lumetra::xml

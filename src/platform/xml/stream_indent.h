@@ -23,7 +23,15 @@ namespace lumetra::xml {
 // Writes the document held in file `path` (UTF-8), re-indented, through
 // `out`, in consecutive pieces. Returns False when the file cannot be read or
 // does not hold one well-formed document; `out` may then have received part
-// of the output, which the caller discards.
-bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out);
+// of the output, which the caller discards. A document of plain elements,
+// attributes and text is laid out by a quick pass of our own; where that pass
+// meets anything else it calls `restart`, after which the caller drops what
+// `out` has received and the output begins again from the reader.
+bool indent_file(const std::string& path, const std::function<void(std::string_view)>& out,
+                 const std::function<void()>& restart);
+
+// The same layout by libxml2's reader alone: what the quick pass must write
+// wherever it writes at all.
+bool indent_file_by_reader(const std::string& path, const std::function<void(std::string_view)>& out);
 
 }  // namespace lumetra::xml
