@@ -13,6 +13,11 @@
 // pugixml keeps apart. So the bytes the reader is fed also pass a small
 // scanner that keeps each instruction's raw data and each run of adjacent
 // CDATA sections, and the writer takes those.
+//
+// Most bodies hold nothing but elements, attributes and text, and for them
+// building the reader's nodes costs more than the rest of an extract. A
+// quick pass reads those bytes itself and follows the same rules; at the
+// first thing it does not take, the output starts again from the reader.
 #include "platform/xml/stream_indent.h"
 
 #include <libxml/xmlerror.h>

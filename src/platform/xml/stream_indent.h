@@ -1,6 +1,8 @@
 // A streaming re-indenter for documents too large to hold in memory (the
-// open-data extracts). It reads a file with libxml2's forward reader and
-// writes the same document laid out exactly as FormataXML lays it out:
+// open-data extracts). It reads a file with libxml2's forward reader (or,
+// for the plain documents extracts mostly are, a quick pass of its own that
+// lays them out alike at several times the speed) and writes the same
+// document laid out exactly as FormataXML lays it out:
 // one node a line, a tab per depth, LF line ends, "<a />" for an element
 // without children, an element whose only child is text on one line, mixed
 // content kept on the line it shares with its text, no declaration.
@@ -11,7 +13,7 @@
 // attributes; a DOCTYPE, an undefined entity or a character reference to a
 // control character counts as not well-formed here.
 //
-// Thread-safe: each call has its own reader.
+// Thread-safe: each call has its own reader and buffers.
 #pragma once
 
 #include <functional>
