@@ -283,6 +283,61 @@ TEST(SiteSearch, HitsOfEveryKind) {
   EXPECT_GT(nlohmann::json::parse(ResultadoPesquisa(s.f, "")).size(), 8u);
 }
 
+// Every clean-up of the search, byte for byte: line breaks of each kind in
+// each kind of value, quotes and backslashes, accents in capitals, dates with
+// and without a time, nulls, bytes that are not whole characters (a line
+// feed removed between them joins them), a lone tab.
+TEST(SiteSearch, ValuesWrittenByteForByte) {
+  Search s;
+  s.w.exec("MASTER_DW",
+           "INSERT INTO ARQUIVOS_TEMAS VALUES (20, 'Tema zeta ç', 'Desc' || char(10) || 'zeta \"q\" \\ é' || char(13) ||"
+           " 'fim', 1, 4, NULL), (21, 'tema ômega', NULL, 1, 0, 'M21');"
+           "INSERT INTO ARQUIVOS_RELATORIOS_ESPECIFICOS VALUES (3, 3, 21, 0, 'relatório zeta', 'objetivo' ||"
+           " char(13) || char(10) || 'zeta', '2000-01-01', NULL);"
+           "INSERT INTO ARQUIVOS_GERAIS VALUES"
+           " (20, 20, 4, NULL, NULL, 0, NULL, 2024, '2024-05-10 13:45:00', '2024-05-10 00:00:00',"
+           "  'zeta ' || X'E280' || char(10) || X'A8' || ' a' || char(13) || char(10) || 'b' || char(9) || '\"c\\',"
+           "  NULL, 1, 10),"
+           " (21, 21, 0, 'Curto' || char(13), 'z' || X'E280A9' || '.pdf', 0, 3, 2023, '31/12/2023', NULL, '', NULL, 1, 10);"
+           "INSERT INTO PERGUNTAS_FREQUENTES VALUES (9, 'Zeta' || char(13) || '?', 'a' || char(10) || 'b' ||"
+           " char(13) || char(10) || '\"c\" \\ ' || char(9), 'S', 1, 9);"
+           "INSERT INTO ESTRUTURA_ORGANIZACIONAL(ID_ESTRUTURA_ORGANIZACIONAL, ID_ENTIDADE_PAI, DS_ENTIDADE_NOME,"
+           " NR_ORDENACAO, DS_ENTIDADE_COMPETENCIA, DS_ENTIDADE_LOGRADOURO, DS_ENTIDADE_BAIRRO, NR_ENTIDADE_FAX,"
+           " DS_RESPONSAVEL_NOME) VALUES (7, 1, 'Zeta' || char(13) || char(10) || 'um', 3, 'a' || char(13) || char(10) ||"
+           " 'b' || char(13) || 'c' || char(10) || 'd', ' \"x\" ', 'tab' || char(9), NULL, 'Zé'),"
+           " (8, 99, 'zeta sem competência', NULL, NULL, NULL, NULL, NULL, NULL)");
+  const struct {
+    const char* text;
+    const char* json;
+  } cases[] = {
+      {"zeta",
+       R"([{"Pergunta" : "Zeta<BR>?", "Resposta": "a <br> b<BR> <br> \"c\" \\ \t"},{ "ID_AREA": "4",)"
+       R"( "CD_TEMAPADRAOMENU": "", "Nome_tema": "TEMA ZETA Ç",)"
+       R"( "Descricao_tema": "DESC ZETA \"Q\" \\ É<BR>FIM", "Nome_arquivo": "", "IMG_ARQUIVO": "",)"
+       R"( "DT_VIGENCIA_INICIO": "10/05/2024 13:45:00", "DT_VIGENCIA_FIM": "10/05/2024",)"
+       R"( "DS_DESCRICAO": "ZETA \u2028 A<BR>B\t\"C\\", "NOME_RELATORIO": "" },{ "ID_AREA": "0",)"
+       R"( "CD_TEMAPADRAOMENU": "M21", "Nome_tema": "TEMA ÔMEGA", "Descricao_tema": "",)"
+       R"( "Nome_arquivo": "Curto<BR>", "IMG_ARQUIVO": "z\u2029.pdf", "DT_VIGENCIA_INICIO": "31/12/2023",)"
+       R"( "DT_VIGENCIA_FIM": "", "DS_DESCRICAO": "OBJETIVO<BR>ZETA", "NOME_RELATORIO": "RELATÓRIO ZETA" },)"
+       R"({"idEntidade": "7","nomeEntidade": "Zeta<BR>\num","nmEntidadePrincipal": "Secretaria de Saúde",)"
+       R"("arqEstruturaOrganizacional": "","CompetenciasEntidade": "a b<BR>c\nd","Logradouro": " \"x\" ",)"
+       R"("Bairro": "tab\t","CEP": "","Complemento": "","TelefoneFixo": "","Celular": "","Fax": "",)"
+       R"("EnderecoEletronico": "","hroAtendimento": "","cntEletronicoEntidade": "","nmResponsavel": "Zé",)"
+       R"("cntEletronicoResponsavel": "","respTelefone": "","respCelular": ""},{"idEntidade": "8",)"
+       R"("nomeEntidade": "zeta sem competência","nmEntidadePrincipal": "","arqEstruturaOrganizacional": "",)"
+       R"("CompetenciasEntidade":"","Logradouro": "","Bairro": "","CEP": "","Complemento": "",)"
+       R"("TelefoneFixo": "","Celular": "","Fax": "","EnderecoEletronico": "","hroAtendimento": "",)"
+       R"("cntEletronicoEntidade": "","nmResponsavel": "","cntEletronicoResponsavel": "","respTelefone": "",)"
+       R"("respCelular": ""}])"},
+      {"saude",
+       R"([{"Pai" : "Despesas","Filho" : "Saúde Pública|Obras da saude",)"
+       R"("URL" : "/saude|https://obras.exemplo"}])"},
+      {"linha",
+       R"([{"Pergunta" : "O que é a saúde?", "Resposta": "Linha 1<BR> <br> Linha \"2\" e \\\"3\\\""}])"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResultadoPesquisa(s.f, c.text), c.json) << c.text;
+}
+
 TEST(SiteSearch, HostileTextChangesNoStatement) {
   Search s;
   ResultadoPesquisa(s.f, "x");
