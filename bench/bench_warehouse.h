@@ -224,10 +224,11 @@ void bare_fetch(benchmark::State& state, const std::string& path, const char* sq
 // the database file `path` opened read-only) in each iteration, so that a
 // change of load touches both alike; a bare pass that reads other than
 // `rows` rows is an error. Counts page_ms, bare_ms and time_ratio; returns
-// the size of the last page.
+// the size of the last page. `flags` open the file (read-only unless told).
 template <class Page, class Bare>
-size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare) {
-  Database db(path, SQLITE_OPEN_READONLY);
+size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                        int flags = SQLITE_OPEN_READONLY) {
+  Database db(path, flags);
   double page_s = 0, bare_s = 0;
   size_t bytes = 0;
   for (auto _ : state) {

@@ -2,10 +2,12 @@
 // files and 500 organisation entities (the statements with their bound
 // patterns, the JSON objects with their clean-ups) against a bare sqlite3
 // loop that steps the same statements' rows: what the search costs over the
-// reads it cannot avoid. Goal: the search within 2x the loop.
+// reads it cannot avoid. Goal: the search within 2x the loop, the two timed
+// in turn in each iteration.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 
 #include "bench_warehouse.h"
@@ -99,22 +101,27 @@ void BM_SiteSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteSearch)->Unit(benchmark::kMillisecond);
 
-// The same three statements' rows stepped, every column read.
-void BM_BareFetch(benchmark::State& state) {
-  bench::Database db(warehouse().path("MASTER_DW"));
-  sqlite3_stmt* st[3] = {};
-  const char* sql[3] = {kBareQuestions, kBareFiles, kBareEntities};
-  for (int i = 0; i < 3; ++i) {
-    if (sqlite3_prepare_v2(db, sql[i], -1, &st[i], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(db));
-      return;
+// The search's three statements on bare sqlite3, prepared once as the
+// engine keeps them, each stepped to its end with every column read.
+class BareStatements {
+ public:
+  explicit BareStatements(sqlite3* db) {
+    const char* sql[3] = {kBareQuestions, kBareFiles, kBareEntities};
+    for (int i = 0; i < 3; ++i) {
+      if (sqlite3_prepare_v2(db, sql[i], -1, &st_[i], nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
     }
   }
-  int64_t rows = 0;
-  for (auto _ : state) {
-    int64_t sum = 0;
-    rows = 0;
-    for (sqlite3_stmt* s : st) {
+  ~BareStatements() {
+    for (sqlite3_stmt* s : st_) sqlite3_finalize(s);
+  }
+  BareStatements(const BareStatements&) = delete;
+  BareStatements& operator=(const BareStatements&) = delete;
+  // Why a statement did not prepare; "" when all did.
+  const std::string& error() const { return error_; }
+  // One pass; returns the rows read.
+  int64_t read() {
+    int64_t sum = 0, rows = 0;
+    for (sqlite3_stmt* s : st_) {
       sqlite3_bind_text(s, 1, "%ARQUIVO%", -1, SQLITE_STATIC);
       while (sqlite3_step(s) == SQLITE_ROW) {
         ++rows;
@@ -123,11 +130,54 @@ void BM_BareFetch(benchmark::State& state) {
       sqlite3_reset(s);
     }
     benchmark::DoNotOptimize(sum);
+    return rows;
   }
+
+ private:
+  sqlite3_stmt* st_[3] = {};
+  std::string error_;
+};
+
+// The bare loop's handle, opened as the engine opens its own: without the
+// engine's per-call lock, which the component never takes.
+constexpr int kBareFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+
+// The same three statements' rows stepped, every column read.
+void BM_BareFetch(benchmark::State& state) {
+  bench::Database db(warehouse().path("MASTER_DW"), kBareFlags);
+  BareStatements bare(db);
+  if (!bare.error().empty()) {
+    state.SkipWithError(bare.error().c_str());
+    return;
+  }
+  int64_t rows = 0;
+  for (auto _ : state) rows = bare.read();
   state.counters["rows"] = static_cast<double>(rows);
-  for (sqlite3_stmt* s : st) sqlite3_finalize(s);
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
+
+// The search and the bare pass in turn in each iteration, so a change of
+// the machine's load falls on both alike: their time_ratio is the goal's
+// figure, steadier than two medians taken apart.
+void BM_SiteSearchBesideBareFetch(benchmark::State& state) {
+  warehouse();
+  lumetra::Funcoes f;
+  std::unique_ptr<BareStatements> bare;
+  const size_t bytes = bench::page_beside_bare(
+      state, warehouse().path("MASTER_DW"), kFiles + kEntities + 1,
+      [&] {
+        std::string json = lumetra::ResultadoPesquisa(f, "arquivo");
+        if (json.rfind("[", 0) != 0) state.SkipWithError(json.substr(0, 200).c_str());
+        return json;
+      },
+      [&](sqlite3* db) {
+        if (!bare) bare = std::make_unique<BareStatements>(db);
+        return bare->read();
+      },
+      kBareFlags);
+  state.counters["json_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SiteSearchBesideBareFetch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

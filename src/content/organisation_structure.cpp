@@ -156,13 +156,20 @@ template <class Value> void append_pairs(std::string& out, bool search, Value&& 
     out += kEntityPairs[i].key;
     out += "\": \"";
     std::string_view view(text);
-    if (view.find_first_of(search ? "\r" : "\r\t") == std::string_view::npos) {
+    if (search) {
+      // Written in place: the competences' CR LF pairs as spaces between
+      // the pieces, each piece as the search writes its values.
+      for (size_t at; i == 4 && (at = view.find("\r\n")) != std::string_view::npos; view.remove_prefix(at + 2)) {
+        append_search_value(out, view.substr(0, at));
+        out += ' ';
+      }
+      append_search_value(out, view);
+    } else if (view.find_first_of("\r\t") == std::string_view::npos) {
       append_json_string(out, view);
     } else {
       std::string v(view);
       if (i == 4) v = replace_all(std::move(v), "\r\n", " ");
-      if (search) append_json_string(out, replace_all(std::move(v), "\r", "<BR>"));
-      else out += structure_value(std::move(v));
+      out += structure_value(std::move(v));
     }
     out += search && i + 1 == n ? "\"" : "\",";
   }

@@ -1,6 +1,7 @@
 // The site search and the favourites.
 #include "content/site_search.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,28 +39,41 @@ bool contains_ignoring_case(const std::string& s, const std::string& part) {
 
 // A stored date's text ("YYYY-MM-DD[ HH:MM:SS[.fff]]", as the drivers give
 // it) as DD/MM/YYYY, with the time when it is not midnight; another text as
-// it is.
-std::string date_text_of(std::string_view iso) {
+// it is. Written over `out`.
+void date_text_of(std::string_view iso, std::string& out) {
   auto digits = [&](size_t from, size_t n) {
     if (iso.size() < from + n) return false;
     for (size_t i = from; i < from + n; ++i)
       if (iso[i] < '0' || iso[i] > '9') return false;
     return true;
   };
-  if (!digits(0, 4) || iso.size() < 10 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' || !digits(8, 2))
-    return std::string(iso);
-  std::string out;
-  out.reserve(19);
+  if (!digits(0, 4) || iso.size() < 10 || iso[4] != '-' || !digits(5, 2) || iso[7] != '-' || !digits(8, 2)) {
+    out.assign(iso);
+    return;
+  }
+  out.clear();
   out.append(iso.substr(8, 2)).append("/").append(iso.substr(5, 2)).append("/").append(iso.substr(0, 4));
   if (iso.size() >= 19 && (iso[10] == ' ' || iso[10] == 'T') && digits(11, 2) && digits(14, 2) && digits(17, 2)) {
     std::string_view time = iso.substr(11, 8);
     if (time != "00:00:00") out.append(" ").append(time);
   }
-  return out;
 }
 
 // A value of the search's JSON: each carriage return as "<BR>", then JSON.
-std::string value(std::string s) { return json_string(replace_all(std::move(s), "\r", "<BR>")); }
+std::string value(std::string_view s) {
+  std::string out;
+  append_search_value(out, s);
+  return out;
+}
+
+// Before a hit: a comma unless it is the first (the text opens with "[").
+void comma(std::string& out) {
+  if (out.size() > 1) out += ",";
+}
+
+// The size of the last result on this thread: the next search reserves as
+// much again, so a result of thousands of files is not copied as it grows.
+thread_local size_t t_last_result = 0;
 
 // The menu document: the catalogue's stored text when it is not blank, else
 // the file aplicacao.xml in the module application path. False when nothing
@@ -144,7 +158,7 @@ void menu_hits(LookupSession& s, const xml::Document& doc, const std::string& se
           for (size_t i = 0; i < v.size(); ++i) j += (i ? "|" : "") + value(v[i]);
           return j;
         };
-        if (!out.empty()) out += ",";
+        comma(out);
         out += "{\"Pai\" : \"" + value(pai) + "\",\"Filho\" : \"" + joined(children) + "\",\"URL\" : \"" +
                joined(links) + "\"}";
       }
@@ -160,19 +174,18 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
     LookupSession s(f);
     s.open(kCatalogue);
     std::string out;
+    out.reserve(std::max<size_t>(64 * 1024, t_last_result + t_last_result / 8));
+    out += "[";
     xml::Document doc;
     if (load_menu_document(s, doc)) menu_hits(s, doc, txtPesquisa, out);
     const Variant pattern("%" + ucase(txtPesquisa) + "%");
-    auto comma = [&] {
-      if (!out.empty()) out += ",";
-    };
 
     db::RecordsetRef q = s.run(
         "SELECT DS_PERGUNTA, DS_RESPOSTA FROM PERGUNTAS_FREQUENTES WHERE IN_VISIVEL_PORTAL = 1 AND "
         "(UPPER(DS_PERGUNTA) LIKE ? OR UPPER(DS_RESPOSTA) LIKE ?)",
         {pattern, pattern});
     for (; !q->eof(); q->MoveNext()) {
-      comma();
+      comma(out);
       out += "{\"Pergunta\" : \"" + value(text_of(q->field(size_t{0}))) + "\", \"Resposta\": \"" +
              value(replace_all(text_of(q->field(size_t{1})), "\n", " <br> ")) + "\"}";
     }
@@ -185,15 +198,23 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
               ") COLLATE SQL_Latin1_General_CP1251_CI_AS LIKE ?";
       file_values.push_back(pattern);
     }
-    // The files are read forward and written as they come: thousands of rows.
-    out.reserve(out.size() + 64 * 1024);
-    auto put = [&](const char* key, std::string_view v, bool last = false) {
+    // The files are read forward and written as they come: thousands of
+    // rows, each value cleaned up in `v` (its room kept from row to row).
+    std::string v;
+    auto put = [&](std::string_view key, std::string_view text, bool last = false) {
       out += '"';
       out += key;
       out += "\": \"";
-      if (v.find('\r') != std::string_view::npos) append_json_string(out, replace_all(std::string(v), "\r", "<BR>"));
-      else append_json_string(out, v);
+      append_search_value(out, text);
       out += last ? "\" }" : "\", ";
+    };
+    // In capitals; `lf` ' ' writes each line feed as a space, '\0' drops it.
+    auto put_upper = [&](std::string_view key, std::string_view text, char lf = '\n', bool last = false) {
+      v.assign(text);
+      ucase_in_place(v);
+      if (lf == ' ') std::replace(v.begin(), v.end(), '\n', ' ');
+      else if (lf == '\0') std::erase(v, '\n');
+      put(key, v, last);
     };
     read_forward_snapshot(
         "SELECT g.ID_AREA, t.DS_NOME_TEMA, CD_TEMA_PADRAO_MENU, t.DS_DESCRICAO_TEMA, g.DS_NOME_REDUZIDO, g.IMG_ARQUIVO,"
@@ -201,18 +222,20 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
         " g.DS_DESCRICAO END AS DS_DESCRICAO, r.DS_RELATORIO" + std::string(kPublishedFileJoin) + " WHERE " + like +
             " ORDER BY t.DS_NOME_TEMA, g.DT_VIGENCIA DESC, g.DS_DESCRICAO DESC, g.IMG_ARQUIVO",
         f.conexao(), file_values, [&](const db::RowView& row) {
-          comma();
+          comma(out);
           out += "{ ";
           put("ID_AREA", row.text(0));
           put("CD_TEMAPADRAOMENU", row.text(2));
-          put("Nome_tema", ucase(row.text(1)));
-          put("Descricao_tema", replace_all(ucase(row.text(3)), "\n", " "));
+          put_upper("Nome_tema", row.text(1));
+          put_upper("Descricao_tema", row.text(3), ' ');
           put("Nome_arquivo", row.text(4));
           put("IMG_ARQUIVO", row.text(5));
-          put("DT_VIGENCIA_INICIO", date_text_of(row.text(6)));
-          put("DT_VIGENCIA_FIM", date_text_of(row.text(7)));
-          put("DS_DESCRICAO", replace_all(ucase(row.text(8)), "\n", ""));
-          put("NOME_RELATORIO", ucase(row.text(9)), true);
+          date_text_of(row.text(6), v);
+          put("DT_VIGENCIA_INICIO", v);
+          date_text_of(row.text(7), v);
+          put("DT_VIGENCIA_FIM", v);
+          put_upper("DS_DESCRICAO", row.text(8), '\0');
+          put_upper("NOME_RELATORIO", row.text(9), '\n', true);
         });
 
     f.strSQL =
@@ -226,11 +249,13 @@ std::string ResultadoPesquisa(Funcoes& f, const std::string& txtPesquisa) {
         " WHERE UPPER(e.DS_ENTIDADE_NOME) LIKE ? OR UPPER(e.DS_ENTIDADE_COMPETENCIA) LIKE ?"
         " ORDER BY ISNULL(e.NR_ORDENACAO, 9999), e.ID_ESTRUTURA_ORGANIZACIONAL";
     read_forward_snapshot(f.strSQL, f.conexao(), {pattern, pattern}, [&](const db::RowView& row) {
-      comma();
+      comma(out);
       out += "{";
       append_search_entity(out, row);
     });
-    return "[" + out + "]";
+    out += "]";
+    t_last_result = out.size();
+    return out;
   } catch (...) {
     Error e = current_error();
     if (e.number() == kErrFileNotFound || e.number() == kErrPermissionDenied || e.number() == kErrPathFileAccess)

@@ -7,6 +7,11 @@ namespace lumetra {
 
 std::string ucase(std::string_view s) {
   std::string out(s);
+  ucase_in_place(out);
+  return out;
+}
+
+void ucase_in_place(std::string& out) {
   for (size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
     if (c >= 'a' && c <= 'z') {
@@ -19,7 +24,6 @@ std::string ucase(std::string_view s) {
       ++i;
     }
   }
-  return out;
 }
 
 std::string trim(std::string_view s) {

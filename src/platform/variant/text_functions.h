@@ -12,6 +12,9 @@ namespace lumetra {
 // `s` in capitals: ASCII letters and the accented letters of Latin-1
 // ("ç" to "Ç", "ã" to "Ã"); everything else unchanged.
 std::string ucase(std::string_view s);
+// The same, written over `s` itself (no new text: for values read by the
+// thousand).
+void ucase_in_place(std::string& s);
 
 // `s` without the blanks (spaces, not tabs or line breaks) around it.
 std::string trim(std::string_view s);
