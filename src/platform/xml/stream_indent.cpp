@@ -37,6 +37,16 @@ namespace {
 constexpr unsigned kNewline = 1;
 constexpr unsigned kIndent = 2;
 
+// The bytes that escaping may replace: in text and in attribute values.
+constexpr std::array<bool, 256> special_bytes(bool attribute) {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 32; ++c) t[c] = true;
+  t['&'] = t['<'] = true;
+  t[attribute ? '"' : '>'] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kTextSpecial = special_bytes(false), kAttributeSpecial = special_bytes(true);
+
 class Writer {
  public:
   explicit Writer(const std::function<void(std::string_view)>& out) : out_(out) { buf_.reserve(kChunk + 4096); }
@@ -46,6 +56,7 @@ class Writer {
     if (buf_.size() >= kChunk) flush();
   }
   void put(char c) { buf_.push_back(c); }
+  void put(size_t n, char c) { buf_.append(n, c); }
   void flush() {
     if (!buf_.empty()) out_(buf_);
     flushed_ |= !buf_.empty();
@@ -61,8 +72,10 @@ class Writer {
     const char* s = text.data();
     const char* end = s + text.size();
     const char* run = s;
+    const auto& special = attribute ? kAttributeSpecial : kTextSpecial;
     for (; s < end; ++s) {
       unsigned char c = static_cast<unsigned char>(*s);
+      if (!special[c]) continue;
       const char* rep = nullptr;
       char ref[6];
       if (c == '&') rep = "&amp;";
@@ -368,8 +381,7 @@ class QuickPass {
 
   void line() {
     if (flags_ & kNewline) w_.put('\n');
-    if (flags_ & kIndent)
-      for (int i = 0; i < depth_; ++i) w_.put('\t');
+    if ((flags_ & kIndent) && depth_ > 0) w_.put(static_cast<size_t>(depth_), '\t');
   }
   void child_follows() {
     if (!start_open_) return;
@@ -609,8 +621,7 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
   int elements = 0;         // top-level elements seen
   auto line = [&] {
     if (flags & kNewline) w.put('\n');
-    if (flags & kIndent)
-      for (int i = 0; i < depth; ++i) w.put('\t');
+    if ((flags & kIndent) && depth > 0) w.put(static_cast<size_t>(depth), '\t');
   };
   auto child_follows = [&] {
     if (!start_open) return;
