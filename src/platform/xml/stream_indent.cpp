@@ -392,6 +392,7 @@ class QuickPass {
 
   // A name at `p`, its length in `n`; false when there is none we take.
   bool name_at(size_t p, size_t& n) const {
+    n = 0;
     if (p >= end_ || !(kClass[static_cast<unsigned char>(buf_[p])] & kNameStart)) return false;
     size_t q = p + 1;
     while (q < end_ && (kClass[static_cast<unsigned char>(buf_[q])] & kNameChar)) ++q;
