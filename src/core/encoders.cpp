@@ -3,12 +3,28 @@
 
 namespace lumetra {
 
+namespace {
+
+// The bytes a writer escapes, looked up by value: the writers below scan
+// every text of every row for them.
+struct ByteSet {
+  bool has[256] = {};
+  constexpr explicit ByteSet(std::string_view bytes) {
+    for (char c : bytes) has[static_cast<unsigned char>(c)] = true;
+  }
+  bool operator()(char c) const { return has[static_cast<unsigned char>(c)]; }
+};
+
+constexpr ByteSet kHtmlSpecial("&<>\"'");
+
+}  // namespace
+
 void append_html_escaped(std::string& out, std::string_view s) {
   // Runs of plain characters are appended whole.
   size_t i = 0;
   while (i < s.size()) {
     size_t j = i;
-    while (j < s.size() && s[j] != '&' && s[j] != '<' && s[j] != '>' && s[j] != '"' && s[j] != '\'') ++j;
+    while (j < s.size() && !kHtmlSpecial(s[j])) ++j;
     out.append(s.data() + i, j - i);
     if (j == s.size()) break;
     switch (s[j]) {
@@ -155,9 +171,9 @@ bool starts_reference(std::string_view s, size_t i) {
   return j > i + 1 && j < s.size() && s[j] == ';';
 }
 
-bool plain_in_link(char c) {
-  return c != '\\' && c != '\'' && c != '"' && c != '<' && c != '\n' && c != '\r' && c != '%' && c != '&';
-}
+constexpr ByteSet kLinkSpecial("\\'\"<\n\r%&");
+
+bool plain_in_link(char c) { return !kLinkSpecial(c); }
 
 }  // namespace
 

@@ -340,9 +340,14 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           out += " style=\"white-space: nowrap;\" "sv;
         }
         out += " align=\"center\">"sv;
-      } else {
-        // The start tag's length is known: it is written in one piece.
-        PieceWriter w(out, 4 + attributes.size() + kNoWrapStyle.size() + (aligned ? 9 + align.size() : 0) + 1);
+      }
+      // The plain start tag, the link and the rest of the cell have known
+      // lengths once the row's first link is written: each cell after it is
+      // written in one piece, its link copied from the first.
+      const size_t start = TabelaFilha ? 0 : 4 + attributes.size() + kNoWrapStyle.size() + (aligned ? 9 + align.size() : 0) + 1;
+      const size_t rest = p.text.size() + (linked ? 4 : 0) + (marked ? comment_mark.size() : 0) + 5;
+      auto put_start = [&](PieceWriter& w) {
+        if (TabelaFilha) return;
         w.put("<td "sv);
         w.put(attributes);
         w.put(kNoWrapStyle);
@@ -352,22 +357,30 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
           w.put("\""sv);
         }
         w.put(">"sv);
-      }
-      if (linked) {
-        if (link_size == 0) {
-          link_at = out.size();
-          write_link_start(out);
-          link_size = out.size() - link_at;
-        } else {
-          out.append(out, link_at, link_size);
+      };
+      auto put_rest = [&](PieceWriter& w) {
+        w.put(p.text);
+        if (linked) w.put("</a>"sv);
+        if (marked) w.put(comment_mark);
+        w.put("</td>"sv);
+      };
+      if (linked && link_size == 0) {
+        {
+          PieceWriter w(out, start);
+          put_start(w);
         }
+        link_at = out.size();
+        write_link_start(out);
+        link_size = out.size() - link_at;
+        PieceWriter w(out, rest);
+        put_rest(w);
+      } else {
+        PieceWriter w(out, start + (linked ? link_size : 0) + rest);
+        put_start(w);
+        // Behind the room just made, so the copy never overlaps it.
+        if (linked) w.put(std::string_view(out.data() + link_at, link_size));
+        put_rest(w);
       }
-      // And so is the rest of the cell.
-      PieceWriter w(out, p.text.size() + (linked ? 4 : 0) + (marked ? comment_mark.size() : 0) + 5);
-      w.put(p.text);
-      if (linked) w.put("</a>"sv);
-      if (marked) w.put(comment_mark);
-      w.put("</td>"sv);
     }
     out += "</tr>"sv;
 

@@ -119,6 +119,12 @@ std::string FormataMoeda(const Variant& valor, int16_t casas) {
   return out;
 }
 
+void append_formata_moeda(std::string& out, Currency valor, int16_t casas) {
+  const int places = places_of(casas);
+  out += "R$ "sv;
+  append_fixed(out, valor.scaled, 4, places, true, NumberStyle::brazilian());
+}
+
 void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas) {
   int places = places_of(casas);
   int64_t mantissa;

@@ -29,6 +29,7 @@ std::string ConverteDataAAAAMMDD(const std::string& data);
 std::string FormataMoeda(const Variant& valor, int16_t casas);
 // FormataMoeda appending to `out` (the report rows' cells).
 void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas);
+void append_formata_moeda(std::string& out, Currency valor, int16_t casas);
 // As FormataMoeda without "R$ "; a value that is not a number is 0.
 std::string FormataNumero(const Variant& valor, int16_t casas);
 // Two decimals, no grouping, the server locale's decimal mark; else "0,00".

@@ -196,6 +196,7 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, LevelCall
   item row;
   row.Dados.resize(1 + money.size());
   std::string code;
+  if (!keys.empty()) row.URL = base;
   for (; !rs->eof(); rs->MoveNext()) {
     code = TrataNulo(rs->field(first_key));
     std::string& text_cell = row.Dados[0];
@@ -204,8 +205,13 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, LevelCall
       append_html_escaped(text_cell, level.describe(rs->field(description[0]),
                                                     description.size() > 1 ? rs->field(description[1]) : Variant()));
     } else if (!nature) {
-      const Variant& d = rs->field(description[0]);
-      append_html_escaped(text_cell, d.is_string() ? std::string_view(d.str()) : std::string_view(TrataNulo(d)));
+      // A text is escaped where the result set keeps it, without a copy.
+      const db::FieldView d = rs->view(description[0]);
+      if (d.is_string()) {
+        append_html_escaped(text_cell, d.text());
+      } else {
+        append_html_escaped(text_cell, TrataNulo(d.value()));
+      }
     } else {
       append_html_escaped(text_cell, nature_text(*rs, description));
     }
@@ -213,12 +219,18 @@ std::string render_rows(ExpenseReport& report, const LevelPage& level, LevelCall
     for (size_t i = 0; i < money.size(); ++i) {
       std::string& cell = row.Dados[i + 1];
       cell.clear();
-      append_formata_moeda(cell, rs->field(money[i]), 2);
+      const db::FieldView amount = rs->view(money[i]);
+      if (amount.type() == VarType::Currency) {
+        append_formata_moeda(cell, amount.currency(), 2);
+      } else {
+        append_formata_moeda(cell, amount.value(), 2);
+      }
       cell += "||right"sv;
     }
     if (!keys.empty()) {
+      // Every link starts with the base, written once before the rows.
       std::string& url = row.URL;
-      url.assign(base);
+      url.resize(base.size());
       for (size_t k = 0; k < keys.size(); ++k) {
         url += row_keys[k].key;
         if (k == 0) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cabecalho.h"
+#include "core/cell_string.h"
 #include "core/encoders.h"
 #include "core/tabela.h"
 
@@ -67,6 +68,40 @@ TEST(Cabecalho, NoRowsWithoutCollectionsAndCountLimits) {
   h.colunasNome->push_back("c");
   EXPECT_THROW(h.QuantidadeColunas(), Error);
   EXPECT_EQ(h.MontaCabecalho("tbTabela"), "Ocorreu o seguinte erro ao Montar o cabeçalho: 6 - Estouro");
+}
+
+// The cell string splits at the first "||" of each piece, in a short cell
+// or far into a long one; a single "|" is text, pieces after the third are
+// ignored.
+TEST(CellString, SplitsAtTheFirstDoubleBarWhereverItFalls) {
+  struct Case {
+    std::string cell;
+    std::string text, align, attributes;
+    int count;
+  } cases[] = {
+      {"R$ 1,00||right", "R$ 1,00", "right", "", 2},
+      {"a||left||class=\"x\"||ignored", "a", "left", "class=\"x\"", 3},
+      {"a|b||c|d", "a|b", "c|d", "", 2},
+      {"||right", "", "right", "", 2},
+      {"plain", "plain", "", "", 1},
+      {"a|||b", "a", "|b", "", 2},
+      {std::string(46, 'x') + "||r", std::string(46, 'x'), "r", "", 2},
+      {std::string(47, 'x') + "||r", std::string(47, 'x'), "r", "", 2},
+      {std::string(48, 'x') + "||r", std::string(48, 'x'), "r", "", 2},
+      {std::string(5000, 'x') + "|" + std::string(9, 'y') + "||r||s", std::string(5000, 'x') + "|" + std::string(9, 'y'),
+       "r", "s", 3},
+      {std::string(47, 'x') + "|", std::string(47, 'x') + "|", "", "", 1},
+      {std::string(3000, 'x'), std::string(3000, 'x'), "", "", 1},
+  };
+  for (const Case& k : cases) {
+    CellPieces p = split_cell(k.cell);
+    EXPECT_EQ(p.count, k.count) << k.cell.size();
+    EXPECT_EQ(p.text, k.text) << k.cell.size();
+    EXPECT_EQ(p.align, k.align) << k.cell.size();
+    EXPECT_EQ(p.attributes, k.attributes) << k.cell.size();
+    EXPECT_EQ(cell_text(k.cell), k.text) << k.cell.size();
+  }
+  EXPECT_EQ(split_cell("").count, 0);
 }
 
 TEST(Item, PlainAndLinkRows) {

@@ -97,6 +97,22 @@ TEST_P(ModBasico, FormataMoeda) {
   EXPECT_EQ(FormataMoeda(Variant("1,234.5"), 2), english_server() ? "R$ 1.234,50" : "R$ 0,00");
 }
 
+// An amount handed over as it is writes what the same amount as a Variant
+// writes, for every number of places, and rejects the same bad ones.
+TEST_P(ModBasico, FormataMoedaOfACurrencyWritesWhatItsVariantWrites) {
+  for (int64_t scaled : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{49}, int64_t{50}, int64_t{-50}, int64_t{9999950},
+                         int64_t{-9999950}, int64_t{12345678910}, INT64_MAX, INT64_MIN}) {
+    for (int16_t casas : {0, 1, 2, 4, 6, -1}) {
+      std::string direct = "x", through = "x";  // both append
+      append_formata_moeda(direct, cur(scaled).get<Currency>(), casas);
+      append_formata_moeda(through, cur(scaled), casas);
+      EXPECT_EQ(direct, through) << scaled << " " << casas;
+    }
+  }
+  std::string out;
+  EXPECT_THROW(append_formata_moeda(out, Currency::from_scaled(1), -2), Error);
+}
+
 TEST_P(ModBasico, FormataMoedaRejectsWhatHasNoAmount) {
   for (Variant v : {Variant(std::numeric_limits<double>::infinity()), Variant(std::nan(""))}) {
     try {

@@ -15,6 +15,16 @@ Recordset sample() {
                     Variant(int32_t{3}), Variant("Ana"), Variant::null()});
 }
 
+// The error number `fn` raises, or 0.
+template <class F> int number(F fn) {
+  try {
+    fn();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
 TEST(Recordset, WalksRowsAndReadsFieldsByNameAnyCaseAndByPosition) {
   Recordset rs = sample();
   EXPECT_EQ(rs.RecordCount(), 3);
@@ -43,14 +53,6 @@ TEST(Recordset, WalksRowsAndReadsFieldsByNameAnyCaseAndByPosition) {
 
 TEST(Recordset, RaisesTheDataAccessErrors) {
   Recordset rs = sample();
-  auto number = [](auto fn) {
-    try {
-      fn();
-    } catch (const Error& e) {
-      return e.number();
-    }
-    return 0;
-  };
   EXPECT_EQ(number([&] { (void)rs.field("nada"); }), kErrDbNoField);
   EXPECT_EQ(number([&] { (void)rs.field(size_t{3}); }), kErrDbNoField);
   rs.MoveLast();
@@ -111,6 +113,51 @@ TEST(Recordset, KeepsEveryValueTypeExactly) {
   for (size_t i = 0; i < cells.size(); ++i) cols.push_back({"c" + std::to_string(i), cells[i].type()});
   Recordset rs(cols, cells);
   for (size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(rs.field(i), cells[i]) << i;
+}
+
+// A view reads what field() reads, for every type; a text in place, with
+// the result set's errors.
+TEST(Recordset, ViewsReadEveryFieldAsFieldDoesWithoutCopyingTexts) {
+  Decimal dec{-123456789012345, 5};
+  std::vector<Variant> cells = {Variant(true), Variant(int16_t{-7}), Variant(int32_t{70000}), Variant(int64_t{1} << 40),
+                                Variant(2.5), Variant(Currency::from_scaled(-15)),
+                                Variant(Date::from_parts(2024, 2, 29, 13, 5, 0)), Variant(dec), Variant(""),
+                                Variant("Secretaria de Saúde e Assistência"), Variant::null(), Variant()};
+  std::vector<Column> cols;
+  for (size_t i = 0; i < cells.size(); ++i) cols.push_back({"c" + std::to_string(i), cells[i].type()});
+  Recordset rs(cols, cells);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    FieldView v = rs.view(i);
+    EXPECT_EQ(v.type(), cells[i].type()) << i;
+    EXPECT_EQ(v.value(), cells[i]) << i;
+    EXPECT_EQ(v.is_null(), cells[i].is_null()) << i;
+    EXPECT_EQ(v.is_string(), cells[i].is_string()) << i;
+    EXPECT_EQ(v.text(), cells[i].is_string() ? cells[i].str() : std::string()) << i;
+    EXPECT_EQ(v.currency(), cells[i].type() == VarType::Currency ? cells[i].get<Currency>() : Currency{}) << i;
+  }
+  // The bytes are the rows' own: the same place on every read.
+  EXPECT_EQ(rs.view(9).text().data(), rs.view(9).text().data());
+
+  Recordset walked = sample();
+  EXPECT_EQ(number([&] { (void)walked.view(3); }), kErrDbNoField);
+  walked.MoveNext();
+  EXPECT_TRUE(walked.view(1).is_null());
+  walked.MoveNext();
+  EXPECT_EQ(walked.view(1).text(), "Ana");
+  walked.MoveNext();
+  EXPECT_EQ(number([&] { (void)walked.view(0); }), kErrDbEofBof);
+  walked.MoveFirst();
+  walked.MovePrevious();
+  EXPECT_EQ(number([&] { (void)walked.view(0); }), kErrDbEofBof);
+  // A filtered cursor reads its own rows; a clone keeps them after the
+  // original is closed.
+  walked.Filter("id = 3");
+  auto clone = walked.Clone();
+  walked.Close();
+  EXPECT_EQ(number([&] { (void)walked.view(0); }), kErrDbClosed);
+  clone->Filter("id = 3");
+  EXPECT_EQ(clone->view(0).value(), Variant(int32_t{3}));
+  EXPECT_EQ(clone->view(1).text(), "Ana");
 }
 
 }  // namespace

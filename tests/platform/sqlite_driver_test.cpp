@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+
 #include "platform/db/sqlite/tsql.h"
 #include "support/test_warehouse.h"
 
@@ -98,6 +101,28 @@ TEST_F(SqliteDriver, DeclaredTypesGiveFieldTypes) {
   EXPECT_EQ(rs->field("vl"), Variant(Currency::from_scaled(-100)));
   EXPECT_TRUE(rs->field("pct").is_null());
   EXPECT_TRUE(rs->field("dt").is_null());
+}
+
+// A money value stored as a floating-point number is rounded to the
+// nearest ten-thousandth, halves away from zero, exactly where the product
+// lands: just below a half stays down, a half goes away from zero.
+TEST_F(SqliteDriver, FloatingMoneyRoundsHalfAwayFromZeroAtTheFourthDecimal) {
+  struct Case {
+    double stored;
+    int64_t scaled;
+  } cases[] = {
+      {0.00005, 1},          {-0.00005, -1},       {0.00025, 3},
+      {0.00015, 1},          {4.9999999999999996e-05, 0},  // 0.49999999999999994 ten-thousandths
+      {-7.00025, -70003},    {12345.67895, 123456790},     {123456789012.34566, 1234567890123457},
+      {1234.56, 12345600},   {-0.01, -100},        {0.0, 0},
+  };
+  for (const Case& k : cases) {
+    RecordsetRef rs = c->execute("SELECT ? AS \"v::money\"", {Variant(k.stored)});
+    ASSERT_EQ(rs->field(size_t{0}).type(), VarType::Currency) << k.stored;
+    EXPECT_EQ(rs->field(size_t{0}).get<Currency>().scaled, k.scaled) << std::setprecision(17) << k.stored;
+    EXPECT_EQ(k.scaled, std::llround(k.stored * Currency::kScale)) << "the case itself, " << k.stored;
+  }
+  EXPECT_EQ(error_of([&] { c->execute("SELECT ? AS \"v::money\"", {Variant(1e15)}); }).substr(0, 2), "6 ");
 }
 
 TEST_F(SqliteDriver, ExecResolvesPositionalNamedLiteralAndDefaultArguments) {

@@ -143,11 +143,14 @@ class CellStore {
     return blocks_[k].get()[off];
   }
   void push_back(const Cell& c) {
-    size_t k, off;
-    locate(size_, k, off);
-    if (k == blocks_.size())
+    // The room left in the last block is kept, so most values are a store.
+    if (next_ == end_) {
+      const size_t k = blocks_.size();
       blocks_.push_back(allocate_block<Cell>(capacity(k) * sizeof(Cell)));
-    blocks_[k].get()[off] = c;
+      next_ = blocks_.back().get();
+      end_ = next_ + capacity(k);
+    }
+    *next_++ = c;
     ++size_;
   }
   size_t bytes() const {
@@ -173,6 +176,8 @@ class CellStore {
   }
   std::vector<std::unique_ptr<Cell, FreeBlock>> blocks_;
   size_t size_ = 0;
+  Cell* next_ = nullptr;  // the last block's free room
+  Cell* end_ = nullptr;
 };
 
 // Bytes of texts in blocks from 4 KB doubling to 2 MB; a long text has its
@@ -415,12 +420,34 @@ Variant Recordset::field(std::string_view name) const {
   return field(i);
 }
 
+size_t Recordset::current_row(const Data& d, size_t index) const {
+  if (index >= d.columns.size()) throw Error(kErrDbNoField);
+  // eof() or bof(), the data looked up once.
+  const size_t n = filtered_ ? visible_.size() : d.rows;
+  if (n == 0 || pos_ >= n || before_first_) throw Error(kErrDbEofBof);
+  return row_at(pos_);
+}
+
 Variant Recordset::field(size_t index) const {
   const Data& d = data();
-  if (index >= d.columns.size()) throw Error(kErrDbNoField);
-  if (eof() || bof()) throw Error(kErrDbEofBof);
-  return d.value(row_at(pos_), index);
+  return d.value(current_row(d, index), index);
 }
+
+FieldView Recordset::view(size_t index) const {
+  const Data& d = data();
+  FieldView v;
+  v.data_ = &d;
+  v.row_ = current_row(d, index);
+  v.column_ = index;
+  const Cell& c = d.cells[v.row_ * d.columns.size() + index];
+  // A value of no compact form keeps its own type.
+  v.type_ = c.type == VarType::Object ? d.others[c.off].type() : c.type;
+  if (c.type == VarType::String && c.len) v.text_ = std::string_view(d.text.at(c.off), c.len);
+  if (c.type == VarType::Currency) v.amount_ = c.i;
+  return v;
+}
+
+Variant FieldView::value() const { return data_->value(row_, column_); }
 
 Variant Recordset::cell(size_t row, size_t column) const {
   const Data& d = data();

@@ -6,7 +6,8 @@
 //
 // Rows are kept compactly (one 16-byte cell per value, texts in one shared
 // buffer); a field read makes its Variant on demand, so fields are returned
-// by value.
+// by value. A renderer that walks many rows reads a FieldView instead: a
+// text stays where it is, so no read allocates.
 //
 // Thread safety: used on one thread; clones share rows read-only.
 #pragma once
@@ -28,6 +29,7 @@ struct Column {
 };
 
 class RecordsetBuilder;
+class FieldView;
 
 class Recordset : public Object {
  public:
@@ -57,6 +59,8 @@ class Recordset : public Object {
   Variant field(std::string_view name) const;
   Variant field(size_t index) const;
   Variant operator[](std::string_view name) const { return field(name); }
+  // field(index) without a copy of a text, with the same errors.
+  FieldView view(size_t index) const;
 
   // Keeps the rows that match `criteria` and moves to the first of them:
   // "name = value" clauses joined by AND (a value in quotes is a text, else a
@@ -92,6 +96,32 @@ class Recordset : public Object {
   size_t row_at(size_t i) const;
   size_t column_index(std::string_view name) const;  // npos when none
   const Data& data() const;
+  size_t current_row(const Data& d, size_t index) const;  // field()'s checks
+};
+
+// A field of a result set's row as it is stored: its type, a String's bytes
+// in place, and the value as field() gives it. The bytes belong to the rows,
+// which the result set (and every clone of it) keeps alive; a view must not
+// outlive them.
+class FieldView {
+ public:
+  VarType type() const { return type_; }
+  bool is_null() const { return type_ == VarType::Null; }
+  bool is_string() const { return type_ == VarType::String; }
+  // A String's bytes; empty for any other type.
+  std::string_view text() const { return text_; }
+  // A Currency's amount; zero for any other type.
+  Currency currency() const { return Currency::from_scaled(type_ == VarType::Currency ? amount_ : 0); }
+  // The value as a Variant (a String copied).
+  Variant value() const;
+
+ private:
+  friend class Recordset;
+  const Recordset::Data* data_ = nullptr;
+  size_t row_ = 0, column_ = 0;
+  VarType type_ = VarType::Empty;
+  std::string_view text_;
+  int64_t amount_ = 0;
 };
 
 using RecordsetRef = std::shared_ptr<Recordset>;

@@ -259,13 +259,24 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
     frac = q % kPow10[kept];
   }
 
-  // Written backwards into a buffer, then appended at once.
+  // Written backwards into a buffer, then appended at once; two digits at
+  // a time where they come in pairs (a page formats every amount here).
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  auto put_pair = [](char* at, unsigned v) {
+    at[0] = kPairs[2 * v];
+    at[1] = kPairs[2 * v + 1];
+  };
   char buf[48];
   char* p = buf + sizeof buf;
-  for (int i = 0; i < kept; ++i) {
-    *--p = static_cast<char>('0' + frac % 10);
-    frac /= 10;
+  int i = 0;
+  for (; i + 2 <= kept; i += 2) {
+    p -= 2;
+    put_pair(p, static_cast<unsigned>(frac % 100));
+    frac /= 100;
   }
+  if (i < kept) *--p = static_cast<char>('0' + frac % 10);
   if (places > 0) *--p = style.decimal;
   if (group) {
     // Three digits per step, a mark before each full group but the first.
@@ -275,14 +286,20 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
       p -= 4;
       p[0] = style.thousands;
       p[1] = static_cast<char>('0' + g / 100);
-      p[2] = static_cast<char>('0' + g / 10 % 10);
-      p[3] = static_cast<char>('0' + g % 10);
+      put_pair(p + 2, g % 100);
     }
   }
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
+  while (whole >= 100) {
+    p -= 2;
+    put_pair(p, static_cast<unsigned>(whole % 100));
+    whole /= 100;
+  }
+  if (whole >= 10) {
+    p -= 2;
+    put_pair(p, static_cast<unsigned>(whole));
+  } else {
+    *--p = static_cast<char>('0' + whole);
+  }
   if (mantissa < 0 && q != 0) *--p = '-';
   out.append(p, static_cast<size_t>(buf + sizeof buf - p));
   if (places > kept) out.append(static_cast<size_t>(places - kept), '0');

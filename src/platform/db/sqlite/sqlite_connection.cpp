@@ -231,6 +231,17 @@ Decimal rescale(Decimal d, int scale) {
   return d;
 }
 
+// std::llround for |d| < 2^63, without the library call a money column
+// makes per value: the fraction d - trunc(d) is exact, so the halfway case
+// is told exactly.
+int64_t round_half_away(double d) {
+  int64_t whole = static_cast<int64_t>(d);
+  const double fraction = d - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  else if (fraction <= -0.5) --whole;
+  return whole;
+}
+
 // Appends the value of column i to the row being built; returns its type.
 VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& ck) {
   // Texts and dates: the text pointer alone tells Null (the common case,
@@ -251,7 +262,10 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       return VarType::Date;
     }
   }
-  int t = sqlite3_column_type(st, i);
+  // The value is looked up once and then read as its type says; each
+  // sqlite3_column_* call would look it up again.
+  sqlite3_value* value = sqlite3_column_value(st, i);
+  int t = sqlite3_value_type(value);
   if (t == SQLITE_NULL) {
     b.add_null();
     return VarType::Null;
@@ -259,15 +273,15 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
   switch (ck.kind) {
     case Kind::Currency:
       if (t == SQLITE_INTEGER) {
-        int64_t v = sqlite3_column_int64(st, i);
+        int64_t v = sqlite3_value_int64(value);
         if (v > INT64_MAX / Currency::kScale || v < INT64_MIN / Currency::kScale) throw Error(kErrOverflow);
         b.add_currency(Currency::from_scaled(v * Currency::kScale));
         return VarType::Currency;
       }
       if (t == SQLITE_FLOAT) {
-        double d = sqlite3_column_double(st, i) * Currency::kScale;
+        double d = sqlite3_value_double(value) * Currency::kScale;
         if (!(std::fabs(d) < 9.2e18)) throw Error(kErrOverflow);
-        b.add_currency(Currency::from_scaled(std::llround(d)));
+        b.add_currency(Currency::from_scaled(round_half_away(d)));
         return VarType::Currency;
       }
       if (auto v = exact_number(column_text(st, i), VarType::Currency)) {
@@ -277,7 +291,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       break;
     case Kind::Decimal: {
       std::optional<Variant> v;
-      if (t == SQLITE_INTEGER) v = Variant(Decimal{sqlite3_column_int64(st, i), 0});
+      if (t == SQLITE_INTEGER) v = Variant(Decimal{sqlite3_value_int64(value), 0});
       else v = exact_number(column_text(st, i), VarType::Decimal);
       if (v) {
         Decimal d = v->get<Decimal>();
@@ -290,7 +304,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
     case Kind::Date: break;  // not an ISO date text: kept as it is
     case Kind::Boolean:
       if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-        b.add_bool(sqlite3_column_double(st, i) != 0);
+        b.add_bool(sqlite3_value_double(value) != 0);
         return VarType::Boolean;
       } else {
         std::string s = lower(std::string(column_text(st, i)));
@@ -304,7 +318,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
     case Kind::Int32:
     case Kind::Int64:
       if (t == SQLITE_INTEGER) {
-        int64_t v = sqlite3_column_int64(st, i);
+        int64_t v = sqlite3_value_int64(value);
         VarType vt = var_type_of(ck.kind);
         if (vt == VarType::Integer && (v < INT16_MIN || v > INT16_MAX)) vt = VarType::Long;
         if (vt == VarType::Long && (v < INT32_MIN || v > INT32_MAX)) vt = VarType::LongLong;
@@ -314,7 +328,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       break;
     case Kind::Double:
       if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-        b.add_double(sqlite3_column_double(st, i));
+        b.add_double(sqlite3_value_double(value));
         return VarType::Double;
       }
       break;
@@ -323,13 +337,13 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
   }
   // A value that does not fit its declared type, or an untyped column.
   if (t == SQLITE_INTEGER) {
-    int64_t v = sqlite3_column_int64(st, i);
+    int64_t v = sqlite3_value_int64(value);
     VarType vt = (v >= INT32_MIN && v <= INT32_MAX) ? VarType::Long : VarType::LongLong;
     b.add_integer(v, vt);
     return vt;
   }
   if (t == SQLITE_FLOAT) {
-    b.add_double(sqlite3_column_double(st, i));
+    b.add_double(sqlite3_value_double(value));
     return VarType::Double;
   }
   b.add_text(column_text(st, i));
