@@ -144,6 +144,28 @@ void append_link_target(std::string& to, std::string_view link) {
   append_js_string_in_link(to, link.substr(last));
 }
 
+// The table id as the row writes it, escaped for the row's attribute and
+// for the link's script string: the same for every row of a table, so it
+// is kept on the thread while the next row's table id is the same. (Only
+// an id without "&" is written apart from its row suffix in the link.)
+struct EscapedId {
+  std::string id, in_attribute, in_link;
+};
+const EscapedId& escaped_id(const std::string& idTabela) {
+  thread_local EscapedId kept;
+  thread_local bool made = false;
+  if (!made || kept.id != idTabela) {
+    made = false;
+    kept.id = idTabela;
+    kept.in_attribute.clear();
+    append_html_escaped(kept.in_attribute, idTabela);
+    kept.in_link.clear();
+    append_js_string_in_link(kept.in_link, idTabela);
+    made = true;
+  }
+  return kept;
+}
+
 // Digits of `s`, without leading zeros.
 std::string significant_digits(std::string_view s) {
   std::string d;
@@ -248,8 +270,9 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
     to += row_suffix;
   };
   try {
+    const EscapedId& id = escaped_id(idTabela);
     out += "<tr id=\""sv;
-    append_html_escaped(out, idTabela);
+    out += id.in_attribute;
     append_row_suffix(out);
     out += "\" bgcolor=\""sv;
     append_html_escaped(out, LineColor);
@@ -288,7 +311,7 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
         // An "&" is escaped by what follows it, so only a table id without
         // one can be written apart from its suffix.
         if (idTabela.find('&') == std::string::npos) {
-          append_js_string_in_link(to, idTabela);
+          to += id.in_link;
           append_row_suffix(to);
         } else {
           std::string row_id = idTabela;

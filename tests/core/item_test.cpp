@@ -299,6 +299,39 @@ TEST(Item, EachLinkEscapesAsAloneWhateverCameBefore) {
   }
 }
 
+// Rows of different tables written one after another on one thread each
+// carry their own table id, escaped as their own, in the row id and the
+// history call; a nested table's rows, written inside its parent's row,
+// leave the parent's next row its own id.
+TEST(Item, EachRowCarriesItsOwnTableId) {
+  item r = row({"A||left"});
+  r.URL = "despesa.asp?ano=2023&programa=12";
+  const std::string plain = r.MontaItem("tbUm", 1, false);
+  EXPECT_NE(plain.find("<tr id=\"tbUm_parLinha1\""), std::string::npos);
+  EXPECT_NE(plain.find("IncluirHistorico('tbUm_parLinha1')"), std::string::npos);
+  const std::string hostile = r.MontaItem("tb\"Dois'<", 1, false);
+  EXPECT_NE(hostile.find("<tr id=\"tb&quot;Dois&#39;&lt;_parLinha1\""), std::string::npos) << hostile;
+  EXPECT_NE(hostile.find("IncluirHistorico('tb\\x22Dois\\'\\x3C_parLinha1')"), std::string::npos) << hostile;
+  EXPECT_EQ(r.MontaItem("tbUm", 1, false), plain);
+
+  auto child = std::make_shared<tabela>();
+  child->id = "tbFilha";
+  child->CabecalhoTabela = std::make_shared<Cabecalho>();
+  auto inner = std::make_shared<item>();
+  inner->Dados = {"B||left"};
+  inner->URL = "receita.asp?ano=2023&conta=4";
+  child->Items.push_back(inner);
+  item parent = row({"P||left"});
+  parent.TabelaFilha = child;
+  std::string out;
+  parent.append_html(out, "tbPai", 1, false);
+  r.append_html(out, "tbPai", 2, false);
+  EXPECT_NE(out.find("IncluirHistorico('tbFilha_parLinha1')"), std::string::npos) << out;
+  EXPECT_NE(out.find("<tr id=\"tbPai_parLinha2\""), std::string::npos) << out;
+  EXPECT_NE(out.find("IncluirHistorico('tbPai_parLinha2')"), std::string::npos) << out;
+  EXPECT_EQ(out.find("tbFilha_parLinha2"), std::string::npos) << out;
+}
+
 TEST(Item, LinkFormToldByTheCallerWins) {
   // A caller whose link carries visitor values chooses the form on its own
   // text: a "location.href" or a ";" inside URL then changes nothing.

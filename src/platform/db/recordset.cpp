@@ -334,8 +334,16 @@ Recordset::Recordset(std::vector<Column> columns, std::vector<Variant> cells) {
   *this = std::move(*built);
 }
 
-const Recordset::Data& Recordset::data() const {
-  if (!open_ || !data_) throw Error(kErrDbClosed);
+namespace {
+
+// Raised apart from the checks, so that the checks stay small enough to be
+// inlined into every field read.
+[[noreturn, gnu::cold, gnu::noinline]] void raise(ErrorNumber number) { throw Error(number); }
+
+}  // namespace
+
+inline const Recordset::Data& Recordset::data() const {
+  if (!open_ || !data_) [[unlikely]] raise(kErrDbClosed);
   return *data_;
 }
 
@@ -420,12 +428,12 @@ Variant Recordset::field(std::string_view name) const {
   return field(i);
 }
 
-size_t Recordset::current_row(const Data& d, size_t index) const {
-  if (index >= d.columns.size()) throw Error(kErrDbNoField);
+inline size_t Recordset::current_row(const Data& d, size_t index) const {
+  if (index >= d.columns.size()) [[unlikely]] raise(kErrDbNoField);
   // eof() or bof(), the data looked up once.
   const size_t n = filtered_ ? visible_.size() : d.rows;
-  if (n == 0 || pos_ >= n || before_first_) throw Error(kErrDbEofBof);
-  return row_at(pos_);
+  if (n == 0 || pos_ >= n || before_first_) [[unlikely]] raise(kErrDbEofBof);
+  return filtered_ ? visible_[pos_] : pos_;
 }
 
 Variant Recordset::field(size_t index) const {
