@@ -5,7 +5,8 @@
 // the fetch at 10,000 rows, and the time per row at 100,000 rows within
 // 1.25x of that at 10,000 (the counter ns_per_row). The page is called
 // through the C interface, as a host calls it, with its row links (the next
-// screen shown in the stored screen document) and without them (hidden).
+// screen shown in the stored screen document) and without them (hidden); the
+// ratio to the fetch is measured with both in each iteration.
 // The memory of a long page: the command-line host prints the 100,000-row
 // page in a process of its own, whose peak resident size should stay within
 // 1.25x the page's HTML (peak_ratio).
@@ -173,65 +174,136 @@ lumetra_variant c_text(const char* s) {
   return v;
 }
 
-// range(0): the rows; range(1): 1 with the row links the next screen gives,
-// 0 without. The page is called as a host calls it, through the C
-// interface, and freed by the host once read.
-void BM_MontaDespesaPrograma(benchmark::State& state) {
-  const int64_t rows = state.range(0);
-  store_screens(database_of(rows), state.range(1) == 1);
-  lumetra_object* page = nullptr;
-  if (lumetra_create("Lumetra.CPDespesaPrograma", &page) != 0) {
-    state.SkipWithError(lumetra_last_error_description());
-    return;
+// The programme page of `rows` rows as a host calls it, through the C
+// interface, with its row links (`links`) or without them; each page is
+// freed by the host once read.
+class CLevelPage {
+ public:
+  CLevelPage(benchmark::State& state, int64_t rows, bool links) : state_(state), database_(database_of(rows)) {
+    store_screens(database_, links);
+    if (lumetra_create("Lumetra.CPDespesaPrograma", &page_) != 0) {
+      state.SkipWithError(lumetra_last_error_description());
+      return;
+    }
+    lumetra_variant link = c_text("DespesaPrograma.aspx?visao=2"), data = c_text(database_.c_str());
+    lumetra_set(page_, "URLLink", &link);
+    lumetra_set(page_, "strData", &data);
+    // One page read whole before the timing: its size, and the links there
+    // exactly when the next screen is shown.
+    lumetra_variant result;
+    if (!call(result)) return;
+    const std::string_view first(result.s);
+    bytes_ = first.size();
+    if ((first.find("montaURLDetalhamentoItem") != std::string::npos) != links) {
+      state.SkipWithError("row links where none belong, or none where they do");
+    }
+    lumetra_variant_clear(&result);
+    ok_ = !state.error_occurred();
   }
-  const std::string database = database_of(rows);
-  lumetra_variant link = c_text("DespesaPrograma.aspx?visao=2"), data = c_text(database.c_str());
-  lumetra_set(page, "URLLink", &link);
-  lumetra_set(page, "strData", &data);
-  lumetra_variant args[6] = {c_text("2013"), c_text("1"), c_text("12"), c_text("-1"), c_text("N"), {}};
-  args[5].type = LUMETRA_INTEGER;
-  auto call = [&](lumetra_variant& result) {
+  ~CLevelPage() {
+    if (page_) lumetra_release(page_);
+  }
+  CLevelPage(const CLevelPage&) = delete;
+  CLevelPage& operator=(const CLevelPage&) = delete;
+
+  bool ok() const { return ok_; }
+  size_t bytes() const { return bytes_; }
+  // One page rendered and freed; false (the benchmark's error set) when it
+  // is not a table.
+  bool render() {
+    lumetra_variant result;
+    if (!call(result)) return false;
+    benchmark::DoNotOptimize(result.s);
+    lumetra_variant_clear(&result);
+    return true;
+  }
+
+ private:
+  bool call(lumetra_variant& result) {
+    lumetra_variant args[6] = {c_text("2013"), c_text("1"), c_text("12"), c_text("-1"), c_text("N"), {}};
+    args[5].type = LUMETRA_INTEGER;
     result = lumetra_variant{};
-    if (lumetra_call(page, "MontaDespesaPrograma", args, 6, &result) == 0 && result.type == LUMETRA_STRING &&
+    if (lumetra_call(page_, "MontaDespesaPrograma", args, 6, &result) == 0 && result.type == LUMETRA_STRING &&
         std::strncmp(result.s, "<table", 6) == 0) {
       return true;
     }
-    state.SkipWithError(result.s ? std::string(result.s).substr(0, 200).c_str() : lumetra_last_error_description());
-    return false;
-  };
-  // One page read whole before the timing: its size, and the links there
-  // exactly when the next screen is shown.
-  lumetra_variant result;
-  if (!call(result)) return;
-  const std::string_view first(result.s);
-  const size_t bytes = first.size();
-  if ((first.find("montaURLDetalhamentoItem") != std::string::npos) != (state.range(1) == 1)) {
-    state.SkipWithError("row links where none belong, or none where they do");
-  }
-  lumetra_variant_clear(&result);
-  for (auto _ : state) {
-    if (!call(result)) break;
-    benchmark::DoNotOptimize(result.s);
+    state_.SkipWithError(result.s ? std::string(result.s).substr(0, 200).c_str() : lumetra_last_error_description());
     lumetra_variant_clear(&result);
+    return false;
   }
-  lumetra_release(page);
-  state.counters["html_bytes"] = static_cast<double>(bytes);
+
+  benchmark::State& state_;
+  const std::string database_;
+  lumetra_object* page_ = nullptr;
+  size_t bytes_ = 0;
+  bool ok_ = false;
+};
+
+// range(0): the rows; range(1): 1 with the row links the next screen gives,
+// 0 without.
+void BM_MontaDespesaPrograma(benchmark::State& state) {
+  const int64_t rows = state.range(0);
+  CLevelPage page(state, rows, state.range(1) == 1);
+  if (!page.ok()) return;
+  for (auto _ : state) {
+    if (!page.render()) break;
+  }
+  state.counters["html_bytes"] = static_cast<double>(page.bytes());
   state.counters["ns_per_row"] = per_row(rows);
 }
 BENCHMARK(BM_MontaDespesaPrograma)->ArgsProduct({{10000, 100000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
+// The binds of the page's statement, for the bare fetch.
+void bind_programme(sqlite3_stmt* st) {
+  sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2013", -1, SQLITE_STATIC);
+  for (const char* p : {"@MesInicial", "@MesFinal", "@UnidadeGestora", "@UsaDepartamento"}) {
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
+  }
+}
+
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
   const int64_t expected = state.range(0);
-  bench::bare_fetch(state, warehouse().path_of(expected), kBody, "itddddddd", expected, [](sqlite3_stmt* st) {
-    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2013", -1, SQLITE_STATIC);
-    for (const char* p : {"@MesInicial", "@MesFinal", "@UnidadeGestora", "@UsaDepartamento"}) {
-      sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
-    }
-  });
+  bench::bare_fetch(state, warehouse().path_of(expected), kBody, "itddddddd", expected, bind_programme);
   state.counters["ns_per_row"] = per_row(expected);
 }
 BENCHMARK(BM_BareFetch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The page and its bare fetch in every iteration, in turn first, so that
+// the load of a shared machine and the caches each leaves touch both alike:
+// timed apart, the bare fetch alone wandered by nearly 2x between runs of
+// the same code. The ratio of their sums is the counter time_ratio
+// (page_ms, bare_ms their times). range(1) as in BM_MontaDespesaPrograma.
+void BM_LevelPageBesideBareFetch(benchmark::State& state) {
+  const int64_t rows = state.range(0);
+  CLevelPage page(state, rows, state.range(1) == 1);
+  if (!page.ok()) return;
+  bench::Database db(warehouse().path_of(rows), SQLITE_OPEN_READONLY);
+  double page_s = 0, bare_s = 0;
+  auto timed_page = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    bool ok = page.render();
+    page_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+  };
+  auto timed_bare = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    bool ok = bench::fetch(db, kBody, "itddddddd", bind_programme) == rows;
+    bare_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) state.SkipWithError("wrong row count");
+    return ok;
+  };
+  bool page_first = true;
+  for (auto _ : state) {
+    bool ok = page_first ? timed_page() && timed_bare() : timed_bare() && timed_page();
+    if (!ok) break;
+    page_first = !page_first;
+  }
+  state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
+}
+BENCHMARK(BM_LevelPageBesideBareFetch)->ArgsProduct({{10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // Level 4 up to 2012 with nothing of its own: the re-read of 100,000
 // natures keeps the one chosen and renders it.
