@@ -93,6 +93,12 @@ inline const std::string kPersonnelParameters =
 
 // A database file, opened (for writing and created, unless `flags` say
 // otherwise) and closed when it goes.
+// How the bare loops open their files: read-only, and without the per-call
+// lock of sqlite's serialized mode, which the engine's own connections
+// never take (each is used by one thread at a time); with it, every step
+// and column read of a bare loop pays a lock the page does not.
+constexpr int kBareOpen = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+
 class Database {
  public:
   explicit Database(const std::string& path, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
@@ -214,7 +220,7 @@ int64_t fetch(sqlite3* db, const char* sql, std::string_view kinds, Bind bind) {
 template <class Bind>
 void bare_fetch(benchmark::State& state, const std::string& path, const char* sql, std::string_view kinds,
                 int64_t rows, Bind bind) {
-  Database db(path, SQLITE_OPEN_READONLY);
+  Database db(path, kBareOpen);
   for (auto _ : state) {
     if (fetch(db, sql, kinds, bind) != rows) state.SkipWithError("wrong row count");
   }
@@ -224,10 +230,10 @@ void bare_fetch(benchmark::State& state, const std::string& path, const char* sq
 // the database file `path` opened read-only) in each iteration, so that a
 // change of load touches both alike; a bare pass that reads other than
 // `rows` rows is an error. Counts page_ms, bare_ms and time_ratio; returns
-// the size of the last page. `flags` open the file (read-only unless told).
+// the size of the last page. `flags` open the file (kBareOpen unless told).
 template <class Page, class Bare>
 size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
-                        int flags = SQLITE_OPEN_READONLY) {
+                        int flags = kBareOpen) {
   Database db(path, flags);
   double page_s = 0, bare_s = 0;
   size_t bytes = 0;

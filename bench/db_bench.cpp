@@ -56,7 +56,7 @@ size_t bare_pass(sqlite3* db) {
 
 void BM_BareSqliteStep(benchmark::State& state) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(warehouse().file.c_str(), &db, bench::kBareOpen, nullptr);
   size_t raw = 0;
   for (auto _ : state) raw = bare_pass(db);
   sqlite3_close(db);
@@ -83,7 +83,7 @@ void BM_DriverIntoRecordset(benchmark::State& state) {
 // machine touches both alike; reports the time and memory ratios.
 void BM_RatioDriverToBare(benchmark::State& state) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(warehouse().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(warehouse().file.c_str(), &db, bench::kBareOpen, nullptr);
   lumetra::db::Target t;
   t.database = "DW_BENCH";
   lumetra::db::ConnectionRef c = lumetra::db::open(t);

@@ -57,7 +57,7 @@ const char* kQuery =
 // The bare loop: the same rows, tags and fragments into a file, zipped.
 void bare_pass(const Warehouse& w) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(w.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_open_v2(w.file.c_str(), &db, bench::kBareOpen, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
   sqlite3_bind_text(st, 1, "2015-01-01", -1, SQLITE_STATIC);

@@ -278,7 +278,7 @@ void BM_LevelPageBesideBareFetch(benchmark::State& state) {
   const int64_t rows = state.range(0);
   CLevelPage page(state, rows, state.range(1) == 1);
   if (!page.ok()) return;
-  bench::Database db(warehouse().path_of(rows), SQLITE_OPEN_READONLY);
+  bench::Database db(warehouse().path_of(rows), bench::kBareOpen);
   double page_s = 0, bare_s = 0;
   auto timed_page = [&] {
     auto t0 = std::chrono::steady_clock::now();

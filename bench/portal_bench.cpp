@@ -182,7 +182,8 @@ BENCHMARK(BM_LongListGzip)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_BareFetchOfThePageRows(benchmark::State& state) {
   std::string file = portal().root + "/warehouse/DW_LC131.db";
   sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // Without the per-call lock, as the engine opens its own connections.
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   std::string body;
   {
     sqlite3_stmt* st = nullptr;

@@ -138,13 +138,9 @@ class BareStatements {
   std::string error_;
 };
 
-// The bare loop's handle, opened as the engine opens its own: without the
-// engine's per-call lock, which the component never takes.
-constexpr int kBareFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-
 // The same three statements' rows stepped, every column read.
 void BM_BareFetch(benchmark::State& state) {
-  bench::Database db(warehouse().path("MASTER_DW"), kBareFlags);
+  bench::Database db(warehouse().path("MASTER_DW"), bench::kBareOpen);
   BareStatements bare(db);
   if (!bare.error().empty()) {
     state.SkipWithError(bare.error().c_str());
@@ -173,8 +169,7 @@ void BM_SiteSearchBesideBareFetch(benchmark::State& state) {
       [&](sqlite3* db) {
         if (!bare) bare = std::make_unique<BareStatements>(db);
         return bare->read();
-      },
-      kBareFlags);
+      });
   state.counters["json_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SiteSearchBesideBareFetch)->Unit(benchmark::kMillisecond);

@@ -95,7 +95,7 @@ void BM_BareStep(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  bench::Database db(warehouse().db_path, SQLITE_OPEN_READONLY);
+  bench::Database db(warehouse().db_path, bench::kBareOpen);
   lumetra::db::sqlite::install_functions(db);  // MONTH() and the engine's other T-SQL names
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
