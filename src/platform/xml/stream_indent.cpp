@@ -103,6 +103,91 @@ class Writer {
   bool flushed_ = false;
 };
 
+// The layout both passes follow, node by node: where a node's line starts,
+// when a child closes an open start tag, how an element ends, and the last
+// line end.
+class Layout {
+ public:
+  explicit Layout(Writer& w) : w_(w) {}
+
+  int depth() const { return depth_; }
+  int elements() const { return elements_; }
+  // No element is open: text here would be loose beside the root.
+  bool outside_root() const { return depth_ == 0 && !start_open_; }
+
+  // Before any child node is written: an open start tag takes its ">".
+  void child_follows() {
+    if (!start_open_) return;
+    w_.put('>');
+    start_open_ = false;
+    ++depth_;
+  }
+  // Counts an element about to start; false for a second top-level one.
+  bool count_element() { return depth_ != 0 || ++elements_ == 1; }
+  // "<name", on a line of its own, once child_follows() has run.
+  void start_tag(std::string_view name) {
+    line();
+    w_.put('<');
+    w_.put(name);
+  }
+  void attribute(std::string_view name, std::string_view value) {
+    w_.put(' ');
+    w_.put(name);
+    w_.put("=\"");
+    w_.escaped(value, true);
+    w_.put('"');
+  }
+  // After the attributes: " />" for an empty element, else left open.
+  void end_start_tag(bool empty) {
+    if (empty) w_.put(" />");
+    else start_open_ = true;
+    flags_ = kNewline | kIndent;
+  }
+  void end_tag(std::string_view name) {
+    if (start_open_) {
+      w_.put(" />");
+      start_open_ = false;
+    } else {
+      --depth_;
+      line();
+      w_.put("</");
+      w_.put(name);
+      w_.put('>');
+    }
+    flags_ = kNewline | kIndent;
+  }
+  // Text, on the line it shares with what surrounds it.
+  void text(std::string_view t) {
+    child_follows();
+    w_.escaped(t, false);
+    after_inline();
+  }
+  // A comment or instruction on a line of its own: opened here, its bytes
+  // written by the caller, then after_own_line().
+  void own_line() {
+    child_follows();
+    line();
+  }
+  void after_own_line() { flags_ = kNewline | kIndent; }
+  // After CDATA or text: the next node stays on this line.
+  void after_inline() { flags_ = 0; }
+  void finish() {
+    if (flags_ & kNewline) w_.put('\n');
+  }
+
+ private:
+  void line() {
+    if (flags_ & kNewline) w_.put('\n');
+    if ((flags_ & kIndent) && depth_ > 0) w_.put(static_cast<size_t>(depth_), '\t');
+  }
+
+  Writer& w_;
+  unsigned flags_ = kIndent;
+  int depth_ = 0;
+  bool start_open_ = false;  // "<name attrs" written, ">" or " />" not yet
+  int elements_ = 0;         // top-level elements seen
+};
+
 std::string_view sv(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
@@ -329,7 +414,7 @@ size_t utf8_length(const unsigned char* p, const unsigned char* end) {
 
 class QuickPass {
  public:
-  QuickPass(FILE* file, Writer& w) : file_(file), w_(w), buf_(kRead) {}
+  QuickPass(FILE* file, Writer& w) : file_(file), layout_(w), buf_(kRead) {}
 
   Quick run() {
     for (;;) {
@@ -351,8 +436,8 @@ class QuickPass {
         pos_ = stop;
       }
     }
-    if (failed_read_ || elements_ != 1 || !names_.empty()) return Quick::Unsure;
-    if (flags_ & kNewline) w_.put('\n');
+    if (failed_read_ || layout_.elements() != 1 || !names_.empty()) return Quick::Unsure;
+    layout_.finish();
     return Quick::Done;
   }
 
@@ -377,17 +462,6 @@ class QuickPass {
     }
     end_ += n;
     return true;
-  }
-
-  void line() {
-    if (flags_ & kNewline) w_.put('\n');
-    if ((flags_ & kIndent) && depth_ > 0) w_.put(static_cast<size_t>(depth_), '\t');
-  }
-  void child_follows() {
-    if (!start_open_) return;
-    w_.put('>');
-    start_open_ = false;
-    ++depth_;
   }
 
   // A name at `p`, its length in `n`; false when there is none we take.
@@ -447,27 +521,15 @@ class QuickPass {
   }
 
   Quick start_tag(std::string_view name, bool empty) {
-    child_follows();
-    if (depth_ == 0 && ++elements_ > 1) return Quick::Unsure;
-    if (depth_ >= kMaxDepth) return Quick::Unsure;
-    line();
-    w_.put('<');
-    w_.put(name);
-    for (const auto& [attribute, value] : attributes_) {
-      w_.put(' ');
-      w_.put(attribute);
-      w_.put("=\"");
-      w_.escaped(value, true);
-      w_.put('"');
-    }
-    if (empty) {
-      w_.put(" />");
-    } else {
-      start_open_ = true;
+    layout_.child_follows();
+    if (!layout_.count_element() || layout_.depth() >= kMaxDepth) return Quick::Unsure;
+    layout_.start_tag(name);
+    for (const auto& [attribute, value] : attributes_) layout_.attribute(attribute, value);
+    layout_.end_start_tag(empty);
+    if (!empty) {
       starts_.push_back(names_.size());
       names_.append(name);
     }
-    flags_ = kNewline | kIndent;
     return Quick::Done;
   }
 
@@ -481,19 +543,9 @@ class QuickPass {
     if (buf_[p] != '>' || starts_.empty() || std::string_view(names_).substr(starts_.back()) != name)
       return Quick::Unsure;
     next = p + 1;
+    layout_.end_tag(name);
     names_.resize(starts_.back());
     starts_.pop_back();
-    if (start_open_) {
-      w_.put(" />");
-      start_open_ = false;
-    } else {
-      --depth_;
-      line();
-      w_.put("</");
-      w_.put(name);
-      w_.put('>');
-    }
-    flags_ = kNewline | kIndent;
     return Quick::Done;
   }
 
@@ -546,9 +598,8 @@ class QuickPass {
         return Quick::Unsure;  // a control character
       }
     }
-    child_follows();
     if (plain) {
-      w_.escaped(t, false);
+      layout_.text(t);
     } else {
       // References replaced and line ends made LF, as the reader gives text.
       decoded_.clear();
@@ -562,9 +613,8 @@ class QuickPass {
           decoded_.push_back(static_cast<char>(*p++));
         }
       }
-      w_.escaped(decoded_, false);
+      layout_.text(decoded_);
     }
-    flags_ = 0;
     return Quick::Done;
   }
 
@@ -584,14 +634,10 @@ class QuickPass {
   }
 
   FILE* file_;
-  Writer& w_;
+  Layout layout_;
   std::vector<char> buf_;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false, failed_read_ = false;
-  unsigned flags_ = kIndent;
-  int depth_ = 0;
-  bool start_open_ = false;
-  int elements_ = 0;
   std::string names_;           // the open elements' names, end to end
   std::vector<size_t> starts_;  // where each begins in names_
   std::vector<std::pair<std::string_view, std::string_view>> attributes_;
@@ -616,65 +662,31 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
   xmlTextReaderSetStructuredErrorHandler(r, on_error, &failed);
 
   Writer w(out);
-  unsigned flags = kIndent;
-  int depth = 0;
-  bool start_open = false;  // "<name attrs" written, ">" or " />" not yet
-  int elements = 0;         // top-level elements seen
-  auto line = [&] {
-    if (flags & kNewline) w.put('\n');
-    if ((flags & kIndent) && depth > 0) w.put(static_cast<size_t>(depth), '\t');
-  };
-  auto child_follows = [&] {
-    if (!start_open) return;
-    w.put('>');
-    start_open = false;
-    ++depth;
-  };
+  Layout layout(w);
 
   int ret = 0;
   while (!failed && (ret = xmlTextReaderRead(r)) == 1) {
     switch (xmlTextReaderNodeType(r)) {
       case XML_READER_TYPE_ELEMENT: {
-        child_follows();
-        if (depth == 0 && ++elements > 1) failed = true;
+        layout.child_follows();
+        if (!layout.count_element()) failed = true;
         bool empty = xmlTextReaderIsEmptyElement(r) == 1;
-        line();
-        w.put('<');
-        w.put(sv(xmlTextReaderConstName(r)));
-        while (xmlTextReaderMoveToNextAttribute(r) == 1) {
-          w.put(' ');
-          w.put(sv(xmlTextReaderConstName(r)));
-          w.put("=\"");
-          w.escaped(sv(xmlTextReaderConstValue(r)), true);
-          w.put('"');
-        }
+        layout.start_tag(sv(xmlTextReaderConstName(r)));
+        while (xmlTextReaderMoveToNextAttribute(r) == 1)
+          layout.attribute(sv(xmlTextReaderConstName(r)), sv(xmlTextReaderConstValue(r)));
         xmlTextReaderMoveToElement(r);
-        if (empty) w.put(" />");
-        else start_open = true;
-        flags = kNewline | kIndent;
+        layout.end_start_tag(empty);
         break;
       }
       case XML_READER_TYPE_END_ELEMENT:
-        if (start_open) {
-          w.put(" />");
-          start_open = false;
-        } else {
-          --depth;
-          line();
-          w.put("</");
-          w.put(sv(xmlTextReaderConstName(r)));
-          w.put('>');
-        }
-        flags = kNewline | kIndent;
+        layout.end_tag(sv(xmlTextReaderConstName(r)));
         break;
       case XML_READER_TYPE_TEXT:
-        if (depth == 0 && !start_open) failed = true;  // loose text beside the root
-        child_follows();
-        w.escaped(sv(xmlTextReaderConstValue(r)), false);
-        flags = 0;
+        if (layout.outside_root()) failed = true;  // loose text beside the root
+        layout.text(sv(xmlTextReaderConstValue(r)));
         break;
       case XML_READER_TYPE_CDATA: {
-        if (depth == 0 && !start_open) failed = true;
+        if (layout.outside_root()) failed = true;
         // The reader's node holds the run of sections joined (its line ends
         // LF or not, depending on where they fall); pugixml makes them LF.
         std::vector<std::string> run;
@@ -685,25 +697,24 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
           failed = true;
           break;
         }
-        child_follows();
+        layout.child_follows();
         for (const std::string& section : run) {
           w.put("<![CDATA[");
           w.put(section);
           w.put("]]>");
         }
-        flags = 0;
+        layout.after_inline();
         break;
       }
       case XML_READER_TYPE_WHITESPACE:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
         break;
       case XML_READER_TYPE_COMMENT:
-        child_follows();
-        line();
+        layout.own_line();
         w.put("<!--");
         w.put(sv(xmlTextReaderConstValue(r)));
         w.put("-->");
-        flags = kNewline | kIndent;
+        layout.after_own_line();
         break;
       case XML_READER_TYPE_PROCESSING_INSTRUCTION: {
         std::string_view name = sv(xmlTextReaderConstName(r));
@@ -717,8 +728,7 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
           failed = true;
           break;
         }
-        child_follows();
-        line();
+        layout.own_line();
         w.put("<?");
         w.put(name);
         if (pi.has_data) {
@@ -726,7 +736,7 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
           w.put(pi.data);
         }
         w.put("?>");
-        flags = kNewline | kIndent;
+        layout.after_own_line();
         break;
       }
       default:  // DOCTYPE, entity references: outside what is streamed
@@ -735,11 +745,11 @@ bool indent_file_by_reader(const std::string& path, const std::function<void(std
     }
   }
   // Every instruction and section the scanner found was written.
-  if (ret != 0 || elements != 1 || !input.scanner.drained()) failed = true;
+  if (ret != 0 || layout.elements() != 1 || !input.scanner.drained()) failed = true;
   xmlFreeTextReader(r);
   fclose(input.file);
   if (failed) return false;
-  if (flags & kNewline) w.put('\n');
+  layout.finish();
   w.flush();
   return true;
 }
