@@ -442,7 +442,9 @@ TEST(Tabela, LongTableWrittenIntoTheRoomGivenBack) {
       page_buffer::give_back(std::move(first));
       std::string second = render(second_rows, "segunda ");
       EXPECT_TRUE(second == expected);
-      if (second_rows < kRows) EXPECT_EQ(second.data(), room);
+      if (second_rows < kRows) {
+        EXPECT_EQ(second.data(), room);
+      }
     }).join();
   }
   EXPECT_EQ(page_buffer::kept_bytes(), 0u);  // each thread's room went with it

@@ -94,7 +94,9 @@ TEST_F(ExportFiles, XlsxStreamedAsItsGridWritesIt) {
     XlsxExporter().write(grid_from_html(html), whole);
     ASSERT_EQ(testing::zip_entries(streamed), testing::zip_entries(whole));
     for (const std::string& part : testing::zip_entries(whole)) {
-      if (part.starts_with("xl/")) EXPECT_EQ(testing::zip_entry(streamed, part), testing::zip_entry(whole, part)) << part;
+      if (part.starts_with("xl/")) {
+        EXPECT_EQ(testing::zip_entry(streamed, part), testing::zip_entry(whole, part)) << part;
+      }
     }
   }
 }

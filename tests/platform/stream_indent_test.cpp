@@ -52,7 +52,9 @@ void expect_alike(const std::string& text) {
   std::string quick, reader;
   bool quick_ok = stream(text, quick), reader_ok = by_reader(text, reader);
   EXPECT_EQ(quick_ok, reader_ok) << text;
-  if (quick_ok && reader_ok) EXPECT_EQ(quick, reader) << text;
+  if (quick_ok && reader_ok) {
+    EXPECT_EQ(quick, reader) << text;
+  }
 }
 
 TEST(StreamIndent, WritesWhatFormataXMLWrites) {
@@ -212,7 +214,9 @@ TEST(StreamIndent, QuickPassHandsOverHalfWay) {
     bool read = by_reader(doc, expected);
     int restarts = 0;
     EXPECT_EQ(stream(doc, got, &restarts), read) << tail;
-    if (read) EXPECT_EQ(got, expected) << tail;
+    if (read) {
+      EXPECT_EQ(got, expected) << tail;
+    }
     EXPECT_EQ(restarts, std::string_view(tail) == "</Raiz>" ? 0 : 1) << tail;
   }
 }
