@@ -255,4 +255,43 @@ size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_
   return bytes;
 }
 
+// As page_beside_bare, but the page and the bare pass go first in turn, one
+// iteration each way, so that neither always runs on the caches and the
+// moment the other leaves; a page that `ok` refuses is an error. Counts
+// page_ms, bare_ms and time_ratio; returns the size of the last page.
+template <class Page, class Bare, class Ok>
+size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                              Ok ok, int flags = kBareOpen) {
+  Database db(path, flags);
+  double page_s = 0, bare_s = 0;
+  size_t bytes = 0;
+  auto timed_page = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    std::string html = page();
+    page_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    bytes = html.size();
+    benchmark::DoNotOptimize(html);
+    if (ok(html)) return true;
+    state.SkipWithError(html.substr(0, 200).c_str());
+    return false;
+  };
+  auto timed_bare = [&] {
+    auto t0 = std::chrono::steady_clock::now();
+    int64_t read = bare(db);
+    bare_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (read == rows) return true;
+    state.SkipWithError("wrong row count");
+    return false;
+  };
+  bool page_first = true;
+  for (auto _ : state) {
+    if (!(page_first ? timed_page() && timed_bare() : timed_bare() && timed_page())) break;
+    page_first = !page_first;
+  }
+  state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
+  return bytes;
+}
+
 }  // namespace bench

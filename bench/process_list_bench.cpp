@@ -51,29 +51,53 @@ Warehouse& warehouse() {
 }
 
 // The last of the pages of 100 rows.
+std::string last_page(lumetra::LCProcessos& page) {
+  return page.MontaProcessos(2021, "", "", "", "0", "", "", "", "", "", "0", "0", kRows / 100, "", "", "0", "0", "0",
+                             0, 0, "", 0);
+}
+
+bool has_totals(const std::string& html) { return html.find("Totais") != std::string::npos; }
+
+// The list as the host sets it up.
+void set_up(lumetra::LCProcessos& page) {
+  page.URLLink = "/licitacoes?visao=2&anovigencia=2021";
+  page.strData = "DW_LC131";
+}
+
+void bind_all(sqlite3_stmt* st) {
+  for (int p = 1; p <= sqlite3_bind_parameter_count(st); ++p) sqlite3_bind_text(st, p, "-1", -1, SQLITE_STATIC);
+}
+
+constexpr const char* kKinds = "tiiititttttdi";
+
 void BM_MontaProcessos(benchmark::State& state) {
   warehouse();
   lumetra::LCProcessos page;
-  page.URLLink = "/licitacoes?visao=2&anovigencia=2021";
-  page.strData = "DW_LC131";
-  bench::render_pages(
-      state,
-      [&] {
-        return page.MontaProcessos(2021, "", "", "", "0", "", "", "", "", "", "0", "0", kRows / 100, "", "", "0", "0",
-                                   "0", 0, 0, "", 0);
-      },
-      [](const std::string& html) { return html.find("Totais") != std::string::npos; });
+  set_up(page);
+  bench::render_pages(state, [&] { return last_page(page); }, has_totals);
   state.counters["rows"] = kRows;
 }
 BENCHMARK(BM_MontaProcessos)->Unit(benchmark::kMillisecond);
 
 // The same statement and rows, read column by column, nothing rendered.
 void BM_BareFetch(benchmark::State& state) {
-  bench::bare_fetch(state, warehouse().db_path, kBody, "tiiititttttdi", kRows, [](sqlite3_stmt* st) {
-    for (int p = 1; p <= sqlite3_bind_parameter_count(st); ++p) sqlite3_bind_text(st, p, "-1", -1, SQLITE_STATIC);
-  });
+  bench::bare_fetch(state, warehouse().db_path, kBody, kKinds, kRows, bind_all);
 }
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond);
+
+// The page and its bare fetch in every iteration, in turn first, so that a
+// change of the machine's load or caches touches both alike: timed apart,
+// the ratio moved from 1.5 to 1.8 between runs of the same code. The goal
+// reads its counter time_ratio (page_ms, bare_ms their times).
+void BM_ProcessListBesideBareFetch(benchmark::State& state) {
+  lumetra::LCProcessos page;
+  set_up(page);
+  const size_t bytes = bench::page_in_turn_with_bare(
+      state, warehouse().db_path, kRows, [&] { return last_page(page); },
+      [](sqlite3* db) { return bench::fetch(db, kBody, kKinds, bind_all); }, has_totals);
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ProcessListBesideBareFetch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
