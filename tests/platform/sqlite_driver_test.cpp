@@ -103,6 +103,50 @@ TEST_F(SqliteDriver, DeclaredTypesGiveFieldTypes) {
   EXPECT_TRUE(rs->field("dt").is_null());
 }
 
+// Each stored value read into its column's declared type, or kept as it is
+// where it does not fit: texts byte for byte (an embedded NUL, an empty
+// text, a blob in a text column), Null apart from the empty text, dates
+// with and without a time, and texts in a date column that are no ISO date.
+TEST_F(SqliteDriver, StoredValuesReadAsTheirColumnTypesByteForByte) {
+  using namespace std::string_literals;
+  w.create("DW_TIPOS",
+           "CREATE TABLE v(id int, t varchar(20), d datetime, m money, u);"
+           "INSERT INTO v VALUES(1, 'Saúde', '2024-03-05', 12.5, 7);"
+           "INSERT INTO v VALUES(2, '', '2024-03-05 10:20:30', 'abc', NULL);"
+           "INSERT INTO v VALUES(3, NULL, NULL, NULL, X'6100');"
+           "INSERT INTO v VALUES(4, 'a' || char(0) || 'b', '05/03/2024', 3, '');"
+           "INSERT INTO v VALUES(5, X'00FF', 45000, -0.0001, 2.5);"
+           "INSERT INTO v VALUES(6, 42, '2024-02-30', NULL, 'x' || char(0));"
+           "INSERT INTO v VALUES(7, ' ', '2024-03-05T10:20:30.5', NULL, 5000000000);"
+           "INSERT INTO v VALUES(8, NULL, '', NULL, NULL);");
+  ConnectionRef tipos = open_db("DW_TIPOS");
+  RecordsetRef rs = tipos->execute("SELECT t, d, m, u FROM v ORDER BY id", {});
+  const Date morning = Date::from_parts(2024, 3, 5, 10, 20, 30);
+  const Variant rows[][4] = {
+      {Variant("Saúde"), Variant(Date::from_parts(2024, 3, 5)), Variant(Currency::from_scaled(125000)),
+       Variant(int32_t{7})},
+      {Variant(""), Variant(morning), Variant("abc"), Variant::null()},
+      {Variant::null(), Variant::null(), Variant::null(), Variant("a\0"s)},
+      {Variant("a\0b"s), Variant("05/03/2024"), Variant(Currency::from_scaled(30000)), Variant("")},
+      {Variant("\0\xFF"s), Variant(int32_t{45000}), Variant(Currency::from_scaled(-1)), Variant(2.5)},
+      {Variant("42"), Variant("2024-02-30"), Variant::null(), Variant("x\0"s)},
+      {Variant(" "), Variant(Date{morning.serial + 0.5 / 86400}), Variant::null(), Variant(int64_t{5000000000})},
+      {Variant::null(), Variant(""), Variant::null(), Variant::null()},
+  };
+  for (size_t r = 0; r < std::size(rows); ++r, rs->MoveNext()) {
+    ASSERT_FALSE(rs->eof()) << "row " << r + 1;
+    for (size_t col = 0; col < 4; ++col) {
+      const Variant got = rs->field(col);
+      EXPECT_EQ(got, rows[r][col]) << "row " << r + 1 << ", " << rs->field_name(col);
+      if (got.type() == VarType::String) {
+        EXPECT_EQ(rs->view(col).text(), got.str()) << "row " << r + 1 << ", " << rs->field_name(col);
+      }
+    }
+  }
+  EXPECT_TRUE(rs->eof());
+  EXPECT_EQ(rs->field_type(3), VarType::Long);  // the untyped column: its first value's type
+}
+
 // A money value stored as a floating-point number is rounded to the
 // nearest ten-thousandth, halves away from zero, exactly where the product
 // lands: just below a half stays down, a half goes away from zero.

@@ -242,17 +242,37 @@ int64_t round_half_away(double d) {
   return whole;
 }
 
+// The text of a column's value, as sqlite3_column_text gives it; nullptr
+// for Null alone: a value whose text cannot be made (out of memory) is an
+// error, not a Null.
+const char* text_or_null(sqlite3_value* value) {
+  const unsigned char* t = sqlite3_value_text(value);
+  if (!t && sqlite3_value_type(value) != SQLITE_NULL) throw Error(kErrOutOfMemory);
+  return reinterpret_cast<const char*>(t);
+}
+
+// The bytes of a value's text (after text_or_null, as its length counts
+// the text made); empty for Null.
+std::string_view value_text(sqlite3_value* value) {
+  const char* t = text_or_null(value);
+  return t ? std::string_view(t, sqlite3_value_bytes(value)) : std::string_view();
+}
+
 // Appends the value of column i to the row being built; returns its type.
+// The value is looked up once and read through sqlite3_value_*: each
+// sqlite3_column_* call looks the column up again and checks the
+// connection's error state on the way out.
 VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& ck) {
+  sqlite3_value* value = sqlite3_column_value(st, i);
   // Texts and dates: the text pointer alone tells Null (the common case,
   // read without asking the value's type first).
   if (ck.kind == Kind::String || ck.kind == Kind::Date) {
-    const unsigned char* p = sqlite3_column_text(st, i);
+    const char* p = text_or_null(value);
     if (!p) {
       b.add_null();
       return VarType::Null;
     }
-    std::string_view text(reinterpret_cast<const char*>(p), sqlite3_column_bytes(st, i));
+    std::string_view text(p, sqlite3_value_bytes(value));
     if (ck.kind == Kind::String) {
       b.add_text(text);
       return VarType::String;
@@ -262,9 +282,6 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
       return VarType::Date;
     }
   }
-  // The value is looked up once and then read as its type says; each
-  // sqlite3_column_* call would look it up again.
-  sqlite3_value* value = sqlite3_column_value(st, i);
   int t = sqlite3_value_type(value);
   if (t == SQLITE_NULL) {
     b.add_null();
@@ -284,7 +301,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
         b.add_currency(Currency::from_scaled(round_half_away(d)));
         return VarType::Currency;
       }
-      if (auto v = exact_number(column_text(st, i), VarType::Currency)) {
+      if (auto v = exact_number(value_text(value), VarType::Currency)) {
         b.add(*v);
         return VarType::Currency;
       }
@@ -292,7 +309,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
     case Kind::Decimal: {
       std::optional<Variant> v;
       if (t == SQLITE_INTEGER) v = Variant(Decimal{sqlite3_value_int64(value), 0});
-      else v = exact_number(column_text(st, i), VarType::Decimal);
+      else v = exact_number(value_text(value), VarType::Decimal);
       if (v) {
         Decimal d = v->get<Decimal>();
         if (ck.scale >= 0) d = rescale(d, ck.scale);
@@ -307,7 +324,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
         b.add_bool(sqlite3_value_double(value) != 0);
         return VarType::Boolean;
       } else {
-        std::string s = lower(std::string(column_text(st, i)));
+        std::string s = lower(std::string(value_text(value)));
         if (s == "true" || s == "1" || s == "false" || s == "0") {
           b.add_bool(s == "true" || s == "1");
           return VarType::Boolean;
@@ -346,7 +363,7 @@ VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& c
     b.add_double(sqlite3_value_double(value));
     return VarType::Double;
   }
-  b.add_text(column_text(st, i));
+  b.add_text(value_text(value));
   return VarType::String;
 }
 
