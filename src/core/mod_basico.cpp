@@ -121,8 +121,7 @@ std::string FormataMoeda(const Variant& valor, int16_t casas) {
 
 void append_formata_moeda(std::string& out, Currency valor, int16_t casas) {
   const int places = places_of(casas);
-  out += "R$ "sv;
-  append_fixed(out, valor.scaled, 4, places, true, NumberStyle::brazilian());
+  append_fixed(out, valor.scaled, 4, places, true, NumberStyle::brazilian(), "R$ "sv);
 }
 
 void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas) {
@@ -130,8 +129,7 @@ void append_formata_moeda(std::string& out, const Variant& valor, int16_t casas)
   int64_t mantissa;
   int scale;
   if (fixed_value(valor, mantissa, scale)) {
-    out += "R$ "sv;
-    append_fixed(out, mantissa, scale, places, true, NumberStyle::brazilian());
+    append_fixed(out, mantissa, scale, places, true, NumberStyle::brazilian(), "R$ "sv);
     return;
   }
   auto n = numeric_value(valor, places);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "platform/variant/number_text.h"
@@ -21,6 +22,14 @@ std::string fast(int64_t mantissa, int scale, int places, bool group, NumberStyl
   std::string out = "R$ ";  // appends after what is there
   append_fixed(out, mantissa, scale, places, group, style);
   return out.substr(3);
+}
+
+// The same, written after `prefix` in one call.
+std::string with_prefix(int64_t mantissa, int scale, int places, bool group, NumberStyle style,
+                        std::string_view prefix) {
+  std::string out = "x";
+  append_fixed(out, mantissa, scale, places, group, style, prefix);
+  return out.substr(1);
 }
 
 TEST(AppendFixed, WritesWhatFormatFixedWrites) {
@@ -39,8 +48,14 @@ TEST(AppendFixed, WritesWhatFormatFixedWrites) {
       for (int places : {0, 1, 2, 3, 4, 5, 8, 20}) {
         for (bool group : {true, false}) {
           for (NumberStyle style : {NumberStyle::brazilian(), NumberStyle::english()}) {
-            ASSERT_EQ(fast(v, scale, places, group, style), reference(v, scale, places, group, style))
+            const std::string expected = reference(v, scale, places, group, style);
+            ASSERT_EQ(fast(v, scale, places, group, style), expected)
                 << v << " scale " << scale << " places " << places << " group " << group;
+            // A currency sign, none, and one longer than the writer's room for it.
+            for (std::string_view prefix : {"R$ ", "", "Valor em reais: R$ "}) {
+              ASSERT_EQ(with_prefix(v, scale, places, group, style, prefix), std::string(prefix) + expected)
+                  << v << " scale " << scale << " places " << places << " prefix " << prefix;
+            }
           }
         }
       }

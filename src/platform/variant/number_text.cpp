@@ -231,7 +231,25 @@ std::string format_fixed(const DecimalDigits& value, int places, bool group, Num
   return out;
 }
 
-void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style) {
+namespace {
+
+// "000" to "999": a group of the whole part is one copy.
+struct DigitGroups {
+  char d[1000][3];
+  constexpr DigitGroups() : d{} {
+    for (int i = 0; i < 1000; ++i) {
+      d[i][0] = static_cast<char>('0' + i / 100);
+      d[i][1] = static_cast<char>('0' + i / 10 % 10);
+      d[i][2] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitGroups kGroups;
+
+}  // namespace
+
+void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style,
+                  std::string_view prefix) {
   static constexpr uint64_t kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
                                         100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
                                         1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
@@ -259,49 +277,52 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
     frac = q % kPow10[kept];
   }
 
-  // Written backwards into a buffer, then appended at once; two digits at
-  // a time where they come in pairs (a page formats every amount here).
-  static constexpr char kPairs[] =
-      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-  auto put_pair = [](char* at, unsigned v) {
-    at[0] = kPairs[2 * v];
-    at[1] = kPairs[2 * v + 1];
-  };
-  char buf[48];
-  char* p = buf + sizeof buf;
-  int i = 0;
-  for (; i + 2 <= kept; i += 2) {
-    p -= 2;
-    put_pair(p, static_cast<unsigned>(frac % 100));
-    frac /= 100;
+  // Written backwards into one buffer (the prefix too, when short) and
+  // appended at once: a page formats every amount here, and each append of
+  // its own costs about as much as the digits.
+  constexpr size_t kPrefixRoom = 16;
+  if (prefix.size() > kPrefixRoom) {
+    out.append(prefix);
+    prefix = {};
   }
-  if (i < kept) *--p = static_cast<char>('0' + frac % 10);
-  if (places > 0) *--p = style.decimal;
-  if (group) {
-    // Three digits per step, a mark before each full group but the first.
-    while (whole >= 1000) {
-      unsigned g = static_cast<unsigned>(whole % 1000);
-      whole /= 1000;
-      p -= 4;
-      p[0] = style.thousands;
-      p[1] = static_cast<char>('0' + g / 100);
-      put_pair(p + 2, g % 100);
-    }
-  }
-  while (whole >= 100) {
+  char buf[64 + kPrefixRoom];  // 20 digits, 6 marks, a sign, a decimal mark, 18 decimals
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  if (kept == 2) {
     p -= 2;
-    put_pair(p, static_cast<unsigned>(whole % 100));
-    whole /= 100;
-  }
-  if (whole >= 10) {
-    p -= 2;
-    put_pair(p, static_cast<unsigned>(whole));
+    std::memcpy(p, kGroups.d[frac] + 1, 2);
   } else {
-    *--p = static_cast<char>('0' + whole);
+    int i = 0;
+    for (; i + 2 <= kept; i += 2) {
+      p -= 2;
+      std::memcpy(p, kGroups.d[frac % 100] + 1, 2);
+      frac /= 100;
+    }
+    if (i < kept) *--p = static_cast<char>('0' + frac % 10);
   }
+  if (places > 0) *--p = style.decimal;
+  // Full groups of three, a mark before each but the first when grouping.
+  while (whole >= 1000) {
+    const unsigned g = static_cast<unsigned>(whole % 1000);
+    whole /= 1000;
+    p -= 3;
+    std::memcpy(p, kGroups.d[g], 3);
+    if (group) *--p = style.thousands;
+  }
+  // The leading group, copied whole; its leading zeros stay in front of p.
+  const unsigned w = static_cast<unsigned>(whole);
+  p -= 3;
+  std::memcpy(p, kGroups.d[w], 3);
+  p += w >= 100 ? 0 : w >= 10 ? 1 : 2;
   if (mantissa < 0 && q != 0) *--p = '-';
-  out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+  if (prefix.size() == 3) {  // "R$ "
+    p -= 3;
+    std::memcpy(p, prefix.data(), 3);
+  } else if (!prefix.empty()) {
+    p -= prefix.size();
+    std::memcpy(p, prefix.data(), prefix.size());
+  }
+  out.append(p, static_cast<size_t>(end - p));
   if (places > kept) out.append(static_cast<size_t>(places - kept), '0');
 }
 

@@ -55,8 +55,10 @@ std::string format_fixed(const DecimalDigits& value, int places, bool group, Num
 
 // Appends what format_fixed writes for the value mantissa * 10^-scale
 // (scale 0 to 18), straight from the 64-bit number: the money cells of a
-// report pass here, so it makes no digit strings.
-void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style);
+// report pass here, so it makes no digit strings. `prefix` (a currency
+// sign) is written before it, in the same append.
+void append_fixed(std::string& out, int64_t mantissa, int scale, int places, bool group, NumberStyle style,
+                  std::string_view prefix = {});
 
 // The double nearest to the value.
 double to_double(const DecimalDigits& value);
