@@ -17,7 +17,7 @@ namespace {
 
 const TotalsPage kPeriodo{
     "Período", "Tela_LotacaoPeriodo", "Tela_LotacaoNiveis", LinkWhen::Shown, "up_GP_LC131_Periodo",
-    /*keeps_statement=*/false, /*resets_area=*/true, EmptyWhen::OneZeroRow,
+    /*keeps_statement=*/false, /*resets_area=*/true, EmptyTableWhen::OneZeroRow,
     {{"Lotação - Empresa", "nm_Lotacao"}},
     {{LinkKey::Value, "&dtini="}},
 };
@@ -25,14 +25,14 @@ const TotalsPage kPeriodo{
 // The posts page leaves the procurement area as it is.
 const TotalsPage kCargo{
     "Cargos", "Tela_LotacaoNiveis", "Tela_LotacaoNiveis", LinkWhen::NoRepetitions, "up_GP_LC131_Cargo",
-    /*keeps_statement=*/false, /*resets_area=*/false, EmptyWhen::Never,
+    /*keeps_statement=*/false, /*resets_area=*/false, EmptyTableWhen::Never,
     {{"Lotação", "nm_Lotacao", "exibir=\"0\""}, {"Cargo", "ds_cargo"}},
     {{LinkKey::Value, "&dtini="}, {LinkKey::Value, "&cdlot="}, {LinkKey::Field, "&cdcargo=", "cd_cargo"}},
 };
 
 const TotalsPage kCargos{
     "Período", "Tela_CargoCargo", "Tela_CargoLotacaoNiveis", LinkWhen::Shown, "up_GP_LC131_GestaoPessoas_Cargos",
-    /*keeps_statement=*/true, /*resets_area=*/true, EmptyWhen::NoRows,
+    /*keeps_statement=*/true, /*resets_area=*/true, EmptyTableWhen::NoRows,
     {{"Cargo", "ds_Cargo"}},
     {{LinkKey::Value, "&dtini="}, {LinkKey::Field, "&cdcargo=", "cd_Cargo"}, {LinkKey::Fixed, "&appor=1"},
      {LinkKey::Fixed, "&nivel=1"}},

@@ -105,8 +105,8 @@ std::string run_totals_page(GPClasse& gp, const TotalsPage& page, const TotalsCa
 
     auto header = std::make_shared<Cabecalho>();
     header->tabelaTitulo = title.Titulo;
-    bool empty = (page.empty == EmptyWhen::NoRows && rs->eof()) ||
-                 (page.empty == EmptyWhen::OneZeroRow && rs->RecordCount() == 1 && is_zero(rs->field("qt_servidores")));
+    bool empty = (page.empty == EmptyTableWhen::NoRows && rs->eof()) ||
+                 (page.empty == EmptyTableWhen::OneZeroRow && rs->RecordCount() == 1 && is_zero(rs->field("qt_servidores")));
     if (empty) return MontaTabelaSemRegistros(header, "", "", 0);
 
     std::vector<std::string> headers;

@@ -51,7 +51,7 @@ enum class LinkWhen {
 };
 
 // When a flat page gives the empty-result table instead of its own.
-enum class EmptyWhen {
+enum class EmptyTableWhen {
   Never,
   NoRows,
   OneZeroRow,  // exactly one row, whose headcount is 0
@@ -65,7 +65,7 @@ struct TotalsPage {
   const char* procedure;
   bool keeps_statement;  // writes its call into strSQL
   bool resets_area;      // the frame resets the procurement area
-  EmptyWhen empty;
+  EmptyTableWhen empty;
   std::vector<NameColumn> names;
   std::vector<LinkKey> keys;
 };
