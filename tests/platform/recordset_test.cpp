@@ -184,6 +184,24 @@ TEST(Recordset, LargeResultsKeepEveryCellAcrossStorageBlocks) {
   EXPECT_LT(rs->memory_bytes(), size_t{6} << 20);
 }
 
+// The cells are written in place block by block: a result that ends just
+// before, at or just after the end of a block keeps every value and counts
+// its rows right.
+TEST(Recordset, ResultsEndingAtABlockBoundaryKeepEveryCell) {
+  for (int cells : {0, 1, 1023, 1024, 1025, 3071, 3072, 3073, 7168}) {
+    RecordsetBuilder b({{"n", VarType::LongLong}});
+    for (int i = 0; i < cells; ++i) {
+      if (i % 3 == 0) b.add_null();
+      else b.add_integer(int64_t{i} << 33, VarType::LongLong);
+    }
+    RecordsetRef rs = b.finish();
+    ASSERT_EQ(rs->RecordCount(), cells) << cells;
+    for (int i = 0; i < cells; ++i) {
+      ASSERT_EQ(rs->cell(i, 0), i % 3 == 0 ? Variant::null() : Variant(int64_t{i} << 33)) << cells << " " << i;
+    }
+  }
+}
+
 // The blocks of a finished result are kept for the thread's next one: each
 // result reads its own values, never those of the result before it; a
 // clone keeps the rows alive wherever the original goes; and a result that

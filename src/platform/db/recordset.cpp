@@ -22,17 +22,7 @@ namespace lumetra::db {
 
 namespace {
 
-// One value. Integers, Booleans and Currency in `i`, Double and Date in `d`;
-// a String, Decimal or other value points into the shared buffers.
-struct Cell {
-  union {
-    int64_t i;
-    double d;
-    uint64_t off;
-  };
-  uint32_t len;
-  VarType type;
-};
+using detail::Cell;
 static_assert(sizeof(Cell) <= 16, "a cell should stay small");
 
 constexpr size_t npos = std::numeric_limits<size_t>::max();
@@ -142,16 +132,19 @@ class CellStore {
     locate(i, k, off);
     return blocks_[k].get()[off];
   }
-  void push_back(const Cell& c) {
-    // The room left in the last block is kept, so most values are a store.
-    if (next_ == end_) {
-      const size_t k = blocks_.size();
-      blocks_.push_back(allocate_block<Cell>(capacity(k) * sizeof(Cell)));
-      next_ = blocks_.back().get();
-      end_ = next_ + capacity(k);
-    }
-    *next_++ = c;
-    ++size_;
+  // The cells are written in place by one writer that keeps the room of the
+  // last block, [next, end), and hands back how far it got: first when that
+  // room is full and it asks for the next block, and last at its end.
+  void commit(Cell* next) {
+    size_ += static_cast<size_t>(next - next_);
+    next_ = next;
+  }
+  void next_block(Cell*& next, Cell*& end) {
+    commit(next);
+    const size_t k = blocks_.size();
+    blocks_.push_back(allocate_block<Cell>(capacity(k) * sizeof(Cell)));
+    next_ = next = blocks_.back().get();
+    end_ = end = next_ + capacity(k);
   }
   size_t bytes() const {
     size_t n = 0;
@@ -251,37 +244,12 @@ size_t RecordsetBuilder::column_count() const { return data_->columns.size(); }
 
 void RecordsetBuilder::set_column_type(size_t i, VarType t) { data_->columns.at(i).type = t; }
 
-namespace {
-
-Cell int_cell(int64_t v, VarType t, uint32_t len = 0) {
-  Cell c;
-  c.i = v;
-  c.len = len;
-  c.type = t;
-  return c;
-}
-
-Cell real_cell(double d, VarType t) {
-  Cell c;
-  c.d = d;
-  c.len = 0;
-  c.type = t;
-  return c;
-}
-
-}  // namespace
-
-void RecordsetBuilder::add_null() { data_->cells.push_back(int_cell(0, VarType::Null)); }
-void RecordsetBuilder::add_bool(bool b) { data_->cells.push_back(int_cell(b ? 1 : 0, VarType::Boolean)); }
-void RecordsetBuilder::add_integer(int64_t v, VarType t) { data_->cells.push_back(int_cell(v, t)); }
-void RecordsetBuilder::add_double(double d) { data_->cells.push_back(real_cell(d, VarType::Double)); }
-void RecordsetBuilder::add_currency(Currency v) { data_->cells.push_back(int_cell(v.scaled, VarType::Currency)); }
-void RecordsetBuilder::add_date(Date d) { data_->cells.push_back(real_cell(d.serial, VarType::Date)); }
+void RecordsetBuilder::next_block() { data_->cells.next_block(next_, end_); }
 
 void RecordsetBuilder::add_text(std::string_view s) {
   if (s.size() > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);
   uint64_t off = s.empty() ? 0 : data_->text.append(s.data(), s.size());
-  data_->cells.push_back(int_cell(static_cast<int64_t>(off), VarType::String, static_cast<uint32_t>(s.size())));
+  push(int_cell(static_cast<int64_t>(off), VarType::String, static_cast<uint32_t>(s.size())));
 }
 
 void RecordsetBuilder::add(const Variant& v) {
@@ -301,16 +269,17 @@ void RecordsetBuilder::add(const Variant& v) {
       std::memcpy(bytes, &dec.mantissa, sizeof(dec.mantissa));
       bytes[sizeof(dec.mantissa)] = static_cast<char>(dec.scale);
       uint64_t off = data_->text.append(bytes, sizeof bytes);
-      return data_->cells.push_back(int_cell(static_cast<int64_t>(off), VarType::Decimal));
+      return push(int_cell(static_cast<int64_t>(off), VarType::Decimal));
     }
-    case VarType::Empty: return data_->cells.push_back(int_cell(0, VarType::Empty));
+    case VarType::Empty: return push(int_cell(0, VarType::Empty));
     default:
       data_->others.push_back(v);
-      return data_->cells.push_back(int_cell(static_cast<int64_t>(data_->others.size() - 1), VarType::Object));
+      return push(int_cell(static_cast<int64_t>(data_->others.size() - 1), VarType::Object));
   }
 }
 
 RecordsetRef RecordsetBuilder::finish() {
+  data_->cells.commit(next_);
   size_t n = data_->columns.size();
   data_->rows = n ? data_->cells.size() / n : 0;
   if (data_->rows > std::numeric_limits<uint32_t>::max()) throw Error(kErrOutOfMemory);

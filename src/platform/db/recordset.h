@@ -31,6 +31,22 @@ struct Column {
 class RecordsetBuilder;
 class FieldView;
 
+namespace detail {
+
+// One stored value. Integers, Booleans and Currency in `i`, Double and Date
+// in `d`; a String, Decimal or other value points into the shared buffers.
+struct Cell {
+  union {
+    int64_t i;
+    double d;
+    uint64_t off;
+  };
+  uint32_t len;
+  VarType type;
+};
+
+}  // namespace detail
+
 class Recordset : public Object {
  public:
   // A closed result set without rows.
@@ -135,12 +151,14 @@ class RecordsetBuilder {
   RecordsetBuilder(const RecordsetBuilder&) = delete;
   RecordsetBuilder& operator=(const RecordsetBuilder&) = delete;
 
-  void add_null();
-  void add_bool(bool b);
-  void add_integer(int64_t v, VarType t);  // Integer, Long or LongLong
-  void add_double(double d);
-  void add_currency(Currency c);
-  void add_date(Date d);
+  // The fixed-size values are written in place, inline: a driver appends
+  // every value of a large result through them.
+  void add_null() { push(int_cell(0, VarType::Null)); }
+  void add_bool(bool b) { push(int_cell(b ? 1 : 0, VarType::Boolean)); }
+  void add_integer(int64_t v, VarType t) { push(int_cell(v, t)); }  // Integer, Long or LongLong
+  void add_double(double d) { push(real_cell(d, VarType::Double)); }
+  void add_currency(Currency c) { push(int_cell(c.scaled, VarType::Currency)); }
+  void add_date(Date d) { push(real_cell(d.serial, VarType::Date)); }
   void add_text(std::string_view s);
   void add(const Variant& v);               // any other value
   // Sets the type of column `i` (drivers learn some types from the values).
@@ -151,7 +169,29 @@ class RecordsetBuilder {
   RecordsetRef finish();
 
  private:
+  static detail::Cell int_cell(int64_t v, VarType t, uint32_t len = 0) {
+    detail::Cell c;
+    c.i = v;
+    c.len = len;
+    c.type = t;
+    return c;
+  }
+  static detail::Cell real_cell(double d, VarType t) {
+    detail::Cell c;
+    c.d = d;
+    c.len = 0;
+    c.type = t;
+    return c;
+  }
+  void push(const detail::Cell& c) {
+    if (next_ == end_) next_block();
+    *next_++ = c;
+  }
+  void next_block();  // the cell store's next block becomes [next_, end_)
+
   std::unique_ptr<Recordset::Data> data_;
+  detail::Cell* next_ = nullptr;  // the room left in the last block of cells
+  detail::Cell* end_ = nullptr;
 };
 
 }  // namespace lumetra::db
