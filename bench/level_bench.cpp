@@ -3,7 +3,8 @@
 // loop: what the whole page (screen look-ups, statement, cells, links, table
 // HTML, note) costs over reading the data at all. Goals: the page at most 3x
 // the fetch at 10,000 rows, and the time per row at 100,000 rows within
-// 1.25x of that at 10,000 (the counter ns_per_row). The page is called
+// 1.25x of that at 10,000 (per_row_ratio, the two sizes rendered in turn;
+// each page alone counts ns_per_row). The page is called
 // through the C interface, as a host calls it, with its row links (the next
 // screen shown in the stored screen document) and without them (hidden); the
 // ratio to the fetch is measured with both in each iteration.
@@ -304,6 +305,39 @@ void BM_LevelPageBesideBareFetch(benchmark::State& state) {
   state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
 }
 BENCHMARK(BM_LevelPageBesideBareFetch)->ArgsProduct({{10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+// The per-row cost at 100,000 rows beside that at 10,000, timed in the
+// same moments: every iteration renders five pages of 10,000 rows, one of
+// 100,000 and five more of 10,000, so the same rows each way and a change
+// of load in the middle of them touches both alike (timed apart, the
+// 10,000-row page alone moved by half between runs of the same code).
+// Counts ns_per_row_100k, ns_per_row_10k and per_row_ratio, their ratio.
+// range(0) as range(1) of BM_MontaDespesaPrograma.
+void BM_LevelPagePerRowInTurn(benchmark::State& state) {
+  const bool links = state.range(0) == 1;
+  CLevelPage big(state, 100000, links);
+  CLevelPage small(state, 10000, links);
+  if (!big.ok() || !small.ok()) return;
+  double big_s = 0, small_s = 0;
+  auto timed = [](CLevelPage& page, double& seconds) {
+    auto t0 = std::chrono::steady_clock::now();
+    bool ok = page.render();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+  };
+  for (auto _ : state) {
+    bool ok = true;
+    for (int i = 0; i < 5 && ok; ++i) ok = timed(small, small_s);
+    ok = ok && timed(big, big_s);
+    for (int i = 0; i < 5 && ok; ++i) ok = timed(small, small_s);
+    if (!ok) break;
+  }
+  const double rows = static_cast<double>(state.iterations()) * 100000;
+  state.counters["ns_per_row_100k"] = rows > 0 ? big_s * 1e9 / rows : 0;
+  state.counters["ns_per_row_10k"] = rows > 0 ? small_s * 1e9 / rows : 0;
+  state.counters["per_row_ratio"] = small_s > 0 ? big_s / small_s : 0;
+}
+BENCHMARK(BM_LevelPagePerRowInTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Level 4 up to 2012 with nothing of its own: the re-read of 100,000
 // natures keeps the one chosen and renders it.
