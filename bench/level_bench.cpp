@@ -341,14 +341,30 @@ BENCHMARK(BM_LevelPagePerRowInTurn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 
 // Level 4 up to 2012 with nothing of its own: the re-read of 100,000
 // natures keeps the one chosen and renders it.
-void BM_NaturezaReread(benchmark::State& state) {
+std::string nature_reread(lumetra::CPDespesaCategoria& page) {
+  return page.MontaDespesaCategoriaNiveis4("2012", "1", "12", "-1", "3", "3", "90", 4, "5000", 0, 0, 0, 0);
+}
+bool shows_chosen_nature(const std::string& html) {
+  return html.find("Natureza da despesa número 5000<") != std::string::npos;
+}
+void set_up_nature_page(lumetra::CPDespesaCategoria& page) {
   warehouse();
-  lumetra::CPDespesaCategoria page;
   page.URLLink = "DespesaCategoria.aspx?visao=4";
   page.strData = kViewsDatabase;
+}
+void bind_nature(sqlite3_stmt* st) {
+  sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2012", -1, SQLITE_STATIC);
+  for (const char* p : {"@UnidadeGestora", "@MesInicial", "@MesFinal", "@iidNaturezaDespesa", "@Nivel"}) {
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
+  }
+}
+
+void BM_NaturezaReread(benchmark::State& state) {
+  lumetra::CPDespesaCategoria page;
+  set_up_nature_page(page);
   for (auto _ : state) {
-    std::string html = page.MontaDespesaCategoriaNiveis4("2012", "1", "12", "-1", "3", "3", "90", 4, "5000", 0, 0, 0, 0);
-    if (html.find("Natureza da despesa número 5000<") == std::string::npos) state.SkipWithError(html.substr(0, 200).c_str());
+    std::string html = nature_reread(page);
+    if (!shows_chosen_nature(html)) state.SkipWithError(html.substr(0, 200).c_str());
     benchmark::DoNotOptimize(html);
   }
 }
@@ -356,15 +372,21 @@ BENCHMARK(BM_NaturezaReread)->Unit(benchmark::kMillisecond);
 
 // The re-read's rows, read column by column, nothing kept.
 void BM_NaturezaBareFetch(benchmark::State& state) {
-  auto bind = [](sqlite3_stmt* st) {
-    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, "@Ano"), "2012", -1, SQLITE_STATIC);
-    for (const char* p : {"@UnidadeGestora", "@MesInicial", "@MesFinal", "@iidNaturezaDespesa", "@Nivel"}) {
-      sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, p), "1", -1, SQLITE_STATIC);
-    }
-  };
-  bench::bare_fetch(state, warehouse().path(kViewsDatabase), kNatureBody, "dtddddtddddddd", kNatureRows, bind);
+  bench::bare_fetch(state, warehouse().path(kViewsDatabase), kNatureBody, "dtddddtddddddd", kNatureRows, bind_nature);
 }
 BENCHMARK(BM_NaturezaBareFetch)->Unit(benchmark::kMillisecond);
+
+// The two above in every iteration, each first in turn, so that a change of
+// load falls on both alike (timed apart, their ratio read 0.85 to 1.61 on
+// the same code); the goal reads time_ratio.
+void BM_NaturezaRereadBesideBareFetch(benchmark::State& state) {
+  lumetra::CPDespesaCategoria page;
+  set_up_nature_page(page);
+  bench::page_in_turn_with_bare(
+      state, warehouse().path(kViewsDatabase), kNatureRows, [&] { return nature_reread(page); },
+      [](sqlite3* db) { return bench::fetch(db, kNatureBody, "dtddddtddddddd", bind_nature); }, shows_chosen_nature);
+}
+BENCHMARK(BM_NaturezaRereadBesideBareFetch)->Unit(benchmark::kMillisecond);
 
 // The sphere view's creditor wrapper, page 50 of the 10,000 creditors,
 // beside Empenho's creditor list called directly with the values the wrapper
