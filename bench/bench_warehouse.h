@@ -226,54 +226,20 @@ void bare_fetch(benchmark::State& state, const std::string& path, const char* sq
   }
 }
 
-// Runs `page()` (the page's text) and then `bare(db)` (the rows it read, on
-// the database file `path` opened read-only) in each iteration, so that a
-// change of load touches both alike; a bare pass that reads other than
-// `rows` rows is an error. Counts page_ms, bare_ms and time_ratio; returns
-// the size of the last page. `flags` open the file (kBareOpen unless told).
+// The frame of the page-beside-bare benchmarks: `page()` (false once it has
+// reported an error) and `bare(db)` (the rows it read; other than `rows` is
+// an error) in every iteration, the page always first or, with `alternate`,
+// each first in turn, so that a change of load touches both alike and
+// neither always runs on the caches the other leaves. Counts page_ms,
+// bare_ms and time_ratio.
 template <class Page, class Bare>
-size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
-                        int flags = kBareOpen) {
-  Database db(path, flags);
+void time_beside_bare(benchmark::State& state, sqlite3* db, int64_t rows, Page page, Bare bare, bool alternate) {
   double page_s = 0, bare_s = 0;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    std::string html = page();
-    auto t1 = std::chrono::steady_clock::now();
-    int64_t read = bare(db);
-    auto t2 = std::chrono::steady_clock::now();
-    if (read != rows) state.SkipWithError("wrong row count");
-    bytes = html.size();
-    benchmark::DoNotOptimize(html);
-    page_s += std::chrono::duration<double>(t1 - t0).count();
-    bare_s += std::chrono::duration<double>(t2 - t1).count();
-  }
-  state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
-  return bytes;
-}
-
-// As page_beside_bare, but the page and the bare pass go first in turn, one
-// iteration each way, so that neither always runs on the caches and the
-// moment the other leaves; a page that `ok` refuses is an error. Counts
-// page_ms, bare_ms and time_ratio; returns the size of the last page.
-template <class Page, class Bare, class Ok>
-size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
-                              Ok ok, int flags = kBareOpen) {
-  Database db(path, flags);
-  double page_s = 0, bare_s = 0;
-  size_t bytes = 0;
   auto timed_page = [&] {
     auto t0 = std::chrono::steady_clock::now();
-    std::string html = page();
+    bool ok = page();
     page_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    bytes = html.size();
-    benchmark::DoNotOptimize(html);
-    if (ok(html)) return true;
-    state.SkipWithError(html.substr(0, 200).c_str());
-    return false;
+    return ok;
   };
   auto timed_bare = [&] {
     auto t0 = std::chrono::steady_clock::now();
@@ -286,11 +252,51 @@ size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, 
   bool page_first = true;
   for (auto _ : state) {
     if (!(page_first ? timed_page() && timed_bare() : timed_bare() && timed_page())) break;
-    page_first = !page_first;
+    if (alternate) page_first = !page_first;
   }
   state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
+}
+
+// `page()` (the page's text, made and freed in its time) beside `bare` on
+// the database file `path` (opened with `flags`, kBareOpen unless told), the
+// page always first; returns the size of the last page.
+template <class Page, class Bare>
+size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                        int flags = kBareOpen) {
+  Database db(path, flags);
+  size_t bytes = 0;
+  time_beside_bare(
+      state, db, rows,
+      [&] {
+        std::string html = page();
+        bytes = html.size();
+        benchmark::DoNotOptimize(html);
+        return true;
+      },
+      bare, false);
+  return bytes;
+}
+
+// As page_beside_bare, but the page and the bare pass go first in turn, and
+// a page that `ok` refuses is an error.
+template <class Page, class Bare, class Ok>
+size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                              Ok ok, int flags = kBareOpen) {
+  Database db(path, flags);
+  size_t bytes = 0;
+  time_beside_bare(
+      state, db, rows,
+      [&] {
+        std::string html = page();
+        bytes = html.size();
+        benchmark::DoNotOptimize(html);
+        if (ok(html)) return true;
+        state.SkipWithError(html.substr(0, 200).c_str());
+        return false;
+      },
+      bare, true);
   return bytes;
 }
 

@@ -280,29 +280,9 @@ void BM_LevelPageBesideBareFetch(benchmark::State& state) {
   CLevelPage page(state, rows, state.range(1) == 1);
   if (!page.ok()) return;
   bench::Database db(warehouse().path_of(rows), bench::kBareOpen);
-  double page_s = 0, bare_s = 0;
-  auto timed_page = [&] {
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = page.render();
-    page_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return ok;
-  };
-  auto timed_bare = [&] {
-    auto t0 = std::chrono::steady_clock::now();
-    bool ok = bench::fetch(db, kBody, "itddddddd", bind_programme) == rows;
-    bare_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (!ok) state.SkipWithError("wrong row count");
-    return ok;
-  };
-  bool page_first = true;
-  for (auto _ : state) {
-    bool ok = page_first ? timed_page() && timed_bare() : timed_bare() && timed_page();
-    if (!ok) break;
-    page_first = !page_first;
-  }
-  state.counters["page_ms"] = benchmark::Counter(page_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["bare_ms"] = benchmark::Counter(bare_s * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["time_ratio"] = bare_s > 0 ? page_s / bare_s : 0;
+  bench::time_beside_bare(
+      state, db, rows, [&] { return page.render(); },
+      [](sqlite3* bare_db) { return bench::fetch(bare_db, kBody, "itddddddd", bind_programme); }, true);
 }
 BENCHMARK(BM_LevelPageBesideBareFetch)->ArgsProduct({{10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 

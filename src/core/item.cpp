@@ -367,7 +367,8 @@ void item::append_html(std::string& out, const std::string& idTabela, int32_t pa
       // The plain start tag, the link and the rest of the cell have known
       // lengths once the row's first link is written: each cell after it is
       // written in one piece, its link copied from the first.
-      const size_t start = TabelaFilha ? 0 : 4 + attributes.size() + kNoWrapStyle.size() + (aligned ? 9 + align.size() : 0) + 1;
+      const size_t start =
+          TabelaFilha ? 0 : 4 + attributes.size() + kNoWrapStyle.size() + (aligned ? 9 + align.size() : 0) + 1;
       const size_t rest = p.text.size() + (linked ? 4 : 0) + (marked ? comment_mark.size() : 0) + 5;
       auto put_start = [&](PieceWriter& w) {
         if (TabelaFilha) return;

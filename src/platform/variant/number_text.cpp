@@ -315,10 +315,7 @@ void append_fixed(std::string& out, int64_t mantissa, int scale, int places, boo
   std::memcpy(p, kGroups.d[w], 3);
   p += w >= 100 ? 0 : w >= 10 ? 1 : 2;
   if (mantissa < 0 && q != 0) *--p = '-';
-  if (prefix.size() == 3) {  // "R$ "
-    p -= 3;
-    std::memcpy(p, prefix.data(), 3);
-  } else if (!prefix.empty()) {
+  if (!prefix.empty()) {
     p -= prefix.size();
     std::memcpy(p, prefix.data(), prefix.size());
   }

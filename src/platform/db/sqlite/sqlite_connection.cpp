@@ -261,7 +261,9 @@ std::string_view value_text(sqlite3_value* value) {
 // Appends the value of column i to the row being built; returns its type.
 // The value is looked up once and read through sqlite3_value_*: each
 // sqlite3_column_* call looks the column up again and checks the
-// connection's error state on the way out.
+// connection's error state on the way out. (Such a value is read without
+// the connection's lock, as every read of these handles is: they are opened
+// without one and used by one thread at a time.)
 VarType append(RecordsetBuilder& b, sqlite3_stmt* st, int i, const ColumnKind& ck) {
   sqlite3_value* value = sqlite3_column_value(st, i);
   // Texts and dates: the text pointer alone tells Null (the common case,
