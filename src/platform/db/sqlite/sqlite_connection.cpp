@@ -211,11 +211,6 @@ VarType var_type_of(Kind k) {
   }
 }
 
-std::string_view column_text(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, i)) : std::string_view();
-}
-
 Decimal rescale(Decimal d, int scale) {
   while (d.scale < scale) {
     d.mantissa *= 10;
@@ -257,6 +252,9 @@ std::string_view value_text(sqlite3_value* value) {
   const char* t = text_or_null(value);
   return t ? std::string_view(t, sqlite3_value_bytes(value)) : std::string_view();
 }
+
+// value_text() of column i of the current row.
+std::string_view column_text(sqlite3_stmt* st, int i) { return value_text(sqlite3_column_value(st, i)); }
 
 // Appends the value of column i to the row being built; returns its type.
 // The value is looked up once and read through sqlite3_value_*: each
