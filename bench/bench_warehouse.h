@@ -260,30 +260,12 @@ void time_beside_bare(benchmark::State& state, sqlite3* db, int64_t rows, Page p
 }
 
 // `page()` (the page's text, made and freed in its time) beside `bare` on
-// the database file `path` (opened with `flags`, kBareOpen unless told), the
-// page always first; returns the size of the last page.
-template <class Page, class Bare>
-size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
-                        int flags = kBareOpen) {
-  Database db(path, flags);
-  size_t bytes = 0;
-  time_beside_bare(
-      state, db, rows,
-      [&] {
-        std::string html = page();
-        bytes = html.size();
-        benchmark::DoNotOptimize(html);
-        return true;
-      },
-      bare, false);
-  return bytes;
-}
-
-// As page_beside_bare, but the page and the bare pass go first in turn, and
-// a page that `ok` refuses is an error.
+// the database file `path` (opened with `flags`), as time_beside_bare times
+// them; a page that `ok` refuses is an error. Returns the size of the last
+// page.
 template <class Page, class Bare, class Ok>
-size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
-                              Ok ok, int flags = kBareOpen) {
+size_t page_text_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                             Ok ok, bool alternate, int flags) {
   Database db(path, flags);
   size_t bytes = 0;
   time_beside_bare(
@@ -296,8 +278,24 @@ size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, 
         state.SkipWithError(html.substr(0, 200).c_str());
         return false;
       },
-      bare, true);
+      bare, alternate);
   return bytes;
+}
+
+// The page always first, every page taken (kBareOpen unless told).
+template <class Page, class Bare>
+size_t page_beside_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                        int flags = kBareOpen) {
+  return page_text_beside_bare(
+      state, path, rows, page, bare, [](const std::string&) { return true; }, false, flags);
+}
+
+// The page and the bare pass first in turn; a page that `ok` refuses is an
+// error.
+template <class Page, class Bare, class Ok>
+size_t page_in_turn_with_bare(benchmark::State& state, const std::string& path, int64_t rows, Page page, Bare bare,
+                              Ok ok, int flags = kBareOpen) {
+  return page_text_beside_bare(state, path, rows, page, bare, ok, true, flags);
 }
 
 }  // namespace bench
