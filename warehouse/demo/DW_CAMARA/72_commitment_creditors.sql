@@ -1,0 +1,1 @@
+../DW_LC131/72_commitment_creditors.sql
