@@ -283,7 +283,7 @@ def check_open_data(driver, wait, base, artifacts):
                           "arguments[0].dtfinal.value = '2013-03-31';", form)
     form.find_element(By.CSS_SELECTOR, "button[value='planejamento']").click()
     link = wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "#resultado a#arquivo")))
-    assert link.text == "Planejamento.zip", link.text
+    assert link.text == "planejamento-prefeitura-municipal-de-vale-verde-2013-01-01-2013-03-31.zip", link.text
     driver.save_screenshot(os.path.join(artifacts, "5-dados-abertos.png"))
     folder = os.path.join(artifacts, "downloads")
     for old in glob.glob(os.path.join(folder, "*")):

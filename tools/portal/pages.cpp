@@ -193,6 +193,19 @@ std::string entity_name(lumetra::Object& funcoes, const std::string& database, c
   return database;
 }
 
+}  // namespace
+
+std::string entity_name(const Site& site, const std::string& database, const std::string& ano) {
+  try {
+    lumetra::ObjectRef f = site_funcoes(site, database);
+    return entity_name(*f, database, ano);
+  } catch (const lumetra::Error&) {
+    return database;
+  }
+}
+
+namespace {
+
 // The managing units of the entity's warehouse, code and name, from the
 // component's list of the units of the financial databases.
 std::vector<std::pair<std::string, std::string>> units_of(lumetra::Object& funcoes, const std::string& database) {
@@ -402,8 +415,8 @@ std::string page_title(const Report& report, int visao, const std::string& html)
   return title;
 }
 
-// A report's name as a file name: lower case, accents dropped, words joined
-// by "-" ("Despesas por Programa de Governo" -> "despesas-por-programa-de-governo").
+}  // namespace
+
 std::string file_stem(const std::string& text) {
   static const std::pair<const char*, char> kAccents[] = {
       {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ã", 'a'}, {"é", 'e'}, {"ê", 'e'}, {"í", 'i'}, {"ó", 'o'},
@@ -434,6 +447,8 @@ std::string file_stem(const std::string& text) {
   while (!out.empty() && out.back() == '-') out.pop_back();
   return out.empty() ? "relatorio" : out;
 }
+
+namespace {
 
 // An export's name as the visitor gets it, without its extension: the
 // report and the year the level reads ("despesas-por-programa-de-governo-2014").
@@ -740,10 +755,9 @@ bool servable_name(const std::string& name) {
   return true;
 }
 
-// A file of `folder` (which ends in "/") as a download named `shown` (its
-// own name when "" or when `shown` is no plain file name); a name that could
-// leave the folder, or names no plain file in it, finds nothing.
-Response download(const Site& site, const std::string& folder, const std::string& name, const std::string& shown = "") {
+}  // namespace
+
+Response download(const Site& site, const std::string& folder, const std::string& name, const std::string& shown) {
   const std::string file = folder + name;
   struct stat st;
   if (!servable_name(name) || stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -762,6 +776,8 @@ Response download(const Site& site, const std::string& folder, const std::string
   r.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + plain + "\"");
   return r;
 }
+
+namespace {
 
 // A file the component wrote into the export folder, as a download named
 // `shown` (its own name when "").
@@ -829,6 +845,7 @@ Response handle(const Site& site, const std::string& path, const Query& query, c
   }
   if (path.rfind("/files/", 0) == 0) return export_file(site, path.substr(7), value_of(query, "nome", ""));
   if (path == "/dados-abertos") return open_data_page(site, query);
+  if (path.rfind("/dados-abertos/arquivo/", 0) == 0) return open_data_file(site, path.substr(23));
   if (path == "/frotas/despesas") return fleet_expenses(site, query);
   if (Response r; content_page(site, "GET", path, query, cookies, r)) return r;
   if (Response r; web_folder(site, path, query, history, r)) return r;

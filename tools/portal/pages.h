@@ -123,8 +123,21 @@ Response error_page(const Site& site, int status, const std::string& title, cons
 std::string error_box(const std::string& what, const lumetra::Error& e);
 
 // The open-data page (open_data_pages.cpp): a period and a button per
-// extract; the extract asked for is written and linked.
+// extract; the extract asked for is written in a folder of its own and
+// linked by a token.
 Response open_data_page(const Site& site, const Query& query);
+// The archive an open-data page linked by `token` ("/dados-abertos/arquivo/TOKEN").
+Response open_data_file(const Site& site, const std::string& token);
+// A file of `folder` (which ends in "/") as a download named `shown` (its
+// own name when "" or when `shown` is no plain file name); a name that could
+// leave the folder, or names no plain file in it, finds nothing.
+Response download(const Site& site, const std::string& folder, const std::string& name, const std::string& shown = "");
+// The entity's name, from the component's list of the accounting
+// databases' owners for the year `ano`; the database name when it has none.
+std::string entity_name(const Site& site, const std::string& database, const std::string& ano);
+// A text as a file name: lower case, accents dropped, words joined by "-"
+// ("Despesas por Programa de Governo" -> "despesas-por-programa-de-governo").
+std::string file_stem(const std::string& text);
 // The vehicle card's expense list as JSON (logistics_pages.cpp).
 Response fleet_expenses(const Site& site, const Query& query);
 
@@ -139,7 +152,8 @@ std::string frame_footer(const Site& site);
 // A text made from the tables of `databases` (a warehouse's look-up the
 // page frame shows on every page), kept under `key` and made again only when
 // one of those warehouses has changed since; made every time when a change
-// cannot be told (another driver than the embedded engine).
+// cannot be told (another driver than the embedded engine). What is kept is
+// bounded in count and size (emptied when full), whatever the keys hold.
 std::string kept_text(const std::string& key, std::initializer_list<std::string> databases,
                       const std::function<std::string()>& make);
 // The functions menu's appendSTMI calls for the page frame; "" on an error.
