@@ -5,7 +5,11 @@ most about two a worker plus a constant, and, once a warehouse file was
 rebuilt and every client served again, no descriptor on the deleted file.
 Then the sign-in: 20 unknown and 20 known names with a wrong password (the
 medians are printed, not judged: timings are the benchmarks' business), and
-32 at once, whose peak memory stays within the verifications' bound.
+32 at once, whose peak memory stays within the verifications' bound. Then
+3,000 requests each with a year of its own (long ones), after as many to
+warm up: memory within 8 MB of where it stood. Last, 200 idle connections
+and a few that send a byte every 3 s: the stylesheet still answers at once
+on another, and the server closes the idle and the slow ones soon.
 
 usage: load_test.py URL PID WAREHOUSE_BUILD WAREHOUSE_DIR LUMETRA
 LUMETRA_LOAD_REQUESTS sets the number of requests: 20,000 is the measure
@@ -16,6 +20,7 @@ import html
 import http.client
 import os
 import re
+import socket
 import statistics
 import subprocess
 import sys
@@ -169,6 +174,103 @@ def sign_in(client, user, password):
     return elapsed
 
 
+def distinct_years(host, port, first, count):
+    """`count` requests from 4 clients, each page with a year of its own,
+    long: the index and a report page, as a link could name them."""
+    lock = threading.Lock()
+    next_one = [first]
+    errors = []
+
+    def client_loop():
+        c = Client(host, port)
+        try:
+            while True:
+                with lock:
+                    n = next_one[0]
+                    if n >= first + count:
+                        return
+                    next_one[0] += 1
+                year = "2013%08d" % n + "9" * 1000
+                page = ("/?ano=" if n % 2 else "/despesa-programa?visao=1&ano=") + year
+                status, _ = c.request("GET", page)
+                if status >= 500:
+                    errors.append("%s: HTTP %d" % (page[:40], status))
+        finally:
+            c.close()
+
+    threads = [threading.Thread(target=client_loop) for _ in range(4)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if errors:
+        fail("%d failed requests with years of their own, first: %s" % (len(errors), errors[0]))
+
+
+def idle_connections(host, port):
+    """200 connections that send nothing and 8 that send a byte every 3 s;
+    the stylesheet, asked on another, answers; the server then closes them."""
+    idle = [socket.create_connection((host, port), timeout=30) for _ in range(200)]
+    slow = [socket.create_connection((host, port), timeout=30) for _ in range(8)]
+    stop = threading.Event()
+    closed_slow = []
+
+    def trickle(sock):
+        request = b"GET /portal.css HTTP/1.1\r\nHost: x\r\n\r\n"
+        try:
+            for byte in request:
+                sock.sendall(bytes([byte]))
+                if stop.wait(3):
+                    return
+        except OSError:
+            closed_slow.append(sock)
+            return
+
+    tricklers = [threading.Thread(target=trickle, args=(s,)) for s in slow]
+    for t in tricklers:
+        t.start()
+    try:
+        time.sleep(0.5)
+        start = time.monotonic()
+        c = Client(host, port)
+        status, css = c.request("GET", "/portal.css")
+        elapsed = time.monotonic() - start
+        c.close()
+        print("the stylesheet beside 200 idle and 8 slow connections: HTTP %d in %.0f ms" % (status, elapsed * 1e3))
+        if status != 200 or "body" not in css:
+            fail("the stylesheet beside idle connections: HTTP %d" % status)
+        # Generous: held workers made it wait the idle connections' time out.
+        if elapsed > 2.0:
+            fail("the stylesheet took %.1f s beside idle connections" % elapsed)
+        # The idle ones are closed after their idle time, the slow ones after
+        # their read time: each reads the end of its connection.
+        for sock in idle + slow:
+            sock.settimeout(20)
+        for sock in idle:
+            try:
+                if sock.recv(1) != b"":
+                    fail("an idle connection received an answer")
+            except socket.timeout:
+                fail("an idle connection was not closed within 20 s")
+            except ConnectionResetError:
+                pass
+        for sock in slow:
+            try:
+                while sock.recv(65536):
+                    pass
+            except socket.timeout:
+                fail("a connection sending a byte every 3 s was not closed within 20 s")
+            except OSError:
+                pass
+    finally:
+        stop.set()
+        for t in tricklers:
+            t.join()
+        for sock in idle + slow:
+            sock.close()
+    print("idle and slow connections closed by the server")
+
+
 def main():
     url, pid, build, warehouse, lumetra = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
     count = int(os.environ.get("LUMETRA_LOAD_REQUESTS", "3000"))
@@ -261,6 +363,19 @@ def main():
         fail("%d descriptors still on deleted warehouse files" % deleted_served)
     if peak[0] > bound:
         fail("32 sign-ins took resident memory to %.1f MB" % (peak[0] / 1e6))
+
+    # What the frame keeps of the years links name stays bounded.
+    years = int(os.environ.get("LUMETRA_LOAD_YEARS", "3000"))
+    distinct_years(host, port, 0, years)
+    rss_warm = resident_bytes(pid)
+    distinct_years(host, port, years, years)
+    rss_years = resident_bytes(pid)
+    print("%d requests with years of their own: resident %.1f MB after as many to warm up, %.1f MB after"
+          % (years, rss_warm / 1e6, rss_years / 1e6))
+    if rss_years > rss_warm + (8 << 20):
+        fail("years of their own grew resident memory from %.1f MB to %.1f MB" % (rss_warm / 1e6, rss_years / 1e6))
+
+    idle_connections(host, port)
     print("ok")
 
 

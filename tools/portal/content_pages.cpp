@@ -367,12 +367,47 @@ std::optional<std::string> warehouse_version(const std::string& database) {
   return version;
 }
 
+// How much the frame keeps. Keys carry the visitor's own values (the year a
+// link names), so a stand-in left running would meet ever more of them: past
+// either bound the store is emptied and refills from the pages asked next.
+constexpr size_t kMaxKeptTexts = 1024;
+constexpr size_t kMaxKeptBytes = 2 << 20;
+
+struct KeptTexts {
+  std::mutex mutex;
+  std::map<std::string, std::pair<std::string, std::string>> texts;  // key -> (version, text)
+  size_t bytes = 0;  // of the keys, versions and texts held
+};
+
+size_t kept_size(const std::string& key, const std::pair<std::string, std::string>& entry) {
+  return key.size() + entry.first.size() + entry.second.size();
+}
+
+// Keeps `text` under `key`, within the bounds: a text larger than the whole
+// store is not kept at all.
+void keep(KeptTexts& k, const std::string& key, std::string version, const std::string& text) {
+  std::pair<std::string, std::string> entry{std::move(version), text};
+  const size_t size = kept_size(key, entry);
+  if (size > kMaxKeptBytes) return;
+  std::lock_guard<std::mutex> lock(k.mutex);
+  auto it = k.texts.find(key);
+  if (it != k.texts.end()) {
+    k.bytes -= kept_size(it->first, it->second);
+    k.texts.erase(it);
+  }
+  if (k.texts.size() >= kMaxKeptTexts || k.bytes + size > kMaxKeptBytes) {
+    k.texts.clear();
+    k.bytes = 0;
+  }
+  k.texts.emplace(key, std::move(entry));
+  k.bytes += size;
+}
+
 }  // namespace
 
 std::string kept_text(const std::string& key, std::initializer_list<std::string> databases,
                       const std::function<std::string()>& make) {
-  static std::mutex mutex;
-  static std::map<std::string, std::pair<std::string, std::string>> kept;  // key -> (version, text)
+  static KeptTexts kept;
   std::optional<std::string> version = std::string();
   for (const std::string& database : databases) {
     std::optional<std::string> one = warehouse_version(database);
@@ -380,13 +415,12 @@ std::string kept_text(const std::string& key, std::initializer_list<std::string>
     *version += *one + "|";
   }
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = kept.find(key);
-    if (it != kept.end() && it->second.first == *version) return it->second.second;
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    auto it = kept.texts.find(key);
+    if (it != kept.texts.end() && it->second.first == *version) return it->second.second;
   }
   std::string text = make();
-  std::lock_guard<std::mutex> lock(mutex);
-  kept[key] = {*version, text};
+  keep(kept, key, std::move(*version), text);
   return text;
 }
 

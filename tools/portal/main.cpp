@@ -27,6 +27,13 @@ namespace {
 // Connections waiting to be accepted: room for a few dozen visitors who
 // each open one per request.
 constexpr int kListenQueue = 1024;
+// Workers that last, and the most there may be while connections hold them.
+constexpr size_t kLastingWorkers = 64;
+constexpr size_t kMostWorkers = 512;
+// How long a connection may wait idle for its next request, and how long a
+// read of a request may wait for its next bytes.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr time_t kReadSeconds = 2;
 
 const char* kUsage =
     "usage: lumetra-portal [--config FILE] [--server NAME] [--database NAME]... [--app-folder PATH] --port N\n"
@@ -160,12 +167,18 @@ int main(int argc, char** argv) {
   });
   // The library's default also sets SO_REUSEPORT, which lets a second server
   // share a port already taken; SO_REUSEADDR alone refuses it.
-  // A worker per open connection for a few dozen visitors' keep-alive
-  // connections (the library's pool has one per core), each connection
-  // kept for many requests rather than closed after five; the most recently
-  // idle worker takes the next connection, with its warm warehouse handles.
-  server.new_task_queue = [] { return new portal::WorkerPool(64); };
+  // A worker per open connection: 64 that last, for a few dozen visitors'
+  // keep-alive connections (the library's pool has one per core), and more
+  // while those are all busy, so that idle or slow connections never make
+  // the others wait; each connection kept for many requests rather than
+  // closed after five; the most recently idle worker takes the next
+  // connection, with its warm warehouse handles.
+  server.new_task_queue = [] { return new portal::WorkerPool(kLastingWorkers, kMostWorkers); };
   server.set_keep_alive_max_count(1000);
+  // An idle connection is closed soon, and a request's bytes must keep
+  // coming: each of its reads waits this long at most.
+  server.set_keep_alive_timeout(kKeepAliveSeconds);
+  server.set_read_timeout(kReadSeconds, 0);
   // TCP_NODELAY, which accepted connections inherit: a keep-alive response
   // goes out at once instead of waiting for the client's delayed
   // acknowledgement of the one before.
