@@ -190,7 +190,7 @@ def distinct_years(host, port, first, count):
                     if n >= first + count:
                         return
                     next_one[0] += 1
-                year = "2013%08d" % n + "9" * 1000
+                year = "2013%08d" % n + "9" * 3000
                 page = ("/?ano=" if n % 2 else "/despesa-programa?visao=1&ano=") + year
                 status, _ = c.request("GET", page)
                 if status >= 500:
