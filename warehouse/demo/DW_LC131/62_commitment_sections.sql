@@ -45,16 +45,10 @@ UNION ALL
 SELECT e.id_Empenho, 'R', 21, 11, date(e.dt_EmissaoEmpenho, '+25 days'), 'Retenção de ISS',
        x.vl_Liquidado / 20, CASE WHEN e.id_Empenho % 5 = 0 THEN x.vl_Liquidado / 100 ELSE 0 END
 FROM CP_Dim_Empenho e JOIN cp_Fato_EmpenhoDespesa x ON x.id_Empenho = e.id_Empenho WHERE e.id_Empenho % 3 = 0;
--- The liquidation a payment or withholding belongs to: payment 11 to
--- liquidation 1, and its reversal sequence 12 to 11.
+-- The liquidation a payment or withholding belongs to (filled for every
+-- commitment by 72_commitment_creditors.sql, once the creditors are final).
 CREATE TABLE CP_Dim_LiquidacoesPagamentosEmpenhos(
   nr_sequencia int, cd_unidadegestora int, nr_empenho varchar(20), cd_Fornecedor int, nr_SequenciaSistema int);
-INSERT INTO CP_Dim_LiquidacoesPagamentosEmpenhos
-SELECT s.seq, u.cd_UnidadeGestora, CAST(e.nr_Empenho AS text), f.cd_Fornecedor, s.liq
-FROM CP_Dim_Empenho e JOIN cp_Fato_EmpenhoDespesa x ON x.id_Empenho = e.id_Empenho
-JOIN CP_Dim_Fornecedor f ON f.id_Fornecedor = x.id_Fornecedor
-JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = e.id_UnidadeGestora,
-(SELECT 11 AS seq, 1 AS liq UNION ALL SELECT 1, 1) s;
 
 -- Supporting documents of the liquidations: an electronic invoice, a
 -- service invoice with its verification code, a receipt without key.

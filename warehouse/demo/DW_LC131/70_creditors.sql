@@ -119,8 +119,8 @@ ALTER TABLE demo_detalhes DROP COLUMN novo;
 ALTER TABLE demo_detalhes DROP COLUMN tipo;
 INSERT INTO CP_Dim_EmpenhoDetalhe SELECT * FROM demo_detalhes;
 DROP TABLE demo_detalhes;
--- Their movements, documents, places and liquidation references, as the
--- commitment each copies has them.
+-- Their movements, documents and places, as the commitment each copies has
+-- them.
 CREATE TEMP TABLE demo_mov AS SELECT m.novo, v.* FROM demo_mapa m JOIN CP_Fato_MovimentoEmpenho v ON v.id_Empenho = m.modelo;
 UPDATE demo_mov SET id_Empenho = novo;
 -- Remains to pay are liquidated and paid in the year they are listed in.
@@ -140,12 +140,6 @@ FROM demo_mapa m JOIN CP_Dim_Empenho e ON e.id_Empenho = m.modelo
 JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = e.id_UnidadeGestora
 JOIN CP_Dim_Empenhos_Localizacao_Gastos l
   ON l.EMPENHO = e.nr_Empenho AND l.UNIDADE_GESTORA = u.cd_UnidadeGestora AND l.ANO_EMISSAO = e.dt_AnoEmissao;
-INSERT INTO CP_Dim_LiquidacoesPagamentosEmpenhos
-SELECT s.seq, u.cd_UnidadeGestora, CAST(m.nr AS text), f.cd_Fornecedor, s.liq
-FROM demo_mapa m JOIN CP_Dim_Empenho e ON e.id_Empenho = m.modelo
-JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = e.id_UnidadeGestora
-JOIN CP_Dim_Fornecedor f ON f.id_Fornecedor = m.fornecedor,
-(SELECT 11 AS seq, 1 AS liq UNION ALL SELECT 1, 1) s;
 DROP TABLE demo_mapa;
 DROP TABLE demo_novo;
 DROP TABLE demo_base;

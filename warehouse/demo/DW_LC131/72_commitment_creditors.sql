@@ -51,8 +51,9 @@ INSERT INTO demo_credor_ano SELECT DISTINCT a FROM demo_credor_compromisso ORDER
 
 UPDATE cp_Fato_EmpenhoDespesa SET id_Fornecedor = (SELECT c.fornecedor FROM demo_credor_compromisso c WHERE c.id = id_Empenho)
 WHERE id_Fornecedor <> (SELECT c.fornecedor FROM demo_credor_compromisso c WHERE c.id = id_Empenho);
--- The liquidation a payment or withholding belongs to names the creditor too.
-DELETE FROM CP_Dim_LiquidacoesPagamentosEmpenhos;
+-- The liquidation a payment or withholding belongs to, which names the
+-- creditor too: payment 11 to liquidation 1, and its reversal sequence 12
+-- to 11.
 INSERT INTO CP_Dim_LiquidacoesPagamentosEmpenhos
 SELECT s.seq, u.cd_UnidadeGestora, CAST(e.nr_Empenho AS text), f.cd_Fornecedor, s.liq
 FROM CP_Dim_Empenho e JOIN cp_Fato_EmpenhoDespesa x ON x.id_Empenho = e.id_Empenho
