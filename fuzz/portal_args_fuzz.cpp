@@ -1,7 +1,8 @@
 // A report page turns the visitor's query values into the arguments of the
 // level's method: each argument's keys, fallback and conversions (dates,
-// month bounds, movement kinds, competence periods), then the conversion to
-// the type the method declares, as the dispatcher makes it. Any query gives
+// month bounds, movement kinds, competence periods, the forms of the chosen
+// year and months), then the conversion to the type the method declares, as
+// the dispatcher makes it. Any query gives
 // each argument a text and each conversion a value or lumetra::Error.
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)lumetra::convert_to(lumetra::Variant(v), method->params[i].type);
     } catch (const lumetra::Error&) {
     }
+  }
+  // The forms of the chosen year and months.
+  for (int c = 0; c <= static_cast<int>(portal::Chosen::last_month); ++c) {
+    (void)portal::chosen_value(query, static_cast<portal::Chosen>(c));
   }
   for (const std::string& v : values) {
     (void)portal::month_bound(values[0], v, true);

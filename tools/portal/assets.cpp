@@ -174,6 +174,28 @@ function validarMeses(form) {
   }
   return true;
 }
+// The index's report links carry the year and months the visitor chooses in
+// the filter form, as soon as they are chosen (months only when the form
+// would take them).
+function seguirEscolha(form) {
+  var ini = form.mesinicial.value.trim(), fim = form.mesfinal.value.trim();
+  var meses = /^\d{1,2}$/.test(ini) && /^\d{1,2}$/.test(fim) && +ini >= 1 && +fim <= 12 && +ini <= +fim;
+  document.querySelectorAll('#relatorios a').forEach(function (a) {
+    var u = new URL(a.getAttribute('href'), location.href);
+    u.searchParams.set('ano', form.ano.value);
+    if (meses) {
+      u.searchParams.set('mesinicial', String(+ini));
+      u.searchParams.set('mesfinal', String(+fim));
+    }
+    a.setAttribute('href', u.pathname + u.search);
+  });
+}
+['change', 'input'].forEach(function (tipo) {
+  document.addEventListener(tipo, function (e) {
+    var form = e.target.form;
+    if (form && form.id === 'filtro' && e.target.name !== 'banco') seguirEscolha(form);
+  });
+});
 // The quick view of a publications theme, from its JSON.
 function visualizacaoRapida(tema) {
   fetch('/publicacoes/rapida?tema=' + tema).then(function (r) { return r.json(); }).then(function (d) {

@@ -13,6 +13,14 @@
 
 namespace portal {
 
+// An argument whose value, when the query has not its key but names the
+// visitor's year, comes from that year and its months (see Chosen).
+constexpr Arg from_choice(const char* key, const char* fallback, Chosen chosen) {
+  Arg a{key, fallback};
+  a.chosen = chosen;
+  return a;
+}
+
 // The filters every expense level receives first, and the switches after.
 inline constexpr Arg kAno{"ano", "2014"};
 inline constexpr Arg kMesInicial{"mesinicial", "1"};
@@ -28,7 +36,8 @@ inline constexpr Arg kFonte{"fonterecurso", "-1"};
 
 // The personnel pages: the competence (the demo's newest by default) and the
 // rows per page, which their tables only store.
-inline constexpr Arg kCompetencia{"dtini", "20151231"};
+// The visitor's chosen year gives its last month's last day.
+inline constexpr Arg kCompetencia = from_choice("dtini", "20151231", Chosen::last_digits);
 inline constexpr Arg kItensPorPagina{"itensporpagina", "0"};
 
 // Each area's report pages; reports() puts them in the menu's order.

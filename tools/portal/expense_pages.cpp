@@ -263,7 +263,8 @@ std::vector<Report> expense_reports() {
        "Ordem Cronológica de Pagamentos",
        {
            {1, "Gera_Despesas_Ordem_Cronologica_Cronograma",
-            {kUnidade, {"dtvencimentoinicial", ""}, {"dtvencimentofinal", ""}, {"valorinicial", ""},
+            {kUnidade, from_choice("dtvencimentoinicial", "", Chosen::first_dmy),
+             from_choice("dtvencimentofinal", "", Chosen::last_dmy), {"valorinicial", ""},
              {"valorfinal", ""}, {"situacao", ""}, {"fonterecurso", ""}, {"codigoaplicacao", ""}, {"numpag", "1"},
              kTipoArquivo},
             {"unidadegestora", "dtvencimentoinicial", "dtvencimentofinal", "valorinicial", "valorfinal", "situacao",
@@ -286,7 +287,8 @@ std::vector<Report> expense_reports() {
       {"/empenhos-pagar", "Lumetra.CPEmpenhosPagar", "Tela_EmpenhosPagarFiltro", "Empenhos a Pagar",
        {
            {1, "MontaEmpenhosPagar",
-            {kAno, {"dtini", "01/12/2014"}, {"dtfim", "31/01/2015"}, kUnidade, kTipoArquivo, {"fornome", ""},
+            {kAno, from_choice("dtini", "01/12/2014", Chosen::first_dmy),
+             from_choice("dtfim", "31/01/2015", Chosen::last_dmy), kUnidade, kTipoArquivo, {"fornome", ""},
              {"forcpjcnpj", ""}}},
            {2, "MontaEmpenhosPagarDetalhe",
             {kAno, {"dtini", ""}, {"dtfim", ""}, {"dtfiltro", ""}, kUnidade, {"forug", ""}, kTipoArquivo}},

@@ -261,7 +261,14 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
   auto reads = [&](const char* key) {
     return std::any_of(level.args.begin(), level.args.end(), [&](const Arg& a) { return a.key && std::string(a.key) == key; });
   };
-  auto v = [&](const char* key, const char* fallback) { return value_of(q, key, fallback); };
+  // The value the visitor gave for `key`: the level's own when it reads the
+  // key (its fallback, or what the chosen year makes of it), else the query's.
+  auto v = [&](const char* key, const char* fallback) {
+    for (const Arg& a : level.args) {
+      if (a.key && std::string(a.key) == key) return given_value(q, a);
+    }
+    return value_of(q, key, fallback);
+  };
   if (reads("tipoempresa") || reads("descricaoproduto")) {  // the supplier and product lists
     auto var = [&](const char* key, const char* fallback) { return Variant(v(key, fallback)); };
     const Variant none("");
@@ -290,7 +297,7 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
   // The value the level passes for `key` (its fallback when the query has none).
   auto passed = [&](const char* key) {
     for (const Arg& a : level.args) {
-      if (a.key && std::string(a.key) == key) return value_of(q, a);
+      if (a.key && std::string(a.key) == key) return given_value(q, a);
     }
     return std::string();
   };
@@ -585,7 +592,17 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     if (database != site.databases.front()) link += "&banco=" + lumetra::url_value(database);
     for (const char* key : level->carry) {
       auto it = query.find(key);
-      if (it != query.end()) link += std::string("&") + key + "=" + lumetra::url_value(it->second);
+      if (it != query.end()) {
+        link += std::string("&") + key + "=" + lumetra::url_value(it->second);
+        continue;
+      }
+      // A value the chosen year gave goes on too, so that the paging links
+      // keep the visitor's period.
+      for (const Arg& a : level->args) {
+        if (a.chosen == Chosen::none || !a.key || std::string_view(a.key) != key) continue;
+        std::string chosen = chosen_value(query, a.chosen);
+        if (!chosen.empty()) link += std::string("&") + key + "=" + lumetra::url_value(chosen);
+      }
     }
     hosting::set_property(*obj, "URLLink", Variant(link));
     hosting::set_property(*obj, "strConn", Variant(site.server));
@@ -671,9 +688,12 @@ Response index_page(const Site& site, const Query& query) {
     std::string year = std::to_string(y);
     body += "<option" + std::string(year == ano ? " selected" : "") + ">" + year + "</option>";
   }
-  body += "</select></label> <label>Mês inicial <input name=\"mesinicial\" value=\"1\" size=\"2\" "
-          "inputmode=\"numeric\"></label>"
-          " <label>Mês final <input name=\"mesfinal\" value=\"12\" size=\"2\" inputmode=\"numeric\"></label>"
+  const std::string first = value_of(query, kMesInicial.key, kMesInicial.fallback);
+  const std::string last = value_of(query, kMesFinal.key, kMesFinal.fallback);
+  body += "</select></label> <label>Mês inicial <input name=\"mesinicial\" value=\"" + html_escape(first) +
+          "\" size=\"2\" inputmode=\"numeric\"></label>"
+          " <label>Mês final <input name=\"mesfinal\" value=\"" + html_escape(last) +
+          "\" size=\"2\" inputmode=\"numeric\"></label>"
           " <label>Unidade gestora <select name=\"unidadegestora\"><option value=\"-1\">Todas</option>";
   for (const auto& [code, name] : units) {
     body += "<option value=\"" + html_escape(code) + "\">" + html_escape(code) + " - " + html_escape(name) + "</option>";
@@ -681,13 +701,21 @@ Response index_page(const Site& site, const Query& query) {
   body += "</select></label> <button type=\"submit\">Consultar</button> <span id=\"avisoMeses\" "
           "class=\"aviso-campo\" role=\"alert\"></span></form>\n<div id=\"relatorios\">";
   std::string banco = database == site.databases.front() ? "" : "&amp;banco=" + html_escape(lumetra::url_value(database));
+  // A year the visitor chose goes into the report links, with its months
+  // (the page script keeps them in step with the form).
+  std::string chosen;
+  if (query.count(kAno.key)) {
+    chosen = "&amp;ano=" + html_escape(lumetra::url_value(ano)) + "&amp;mesinicial=" +
+             html_escape(lumetra::url_value(first)) + "&amp;mesfinal=" + html_escape(lumetra::url_value(last));
+  }
   std::vector<const Report*> listed;
   for (const Theme& t : themes()) {
     std::string items;
     for (const char* path : t.paths) {
       for (const Report& rep : reports()) {
         if (std::string_view(rep.path) != path || !offered(site, database, rep)) continue;
-        items += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
+        items += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + chosen +
+                 "\" onclick=\"LimparHistorico();\">" +
                  html_escape(rep.heading) + "</a></li>";
         listed.push_back(&rep);
       }
@@ -698,7 +726,8 @@ Response index_page(const Site& site, const Query& query) {
   std::string others;
   for (const Report& rep : reports()) {
     if (std::find(listed.begin(), listed.end(), &rep) != listed.end() || !offered(site, database, rep)) continue;
-    others += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + "\" onclick=\"LimparHistorico();\">" +
+    others += "<li><a href=\"" + html_escape(rep.path) + "?visao=1" + banco + chosen +
+              "\" onclick=\"LimparHistorico();\">" +
               html_escape(rep.heading) + "</a></li>";
   }
   if (!others.empty()) body += "<h2>Outros</h2><ul>" + others + "</ul>";

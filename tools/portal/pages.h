@@ -25,6 +25,15 @@ class Error;
 
 namespace portal {
 
+// A value a level derives from the visitor's chosen year and months (the
+// index form's "ano", "mesinicial" and "mesfinal") when its own keys are not
+// in the query: the year; the first day of the first month or the last day
+// of the last month, as DD/MM/YYYY, YYYY-MM-DD or YYYYMMDD; the last month
+// as YYYYMM.
+enum class Chosen : unsigned char {
+  none, year, first_dmy, last_dmy, first_iso, last_iso, first_digits, last_digits, last_month
+};
+
 // One argument of a level method: the query-string key it is read from
 // (keys separated by "|" are tried in order; nullptr passes the fallback
 // always) and the value the page passes when the query has none.
@@ -49,6 +58,9 @@ struct Arg {
   // passes "0", an upper-case month name its number, a YYYY/MM/DD date its
   // year or its month.
   int period = 0;
+  // With the visitor's year in the query and none of this argument's keys,
+  // the value from that year and its months in place of the fallback.
+  Chosen chosen = Chosen::none;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`

@@ -13,7 +13,8 @@ namespace {
 
 // The tender-process list's filters, under the keys its links carry.
 const std::vector<Arg> kLicitacoes = {
-    {"anovigencia", "2021"}, {"unidadegestora", "0"}, {"datainicial", ""}, {"datafinal", ""}, {"datafiltro", "0"},
+    from_choice("anovigencia", "2021", Chosen::year), {"unidadegestora", "0"}, {"datainicial", ""},
+    {"datafinal", ""}, {"datafiltro", "0"},
     {"objeto", ""}, {"nrprocesso", ""}, {"anoprocesso", ""}, {"nrmodalidade", ""}, {"somentecomanexos", ""},
     {"tipomodalidade", "0"}, {"tipolicitacao", "0"}, {"numpag", "1"}, {"codigohistorico", ""},
     {"situacaoprocesso", ""}, {"credenciamento", "0"}, {"carona", "0"}, {"chamamento", "0"},
@@ -43,9 +44,9 @@ std::vector<Report> procurement_reports() {
       {"/fornecedores", "Lumetra.LCFornecedores", "Tela_FornecedoresFiltro", "Fornecedores",
        {
            {1, "MontaFornecedores",
-            {kLayoutCPF, kLayoutCNPJ, {"anovigencia", "2021"}, {"unidadegestora", "0"}, {"estado", ""},
-             {"municipio", ""}, {"fornecedor", ""}, {"cgccpf", ""}, {"tipoempresa", ""}, {"numpag", "1"},
-             {"codigohistorico", ""}, {"itensporpagina", "0"}, kTipoArquivo},
+            {kLayoutCPF, kLayoutCNPJ, from_choice("anovigencia", "2021", Chosen::year), {"unidadegestora", "0"},
+             {"estado", ""}, {"municipio", ""}, {"fornecedor", ""}, {"cgccpf", ""}, {"tipoempresa", ""},
+             {"numpag", "1"}, {"codigohistorico", ""}, {"itensporpagina", "0"}, kTipoArquivo},
             {"anovigencia", "unidadegestora", "estado", "municipio", "fornecedor", "cgccpf", "tipoempresa",
              "itensporpagina"}},
            // The supplier's page reads the served entity's warehouse.
@@ -56,9 +57,9 @@ std::vector<Report> procurement_reports() {
       {"/produtos", "Lumetra.LCProdutos", "Tela_ProdutosFiltro", "Produtos",
        {
            {1, "MontaProdutos",
-            {{"datainicial", ""}, {"datafinal", ""}, {"anovigencia", "2021"}, {"unidadegestora", "0"},
-             {"descricaoproduto", ""}, {"tipomaterial", ""}, {"numpag", "1"}, {"codigohistorico", ""},
-             {"itensporpagina", "0"}, kTipoArquivo},
+            {{"datainicial", ""}, {"datafinal", ""}, from_choice("anovigencia", "2021", Chosen::year),
+             {"unidadegestora", "0"}, {"descricaoproduto", ""}, {"tipomaterial", ""}, {"numpag", "1"},
+             {"codigohistorico", ""}, {"itensporpagina", "0"}, kTipoArquivo},
             {"datainicial", "datafinal", "anovigencia", "unidadegestora", "descricaoproduto", "tipomaterial",
              "itensporpagina"}},
            {2, "MontaProdutoItens",
@@ -70,8 +71,8 @@ std::vector<Report> procurement_reports() {
       {"/contratos", "Lumetra.LCContratos", "Tela_ContratosFiltro", "Contratos",
        {
            {1, "MontaContratos",
-            {{"anovigencia", "-1"}, {"unidadegestora", ""}, kLayoutCPF, kLayoutCNPJ, {"datainicial", ""},
-             {"datafinal", ""}, {"fornecedor", ""}, {"valorinicial", ""}, {"valorfinal", ""},
+            {from_choice("anovigencia", "-1", Chosen::year), {"unidadegestora", ""}, kLayoutCPF, kLayoutCNPJ,
+             {"datainicial", ""}, {"datafinal", ""}, {"fornecedor", ""}, {"valorinicial", ""}, {"valorfinal", ""},
              {"numerocontrato", ""}, {"anocontrato", ""}, {"tipocompra", ""}, {"somentecontratos", ""},
              {"numpag", "1"}, {"codigohistorico", ""}, {"itensporpagina", "10"}, kTipoArquivo,
              {"instrumento", ""}, {"anexos", ""}, {"orgao", "0"}, {"emergencia", "0"}},

@@ -67,9 +67,63 @@ std::string period_value(const std::string& v, bool year) {
   return v;
 }
 
+namespace {
+
+// Whether the query holds one of the argument's keys.
+bool has_key(const Query& q, const Arg& a) {
+  if (!a.key) return false;
+  std::string keys = a.key;
+  for (size_t start = 0;;) {
+    size_t bar = keys.find('|', start);
+    if (q.count(keys.substr(start, bar == std::string::npos ? std::string::npos : bar - start))) return true;
+    if (bar == std::string::npos) return false;
+    start = bar + 1;
+  }
+}
+
+// A month of the visitor's form, 1 to 12; `whole` (1 or 12) for none, "-1"
+// (the whole year) or a text that is no month.
+int chosen_month(const Query& q, const char* key, int whole) {
+  std::string m = value_of(q, key, "");
+  if (m.empty() || m.size() > 2 || !std::all_of(m.begin(), m.end(), ::isdigit)) return whole;
+  int n = std::stoi(m);
+  return n >= 1 && n <= 12 ? n : whole;
+}
+
+}  // namespace
+
+std::string chosen_value(const Query& q, Chosen chosen) {
+  const std::string year = value_of(q, kAno.key, "");
+  if (chosen == Chosen::none || year.size() != 4 || !std::all_of(year.begin(), year.end(), ::isdigit)) return "";
+  if (chosen == Chosen::year) return year;
+  const bool first = chosen == Chosen::first_dmy || chosen == Chosen::first_iso || chosen == Chosen::first_digits;
+  const int month = first ? chosen_month(q, kMesInicial.key, 1) : chosen_month(q, kMesFinal.key, 12);
+  if (chosen == Chosen::last_month) return year + (month < 10 ? "0" : "") + std::to_string(month);
+  // YYYYMMDD, then the form the argument takes.
+  const std::string day = month_bound(year, std::to_string(month), !first);
+  switch (chosen) {
+    case Chosen::first_dmy:
+    case Chosen::last_dmy:
+      return day.substr(6, 2) + "/" + day.substr(4, 2) + "/" + day.substr(0, 4);
+    case Chosen::first_iso:
+    case Chosen::last_iso:
+      return day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+    default:
+      return day;
+  }
+}
+
+std::string given_value(const Query& q, const Arg& a) {
+  if (a.chosen != Chosen::none && !has_key(q, a)) {
+    std::string v = chosen_value(q, a.chosen);
+    if (!v.empty()) return v;
+  }
+  return value_of(q, a);
+}
+
 // The value a level passes for `a`; a link's YYYY-MM-DD date as DD/MM/YYYY.
 std::string arg_value(const Query& q, const Arg& a) {
-  std::string v = value_of(q, a);
+  std::string v = given_value(q, a);
   if (a.iso_date && v.size() == 10 && v[4] == '-' && v[7] == '-') v = v.substr(8, 2) + "/" + v.substr(5, 2) + "/" + v.substr(0, 4);
   if (a.month_bound) v = month_bound(value_of(q, kAno.key, kAno.fallback), v, a.month_bound == 2);
   if (a.movement) v = v == "CONCESSÃO" ? "0" : "1";

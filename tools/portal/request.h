@@ -23,6 +23,13 @@ std::string month_bound(const std::string& year, const std::string& month, bool 
 // The competence year or month a career-plan link carries: "Todos" is every
 // year ("0"), a month name its number, "YYYY/MM/DD" its year or month.
 std::string period_value(const std::string& v, bool year);
+// The value of `a` the visitor gave: the query's, else the one `a.chosen`
+// derives from the query's year and months ("" when the query has no year
+// of four digits), else its fallback. Before the conversions its flags name.
+std::string given_value(const Query& q, const Arg& a);
+// What `chosen` derives from the query's "ano", "mesinicial" and "mesfinal"
+// (months 1 and 12 when absent, "-1" or no month); "" without a four-digit year.
+std::string chosen_value(const Query& q, Chosen chosen);
 // The value a level passes for `a` (the conversions its flags name); the
 // history row and the entity's name are the caller's.
 std::string arg_value(const Query& q, const Arg& a);

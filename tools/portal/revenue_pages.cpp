@@ -63,7 +63,9 @@ std::vector<Report> revenue_reports() {
       {"/receita-lancada-natureza", "Lumetra.ARLancado", "Tela_LancReceitaInfConsol", "Receita Lançada por Natureza",
        {
            {0, "MontaReceitaLancadasNaturezaMultNiveis",
-            {{"nivel", "1"}, kAno, {"dtDataInicial", "", true}, {"dtDataFinal", "", true},
+            {{"nivel", "1"}, kAno,
+             {.key = "dtDataInicial", .fallback = "", .iso_date = true, .chosen = Chosen::first_dmy},
+             {.key = "dtDataFinal", .fallback = "", .iso_date = true, .chosen = Chosen::last_dmy},
              {"codigoReceita|NumNaturezaReceitas", ""}, {"historico", "False"}, kTipoArquivo,
              {"unidadegestora", "999"}}},
        },
@@ -90,9 +92,10 @@ std::vector<Report> revenue_reports() {
       {"/receita-diaria", "Lumetra.CPReceitaDiaria", "Tela_ReceitaDiariaFiltro", "Receitas Diárias",
        {
            {1, "MontaReceitaDiaria",
-            {{"datainicial", "01/01/2014"}, {"datafinal", "28/02/2014"}, kUnidade, {"numpag", "1"},
+            {from_choice("datainicial", "01/01/2014", Chosen::first_dmy),
+             from_choice("datafinal", "28/02/2014", Chosen::last_dmy), kUnidade, {"numpag", "1"},
              {"codigohistorico", ""}, kAno, {"itensporpagina", "0"}, kTipoArquivo, {"idsituacaoemergencia", "-1"}},
-            {"ano", "unidadegestora"}},
+            {"ano", "unidadegestora", "datainicial", "datafinal"}},
        },
        3, 0, 5},
       {"/receita-niveis", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro",

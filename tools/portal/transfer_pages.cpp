@@ -15,11 +15,12 @@ std::vector<Report> transfer_reports() {
       {"/transferencias", "Lumetra.CPTransferencias", "Tela_TransferenciasFinanceirasFiltro", "Transferências Financeiras",
        {
            {1, "MontaTransferenciasFinanceiras",
-            {{"tipo", "CONCESSÃO", false, 0, true}, {"dtinicial", "2014-01-01"}, {"dtfinal", "2014-12-31"}, kTipoArquivo}},
+            {{"tipo", "CONCESSÃO", false, 0, true}, from_choice("dtinicial", "2014-01-01", Chosen::first_iso),
+             from_choice("dtfinal", "2014-12-31", Chosen::last_iso), kTipoArquivo}},
            {2, "MontaTransferenciasFinanceirasDetalhe",
-            {{"tipo", "CONCESSÃO", false, 0, true}, {"exercicio", "2014"}, {"mesinicial", ""}, {"mesfinal", ""},
-             {"siglaUF", ""}, {"isMostrarFonteRecurso", "False"}, {"forecurso", "0"}, {"fonteRecurso", "0"},
-             kTipoArquivo}},
+            {{"tipo", "CONCESSÃO", false, 0, true}, from_choice("exercicio", "2014", Chosen::year), {"mesinicial", ""},
+             {"mesfinal", ""}, {"siglaUF", ""}, {"isMostrarFonteRecurso", "False"}, {"forecurso", "0"},
+             {"fonteRecurso", "0"}, kTipoArquivo}},
        },
        3, 14, 3},
       // Agreements: the list of a period, 50 a page; its base link carries
