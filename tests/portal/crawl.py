@@ -43,6 +43,7 @@ VISITOR_FILTERS = ("ano", "mesinicial", "mesfinal", "unidadegestora")
 THEMES = ["Despesas", "Receitas", "Transferências", "Pessoal", "Licitações e Contratos", "Almoxarifado",
           "Patrimônio e Frota", "Publicações", "Dados Abertos"]
 SEPARATOR = "<br />"
+REPORT = re.compile(r'<div id="relatorio">(.*?)<div id="rodape"', re.S)
 
 
 class Page(html.parser.HTMLParser):
@@ -162,6 +163,31 @@ def fetch(url, history):
         return e.code, e.headers.get("Content-Type", ""), e.read()
 
 
+def report_of(text):
+    """The report a page shows: its body less the frame (trail, footer)."""
+    found = REPORT.search(text)
+    return found.group(1) if found else None
+
+
+def check_fresh(url, where, clicked, problems):
+    """The address opened without the history: it lands, no component error,
+    and the report the click showed."""
+    status, content_type, body = fetch(url, "")
+    if status == 404 or status >= 500:
+        problems.append("%d without the history: %s" % (status, where))
+        return
+    if not content_type.startswith("text/html"):
+        return
+    text = body.decode("utf-8", "replace")
+    page = Page()
+    page.feed(text)
+    if COMPONENT_ERROR in text and not page.expected_error:
+        at = text.index(COMPONENT_ERROR)
+        problems.append("component error without the history %r: %s" % (text[at:at + 160], where))
+    elif report_of(text) != report_of(clicked):
+        problems.append("another report without the history: %s" % where)
+
+
 def absolute(page_url, raw):
     """The address a browser would ask for; None for another site or none."""
     # A browser reads a backslash in an address as a slash.
@@ -180,9 +206,20 @@ def query_of(url):
     return urllib.parse.parse_qs(urllib.parse.urlsplit(url).query, keep_blank_values=True)
 
 
+# Keys whose value picks the level's method (a staff card's bond), so each
+# value is a kind of its own.
+METHOD_KEYS = ("Vinculo", "vinculo", "tpcarga")
+# Lists the index does not link to but their filter forms ask for: the
+# staff of one bond, whose rows open the cards of loaned staff and interns.
+OTHER_STARTS = ["/pessoal-servidores?visao=1&vinculo=3&nmvinculo=CEDIDOS%2FRECEBIDOS",
+                "/pessoal-servidores?visao=1&vinculo=6&nmvinculo=ESTAGIARIOS",
+                "/pessoal-servidores?visao=1&vinculo=2&nmvinculo=COMISSIONADOS"]
+
+
 def kind_of(url):
     query = query_of(url)
-    return (urllib.parse.urlsplit(url).path, tuple(query.get("visao", [])), tuple(sorted(query)))
+    picks = tuple((k, tuple(query[k])) for k in METHOD_KEYS if k in query)
+    return (urllib.parse.urlsplit(url).path, tuple(query.get("visao", [])), tuple(sorted(query)), picks)
 
 
 # The procurement screens below the web folder answer with these reports.
@@ -209,14 +246,14 @@ def visao(url):
 
 
 def crawl(base):
-    starts = [base + "/", base + "/?banco=DW_CAMARA"]
+    starts = [base + "/", base + "/?banco=DW_CAMARA"] + [base + s for s in OTHER_STARTS]
     # (address, depth, the page it was found on, history, the trail length it should show)
     queue = collections.deque((s, 0, "(início)", "", None) for s in starts)
     seen = set(starts)
     per_kind = collections.Counter()
     problems = []
     titles = collections.defaultdict(set)
-    fetched = 0
+    fetched = fresh = 0
     while queue and fetched < MAX_PAGES:
         url, depth, parent, history, trail_expected = queue.popleft()
         status, content_type, body = fetch(url, history)
@@ -230,6 +267,9 @@ def crawl(base):
                 problems.append("no image (%s): %s" % (content_type, where))
             continue
         text = body.decode("utf-8", "replace")
+        if history:
+            check_fresh(url, where, text, problems)
+            fresh += 1
         page = Page()
         page.feed(text)
         if UNKNOWN_LEVEL in text:
@@ -280,13 +320,13 @@ def crawl(base):
     for title, levels in sorted(titles.items()):
         if len(levels) > 1:
             problems.append("one title for %d report levels, %r: %s" % (len(levels), title, sorted(levels)))
-    return fetched, problems
+    return fetched, fresh, problems
 
 
 def main():
     base = sys.argv[1].rstrip("/")
-    fetched, problems = crawl(base)
-    print("crawl: %d addresses fetched" % fetched)
+    fetched, fresh, problems = crawl(base)
+    print("crawl: %d addresses fetched, %d of them again without the history" % (fetched, fresh))
     for p in problems:
         print("  " + p)
     if problems:

@@ -611,7 +611,9 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     std::vector<Variant> args;
     for (const Arg& a : level->args) {
       if (a.history_row) {
-        args.emplace_back(history_row(trail));
+        std::string row = history_row(trail);
+        if (row.empty() && level->row_without_history) row = level->row_without_history(site, database, query);
+        args.emplace_back(row);
       } else if (a.entity) {
         args.emplace_back(funcoes ? entity_name(*funcoes, database, value_of(query, kAno.key, kAno.fallback)) : database);
       } else {

@@ -25,6 +25,9 @@ class Error;
 
 namespace portal {
 
+struct Site;
+using Query = std::multimap<std::string, std::string>;
+
 // A value a level derives from the visitor's chosen year and months (the
 // index form's "ano", "mesinicial" and "mesfinal") when its own keys are not
 // in the query: the year; the first day of the first month or the last day
@@ -81,6 +84,10 @@ struct Level {
   // With a method key, the method for a value `methods` does not name when
   // no other level of this visao names it.
   const char* other_method = nullptr;
+  // For a request whose history holds no row (a link opened from elsewhere):
+  // the row's cells as the history would hold them, found from the query's
+  // keys on `database`; "" when there is none.
+  std::string (*row_without_history)(const Site& site, const std::string& database, const Query& query) = nullptr;
 };
 
 struct Report {
@@ -118,8 +125,6 @@ struct Response {
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // beyond the content type
 };
-
-using Query = std::multimap<std::string, std::string>;
 
 // Serves `path` with `query`; `history` is the navigation history the page
 // script keeps (already decoded), "" for none; `cookies` the request's

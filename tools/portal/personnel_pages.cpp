@@ -7,11 +7,71 @@
 // and its levels (see Report in pages.h).
 #include <vector>
 
+#include "core/mod_basico.h"
+#include "personnel/active_staff.h"
+#include "personnel/gp_classe.h"
+#include "personnel/staff_lists.h"
+#include "services/query_runner.h"
+#include "services/report_frame.h"
 #include "tools/portal/catalogue.h"
+#include "tools/portal/request.h"
 
 namespace portal {
 
 namespace {
+
+// The staff list's row that a card's link names, for a card opened without
+// the history (a shared link, a bookmark, a new tab): the list of the
+// link's bond and period is run as the list runs it, and its first row of
+// the link's registration, person and contract gives the cells a click on
+// it would have recorded: the competence, the name,
+// the registration (not for interns), the post, the department, the
+// situation, the bond (in the list of all bonds) and the salary box, whose
+// text no card reads. "" when the list has no such row.
+std::string staff_row(const Site& site, const std::string& database, const Query& query) {
+  const bool all_bonds = query.count("Vinculo") > 0;  // only that list's links name the row's bond
+  const std::string bond = all_bonds ? "0" : value_of(query, "vinculo", "0");
+  lumetra::GPClasse gp;
+  gp.strConn = site.server;
+  gp.strData = database;
+  const lumetra::CompetenceRange range = lumetra::competence_range(
+      gp, value_of(query, "ano", "2015"), value_of(query, "mesinicial", "10"), value_of(query, "mesfinal", "12"));
+  const lumetra::ActiveListCall call =
+      lumetra::active_list_call(bond, value_of(query, "nmvinculo", "TODOS"), database, range, "",
+                                lumetra::read_bond_lists(gp), "", "0");
+  std::vector<lumetra::Variant> values;
+  for (const lumetra::Parameter& p : call.parameters) values.push_back(p.value);
+  lumetra::Conexao& conexao = gp.conexao();
+  conexao.AbreBanco(site.server, database);
+  lumetra::db::RecordsetRef rs;
+  try {
+    rs = lumetra::executeCommandWithIsolationLevelSNAPSHOT(lumetra::statement_text(call.procedure, call.parameters),
+                                                           conexao, values);
+  } catch (...) {
+    conexao.FechaBanco();
+    throw;
+  }
+  conexao.FechaBanco();
+  const std::string matricula = value_of(query, "Matricula", ""), pessoa = value_of(query, "cdPessoa", "");
+  const std::string contrato = value_of(query, "SeqContrato", "");
+  for (; !rs->eof(); rs->MoveNext()) {
+    auto text = [&](const char* field) { return lumetra::TrataNulo(rs->field(field)); };
+    if (text("Matricula") != matricula || text("cd_pessoa") != pessoa) continue;
+    if (!contrato.empty() && text("Contrato") != contrato) continue;
+    const std::string competencia = text("dt_Competencia"), rescisao = text("dt_Rescisao");
+    // The list's table has no legend: the first cell is "::" and the competence.
+    std::string row = "::" + (competencia.size() > 4 ? competencia.substr(4, 2) : "") + "/" + competencia.substr(0, 4);
+    row += "|" + text("Nome");
+    if (call.codigo != 6) row += "|" + lumetra::registration_text(rs->field("Matricula"), rs->field("Contrato"));
+    row += "|" + text("Cargo") + "|" + text("Lotacao") + "|";
+    row += !rescisao.empty() && rescisao.substr(0, 6) <= competencia.substr(0, 6)
+               ? "Exonerado(a)"
+               : lumetra::situation_label(rs->field("in_SituacaoFuncional"));
+    if (all_bonds) row += "|" + text("Vinculo");
+    return row + "|";
+  }
+  return "";
+}
 
 // The arguments of a staff card from a row of the active staff list: its
 // registration, person and contract keys, the entity, the row the visitor
@@ -53,16 +113,17 @@ std::vector<Report> personnel_reports() {
              {"2", "GeraGestaoPessoas_Comissionados"},
              {"7", "GeraGestaoPessoas_Temporarios"},
              {"8", "GeraGestaoPessoas_Agentes_Politicos"}},
-            "GeraGestaoPessoas_Menor_Aprendiz"},
+            "GeraGestaoPessoas_Menor_Aprendiz", staff_row},
            {2, nullptr, card_args("Vinculo|vinculo"), {}, nullptr, "Vinculo|vinculo",
             {{"3", "GeraGestaoPessoas_CedidosRecebidos"},
              {"4", "GeraGestaoPessoas_CedidosRecebidos"},
-             {"5", "GeraGestaoPessoas_CedidosRecebidos"}}},
+             {"5", "GeraGestaoPessoas_CedidosRecebidos"}},
+            nullptr, staff_row},
            {2, nullptr,
             {{"cdPessoa", "0"}, {nullptr, "", false, 0, false, false, true}, {nullptr, ""},
              {nullptr, "", false, 0, false, true},
              {"itensporpagina", "20"}, kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
-            {}, nullptr, "Vinculo|vinculo", {{"6", "GeraGestaoPessoas_Estagiarios"}}},
+            {}, nullptr, "Vinculo|vinculo", {{"6", "GeraGestaoPessoas_Estagiarios"}}, nullptr, staff_row},
        },
        4, 0, 4, 3},
       {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
