@@ -15,7 +15,9 @@ accounting types, their second page, a type's load types and a load type's
 taxes; the assessed revenue by nature goes down three levels. The personnel
 totals drill from the entity through the department levels and the posts
 of a division to its staff; the active staff list goes to page 2 and
-back; a financial transfer of the list opens its page; the agreements
+back, and a staff card opens alike clicked and as a shared link in a new
+session; the year and months chosen in the index's form, before any
+button, go with its report links; a financial transfer of the list opens its page; the agreements
 list goes to its second page and an agreement. A screenshot of each page
 is kept as a test artifact.
 
@@ -37,7 +39,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support import expected_conditions as EC
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 from citizen_road import phone_print_and_months
 from content_road import publications_and_users, structure_and_search
@@ -666,7 +668,34 @@ def staff_card(driver, wait, base, artifacts):
     assert "Nome Completo:" in card.text and name in card.text, card.text[:400]
     assert "CPF:" in card.text and "***" in card.text, card.text[:400]
     driver.save_screenshot(os.path.join(artifacts, "servidor-ficha.png"))
+    # The same card as a shared link opens it: a new session, no history.
+    shared = driver.current_url
+    driver.delete_all_cookies()
+    driver.get(shared)
+    card = report_block(wait)
+    assert "Um Erro Ocorreu" not in card.text, card.text[:400]
+    assert "Nome Completo:" in card.text and name in card.text, card.text[:400]
+    driver.save_screenshot(os.path.join(artifacts, "servidor-ficha-link.png"))
     return name
+
+
+def chosen_year_on_the_index(driver, wait, base, artifacts):
+    """The year and months chosen in the index's form, before any button,
+    go with its report links: the payables open on that period."""
+    driver.get(base + "/")
+    form = driver.find_element(By.ID, "filtro")
+    Select(form.find_element(By.NAME, "ano")).select_by_visible_text("2013")
+    for name, value in (("mesinicial", "3"), ("mesfinal", "5")):
+        field = form.find_element(By.NAME, name)
+        field.clear()
+        field.send_keys(value)
+    driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/empenhos-pagar']").click()
+    wait.until(EC.url_contains("ano=2013"))
+    assert "mesinicial=3" in driver.current_url and "mesfinal=5" in driver.current_url, driver.current_url
+    filters = driver.find_element(By.ID, "filtros").text
+    assert "01/03/2013 a 31/05/2013" in filters, filters
+    driver.save_screenshot(os.path.join(artifacts, "ano-escolhido.png"))
+    return filters
 
 
 def payroll_road(driver, wait, base, artifacts):
@@ -963,7 +992,9 @@ def main():
             chosen, staff = personnel_road(driver, wait, base, artifacts)
             print("ok: %s -> %d staff" % (" -> ".join(chosen), staff))
             print("ok: staff list %s and back" % staff_list_pages(driver, wait, base, artifacts))
-            print("ok: the staff card of %s" % staff_card(driver, wait, base, artifacts))
+            print("ok: the staff card of %s, clicked and shared" % staff_card(driver, wait, base, artifacts))
+            print("ok: the index's choice reaches the report: %s" % chosen_year_on_the_index(driver, wait, base,
+                                                                                             artifacts))
             contracts(driver, wait, base, artifacts)
             payment_schedule(driver, wait, base, artifacts)
             print("ok: salary list, page 2, payslip of %s" % payroll_road(driver, wait, base, artifacts))
