@@ -69,6 +69,10 @@ std::string period_value(const std::string& v, bool year) {
 
 namespace {
 
+bool digits_only(const std::string& v) {
+  return std::all_of(v.begin(), v.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 // Whether the query holds one of the argument's keys.
 bool has_key(const Query& q, const Arg& a) {
   if (!a.key) return false;
@@ -85,7 +89,7 @@ bool has_key(const Query& q, const Arg& a) {
 // (the whole year) or a text that is no month.
 int chosen_month(const Query& q, const char* key, int whole) {
   std::string m = value_of(q, key, "");
-  if (m.empty() || m.size() > 2 || !std::all_of(m.begin(), m.end(), ::isdigit)) return whole;
+  if (m.empty() || m.size() > 2 || !digits_only(m)) return whole;
   int n = std::stoi(m);
   return n >= 1 && n <= 12 ? n : whole;
 }
@@ -94,7 +98,7 @@ int chosen_month(const Query& q, const char* key, int whole) {
 
 std::string chosen_value(const Query& q, Chosen chosen) {
   const std::string year = value_of(q, kAno.key, "");
-  if (chosen == Chosen::none || year.size() != 4 || !std::all_of(year.begin(), year.end(), ::isdigit)) return "";
+  if (chosen == Chosen::none || year.size() != 4 || !digits_only(year)) return "";
   if (chosen == Chosen::year) return year;
   const bool first = chosen == Chosen::first_dmy || chosen == Chosen::first_iso || chosen == Chosen::first_digits;
   const int month = first ? chosen_month(q, kMesInicial.key, 1) : chosen_month(q, kMesFinal.key, 12);
