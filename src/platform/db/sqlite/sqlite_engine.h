@@ -136,7 +136,7 @@ class SqliteConnection final : public Connection {
   RecordsetRef run_exec(std::string_view batch, const tsql::Statement& s, const Variant* values);
   RecordsetRef consume(sqlite3_stmt* st, const std::map<size_t, std::string>* declared = nullptr);
   std::map<size_t, std::string> aggregate_types(const tsql::Statement& s);
-  bool date_column(const std::string& column, const std::string& from);
+  tsql::DateType date_column(const std::string& column, const std::string& from);
   const std::optional<std::vector<std::string>>& probe(const std::string& sql);
   std::string attach(const std::string& name);
   const std::map<std::string, std::string>& twins();

@@ -1,37 +1,22 @@
-// T-SQL functions and collations for the embedded warehouse engine. Dates in
-// the warehouse are ISO texts ("2024-03-05" or "2024-03-05 10:30:00"), which
-// SQLite's own date functions read too.
+// T-SQL text functions and collations for the embedded warehouse engine:
+// LEN, CHARINDEX, CONCAT, LEFT, RIGHT, UPPER, the accent- and case-blind
+// match() of the translated collations, and the collations themselves. The
+// date functions are sqlite_dates.cpp. Every function is installed through
+// `guarded` (sqlite_guard.h): nothing it raises crosses SQLite.
 #include "platform/db/sqlite/sqlite_functions.h"
 
+#include "platform/db/sqlite/sqlite_guard.h"
 #include "platform/variant/text_functions.h"
 
 #include <sqlite3.h>
 
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace lumetra::db::sqlite {
 
 namespace {
-
-bool digits(std::string_view s, size_t at, size_t n, int& out) {
-  if (at + n > s.size()) return false;
-  out = 0;
-  for (size_t i = at; i < at + n; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    out = out * 10 + (s[i] - '0');
-  }
-  return true;
-}
-
-bool valid_day(int y, int m, int d) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (m < 1 || m > 12 || d < 1) return false;
-  int max = days[m - 1] + (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0));
-  return d <= max;
-}
 
 // Decodes one UTF-8 character at s[i], advancing i; bad bytes stand for themselves.
 uint32_t next_char(std::string_view s, size_t& i) {
@@ -64,7 +49,7 @@ uint32_t fold(uint32_t c, bool strip_accents) {
   return c;
 }
 
-int collate(void* accents_insensitive, int n1, const void* p1, int n2, const void* p2) {
+int collate(void* accents_insensitive, int n1, const void* p1, int n2, const void* p2) noexcept {
   bool ai = accents_insensitive != nullptr;
   std::string_view a(static_cast<const char*>(p1), n1), b(static_cast<const char*>(p2), n2);
   // Trailing blanks do not count, as in SQL Server comparisons.
@@ -80,8 +65,11 @@ int collate(void* accents_insensitive, int n1, const void* p1, int n2, const voi
   return 0;
 }
 
+// The text of an argument; empty for Null. A value whose text cannot be
+// made is out of memory, not an empty text.
 std::string_view text_arg(sqlite3_value* v) {
   const unsigned char* t = sqlite3_value_text(v);
+  if (!t && sqlite3_value_type(v) != SQLITE_NULL) throw std::bad_alloc();
   return t ? std::string_view(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : std::string_view();
 }
 
@@ -165,25 +153,6 @@ void fn_len(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(char_count(s)));
 }
 
-void fn_date_part(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  auto d = parse_iso_date(text_arg(argv[0]));
-  if (!d) return sqlite3_result_error(ctx, "Falha ao converter a data e/ou a hora da cadeia de caracteres.", -1);
-  int y, m, day, h, mi, s;
-  d->parts(y, m, day, h, mi, s);
-  intptr_t which = reinterpret_cast<intptr_t>(sqlite3_user_data(ctx));
-  sqlite3_result_int(ctx, which == 0 ? y : which == 1 ? m : day);
-}
-
-void fn_getdate(sqlite3_context* ctx, int, sqlite3_value**) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
-}
-
 void fn_charindex(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
@@ -202,7 +171,7 @@ void fn_concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string out;
   for (int i = 0; i < argc; ++i)
     if (sqlite3_value_type(argv[i]) != SQLITE_NULL) out += text_arg(argv[i]);
-  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+  sqlite3_result_text64(ctx, out.data(), out.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void fn_left_right(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -222,97 +191,22 @@ void fn_left_right(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
 }
 
-// "dd/mm/yyyy" as ISO, for CONVERT(date, x, 103).
-void fn_date103(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-  std::string_view s = text_arg(argv[0]);
-  int d, m, y;
-  if (s.size() < 10 || s[2] != '/' || s[5] != '/' || !digits(s, 0, 2, d) || !digits(s, 3, 2, m) ||
-      !digits(s, 6, 4, y) || !valid_day(y, m, d))
-    return sqlite3_result_error(ctx, "Falha ao converter a data e/ou a hora da cadeia de caracteres.", -1);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-  sqlite3_result_text(ctx, buf, -1, SQLITE_TRANSIENT);
-}
-
-// A value bound where a date column is compared: a text SQL Server reads as
-// a date becomes the warehouse's ISO text; any other value passes as it is.
-void fn_date_text(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
-  std::optional<Date> d = parse_tsql_date(text_arg(argv[0]));
-  if (!d) return sqlite3_result_error(ctx, "Falha ao converter a data e/ou a hora da cadeia de caracteres.", -1);
-  std::string iso = iso_date_text(*d);
-  sqlite3_result_text(ctx, iso.data(), static_cast<int>(iso.size()), SQLITE_TRANSIENT);
-}
-
 }  // namespace
-
-std::optional<Date> parse_tsql_date(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  // A blank text is the first day of datetime's range, as SQL Server reads it.
-  if (s.empty()) return Date::from_parts(1900, 1, 1, 0, 0, 0);
-  int digit;
-  if (s.size() >= 8 && digits(s, 0, 8, digit) && (s.size() == 8 || s[8] == ' ')) {
-    std::string dashed = std::string(s.substr(0, 4)) + "-" + std::string(s.substr(4, 2)) + "-" +
-                         std::string(s.substr(6));
-    return parse_iso_date(dashed);
-  }
-  return parse_iso_date(s);
-}
-
-std::optional<Date> parse_iso_date(std::string_view s) {
-  int y, m, d, h = 0, mi = 0, sec = 0;
-  if (s.size() < 10 || s[4] != '-' || s[7] != '-' || !digits(s, 0, 4, y) || !digits(s, 5, 2, m) ||
-      !digits(s, 8, 2, d) || !valid_day(y, m, d))
-    return std::nullopt;
-  double frac_seconds = 0;
-  if (s.size() > 10) {
-    if ((s[10] != ' ' && s[10] != 'T') || s.size() < 16 || s[13] != ':' || !digits(s, 11, 2, h) ||
-        !digits(s, 14, 2, mi) || h > 23 || mi > 59)
-      return std::nullopt;
-    size_t i = 16;
-    if (s.size() > 16) {
-      if (s[16] != ':' || !digits(s, 17, 2, sec) || sec > 59) return std::nullopt;
-      i = 19;
-      if (i < s.size() && s[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) frac_seconds += (s[i] - '0') * scale;
-      }
-    }
-    if (i != s.size()) return std::nullopt;
-  }
-  Date dt = Date::from_parts(y, m, d, h, mi, sec);
-  if (frac_seconds > 0) dt.serial += (dt.serial >= 0 ? 1 : -1) * frac_seconds / 86400.0;
-  return dt;
-}
-
-std::string iso_date_text(Date dt) {
-  int y, m, d, h, mi, s;
-  dt.parts(y, m, d, h, mi, s);
-  char buf[32];
-  if (h == 0 && mi == 0 && s == 0) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-  else std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, h, mi, s);
-  return buf;
-}
 
 void install_functions(sqlite3* db) {
   const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-  sqlite3_create_function_v2(db, "LEN", 1, det, nullptr, fn_len, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "YEAR", 1, det, reinterpret_cast<void*>(0), fn_date_part, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "MONTH", 1, det, reinterpret_cast<void*>(1), fn_date_part, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "DAY", 1, det, reinterpret_cast<void*>(2), fn_date_part, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, fn_getdate, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "CHARINDEX", 2, det, nullptr, fn_charindex, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "CHARINDEX", 3, det, nullptr, fn_charindex, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "CONCAT", -1, det, nullptr, fn_concat, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "lumetra_left", 2, det, nullptr, fn_left_right, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "lumetra_right", 2, det, reinterpret_cast<void*>(1), fn_left_right, nullptr, nullptr,
-                             nullptr);
-  sqlite3_create_function_v2(db, "lumetra_date103", 1, det, nullptr, fn_date103, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "lumetra_date_text", 1, det, nullptr, fn_date_text, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "MATCH", 2, det, nullptr, fn_match, nullptr, nullptr, nullptr);
-  sqlite3_create_function_v2(db, "UPPER", 1, det, nullptr, fn_upper, nullptr, nullptr, nullptr);
+  auto add = [&](const char* name, int args, void* data, SqlFunction fn) {
+    sqlite3_create_function_v2(db, name, args, det, data, fn, nullptr, nullptr, nullptr);
+  };
+  add("LEN", 1, nullptr, guarded<fn_len>);
+  add("CHARINDEX", 2, nullptr, guarded<fn_charindex>);
+  add("CHARINDEX", 3, nullptr, guarded<fn_charindex>);
+  add("CONCAT", -1, nullptr, guarded<fn_concat>);
+  add("lumetra_left", 2, nullptr, guarded<fn_left_right>);
+  add("lumetra_right", 2, reinterpret_cast<void*>(1), guarded<fn_left_right>);
+  add("MATCH", 2, nullptr, guarded<fn_match>);
+  add("UPPER", 1, nullptr, guarded<fn_upper>);
+  install_date_functions(db);
   static int ai = 1;
   for (const char* name : {"Latin1_General_CI_AI", "SQL_Latin1_General_CP1_CI_AI"})
     sqlite3_create_collation_v2(db, name, SQLITE_UTF8, &ai, collate, nullptr);

@@ -73,22 +73,24 @@ std::map<size_t, std::string> SqliteConnection::aggregate_types(const tsql::Stat
   return out;
 }
 
-// Whether `column`, read over a FROM clause, is declared as a date; false
-// when the probe does not prepare (a correlated reference, say).
-bool SqliteConnection::date_column(const std::string& column, const std::string& from) {
+// The date type `column`, read over a FROM clause, is declared with; None
+// for another type, and when the probe does not prepare (a correlated
+// reference, say).
+tsql::DateType SqliteConnection::date_column(const std::string& column, const std::string& from) {
   const auto& types = probe("SELECT " + column + " " + from);
-  return types && !types->empty() && kind_of((*types)[0].c_str()).kind == Kind::Date;
+  return types && !types->empty() ? tsql::date_type((*types)[0]) : tsql::DateType::None;
 }
 
 RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
   const std::map<std::string, std::string>& twin_of = twins();
   Handle& h = *handle_;
   const std::string own(batch.substr(s.begin, s.end - s.begin));
-  // Which markers hold a text is part of the key: a text compared with a
-  // date column is read as a date.
+  // Which markers hold a text or a date is part of the key: such a value
+  // compared with a date column is read as a date.
+  auto dated = [&](size_t i) { return values[i].is_string() || values[i].type() == VarType::Date; };
   std::string key = own;
   key += '\0';
-  for (size_t i = 0; i < s.markers; ++i) key += values[i].is_string() ? 't' : '-';
+  for (size_t i = 0; i < s.markers; ++i) key += dated(i) ? 'd' : '-';
   auto made = h.plains.find(key);
   if (made != h.plains.end()) {
     // The databases it names are attached again where they were let go.
@@ -104,10 +106,10 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
         plain.databases.push_back(db);
         return attach(db);
       };
-      // Only a bound text is read as a date; other values compare as they are.
-      const tsql::DateColumnTest dates = [&](size_t marker, const std::string& column, const std::string& from) {
-        return marker < s.markers && values[marker].is_string() && date_column(column, from);
-      };
+      // Only a bound text or date is read as a date; other values compare as they are.
+      const tsql::DateTests dates{
+          [&](const std::string& column, const std::string& from) { return date_column(column, from); },
+          [&](size_t marker) { return marker < s.markers && dated(marker); }};
       if (!tsql::translate(s, attach_named, plain.text, error, dates)) fail(error);
       plain.declared = aggregate_types(s);
     }

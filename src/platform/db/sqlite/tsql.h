@@ -31,20 +31,48 @@
 //     national char[acter] [varying], national text, double precision); any
 //     other type name is SQLite's own (INTEGER, REAL, TEXT, NUMERIC, BLOB,
 //     ...) and is passed as written
-//   a "?" compared with a column declared date, datetime, smalldatetime or
-//     datetime2 (col OP ?, ? OP col with OP one of = <> != < > <= >= !< !>,
-//     col [NOT] BETWEEN ? AND ?; col a plain, possibly qualified, name)
-//                                 -> lumetra_date_text(?) when its bound value
-//                                    is a text, which reads it as SQL Server
-//                                    converts a text compared with a date:
-//                                    YYYYMMDD or YYYY-MM-DD, either optionally
-//                                    followed by " HH:MM[:SS[.fff]]" (the
-//                                    dashed form also by "T"), blanks around it
-//                                    ignored, a blank text 1900-01-01; any other
-//                                    text is the conversion error. The driver
-//                                    reads the column's type from a probe
-//                                    "SELECT col FROM <the FROM clause of the
-//                                    query the comparison stands in>"
+//   !<, !>                        -> >=, <= (not less, not greater)
+//   a comparison of dates: a column declared date, smalldatetime, datetime
+//     or datetime2 (a plain, possibly qualified, name) compared with a "?"
+//     whose bound value is a text or a date, with another such column, or
+//     with ISNULL/COALESCE of those (x OP y with OP one of = <> != < > <= >=
+//     !< !>, x [NOT] BETWEEN y AND z)
+//                                 -> both sides read as values of the
+//                                    column's type (of the most precise type
+//                                    where two date columns meet), whatever
+//                                    text form the warehouse stores:
+//                                    lumetra_date_key(x, 'type') on each
+//                                    side, a bound text first read by
+//                                    lumetra_date_text(?), which reads it as
+//                                    SQL Server converts a text compared with
+//                                    a date: YYYYMMDD or YYYY-MM-DD, either
+//                                    optionally followed by
+//                                    " HH:MM[:SS[.fff]]" (the dashed form
+//                                    also by "T"), blanks around it ignored,
+//                                    a blank text 1900-01-01; any other text,
+//                                    a year before 100 or a day that does not
+//                                    exist is the conversion error. A date
+//                                    keeps the day, a smalldatetime the
+//                                    minute (rounded, 29.999 seconds up), a
+//                                    datetime its 300ths of a second, a
+//                                    datetime2 ten-millionths; no date
+//                                    format setting counts. A bare column
+//                                    compared with values alone is also
+//                                    compared, as it stands, with the texts
+//                                    of the days around them
+//                                    (lumetra_date_floor/_ceil), so that an
+//                                    index on it still serves; every marker
+//                                    is then written with its number. The
+//                                    driver reads each column's type from a
+//                                    probe "SELECT col FROM <the FROM clause
+//                                    of the query the comparison stands in>"
+// The stored forms a date column's text is read in, by comparisons, YEAR,
+// MONTH, DAY and the rows read back: YYYY-MM-DD, optionally followed by
+// " " or "T" and HH:MM, HH:MM:SS or HH:MM:SS.f to .fff (further digits of
+// the second count only in a datetime2), a day from 0100-01-01 to
+// 9999-12-31 that exists. A stored text in no such form equals nothing in
+// a comparison of dates and is read back as the text it is. What a query
+// reads back is unchanged by the form: a Date value.
 // Functions the engine itself provides under their T-SQL names: LEN (without
 // trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
 // case), CONCAT (Null as ""), UPPER (accented letters too); collations
@@ -125,17 +153,32 @@ struct ProcParam {
 // Parses the params column of lumetra_procedures ("@Ano, @Mes, @UG = -1").
 bool parse_params(std::string_view text, std::vector<ProcParam>& out, std::string& error);
 
-// Asked, for the marker numbered `marker` (from 0) compared with `column`
-// over the FROM clause `from` (both written as SQLite), whether the marker's
-// value is read as a date.
-using DateColumnTest = std::function<bool(size_t marker, const std::string& column, const std::string& from)>;
+// The date types a column can be declared with, by what a value of each
+// keeps: the day; the minute; a 300th of a second (SQL Server's datetime);
+// a ten-millionth of a second.
+enum class DateType { None, Date, SmallDateTime, DateTime, DateTime2 };
+// The date type a declared column type names ("datetime", "DATE",
+// "datetime2(3)"); None for any other type or none.
+DateType date_type(std::string_view declared);
+// The T-SQL name of a date type, as the engine's date functions take it
+// ("datetime"); "" for None.
+const char* date_type_name(DateType type);
+
+// What the rewriting asks the driver about a comparison that may be one of
+// dates: the declared date type of `column` read over the FROM clause
+// `from` (both written as SQLite), and whether the value bound to the
+// marker numbered `marker` (from 0) is read as a date (a text or a date).
+struct DateTests {
+  std::function<DateType(const std::string& column, const std::string& from)> column;
+  std::function<bool(size_t marker)> marker;
+};
 
 // Rewrites a statement's T-SQL forms into SQLite. `attach` is called with
 // each database named in a three-part name and returns the schema name to
 // use ("main" for the connection's own database); it may throw. Without
-// `date_column` no marker is read as a date.
+// both tests of `dates` no comparison is read as one of dates.
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
-               std::string& error, const DateColumnTest& date_column = {});
+               std::string& error, const DateTests& dates = {});
 
 // The select-list items of the outermost query that are MIN or MAX of a
 // plain column ("MIN(C.dt_Nomeacao) AS NOMEACAO"): their positions, the

@@ -2,7 +2,7 @@
 // the token tests, the syntax-error text and the Translator, whose rewriting
 // of a statement is spread over tsql_rewrite.cpp (names, TOP, LIKE, NOLOCK,
 // the renamed functions), tsql_types.cpp (CONVERT, CAST and the type table)
-// and tsql_dates.cpp (markers compared with a date column). The driver's list of forms is tsql.h.
+// and tsql_dates.cpp (comparisons of dates). The driver's list of forms is tsql.h.
 #pragma once
 
 #include <cstddef>
@@ -33,11 +33,30 @@ struct Translator {
   // With a marker as a TOP count, whose LIMIT moves to the end of its query,
   // every marker is written with its number ("?3"), so each keeps its value.
   std::vector<size_t> marker_number = {};  // per token; 0 when markers stay "?"
-  // Asked whether a marker compared with a column is read as a date; unset
-  // in procedure bodies and while a probe's column or clause is written.
-  const DateColumnTest* date_column = nullptr;
+  // Asked which columns are dates and which markers are read as dates;
+  // unset in procedure bodies.
+  const DateTests* dates = nullptr;
 
-  void number_markers();
+  // A comparison of dates (tsql_dates.cpp): `col OP x`, `x OP col`,
+  // `x [NOT] BETWEEN y AND z`, each operand a column, a marker or
+  // ISNULL/COALESCE of those, every column declared a date.
+  struct DateOperand {
+    size_t b = 0, e = 0;  // tokens [b, e)
+  };
+  struct DateComparison {
+    size_t begin = 0, end = 0;  // the tokens it replaces
+    size_t op = 0;              // the operator, or BETWEEN
+    bool between = false, negated = false;
+    std::vector<DateOperand> operands;  // left, right; or left, low, high
+    DateType type = DateType::None;     // the one both sides are read as
+    int column = -1;  // the operand that is a bare column the other sides hold none of, else -1
+  };
+  std::vector<DateComparison> comparisons = {};
+  std::vector<size_t> comparison_at = {};  // per token: 1 + index of the comparison it begins, or 0
+  bool write_dates = false;                // emit() writes the comparisons found
+
+  // Numbers the markers where a TOP count is one, or `always`.
+  void number_markers(bool always = false);
   std::string marker(size_t i) const;
 
   // The index of the ")" that closes the "(" at `open`, or npos.
@@ -64,9 +83,11 @@ struct Translator {
   // The FROM clause [from, end) of the query whose condition holds token `i`
   // (tsql_dates.cpp).
   bool from_clause(size_t i, size_t& from, size_t& end) const;
-  // Whether the marker at `i` is compared with a column that `date_column`
-  // says is a date (tsql_dates.cpp).
-  bool date_compared(size_t i);
+  // Finds the comparisons of dates, asking `dates`; true when one of them
+  // writes a marker more than once, which then needs numbered markers.
+  bool find_date_comparisons();
+  // Writes comparison `c` as a comparison of values (tsql_dates.cpp).
+  bool emit_date_comparison(const DateComparison& c, std::string& out);
 };
 
 }  // namespace lumetra::db::tsql::detail

@@ -1,8 +1,9 @@
 // The rewriting of a statement's T-SQL forms into SQLite: the walk over the
 // tokens that quotes names, resolves three-part names to attached databases,
 // moves TOP to LIMIT (numbering the markers when its count is one), turns an
-// accent-insensitive LIKE into MATCH, drops NOLOCK and renames the functions
-// SQLite spells differently; and the probe of MIN/MAX columns built on it.
+// accent-insensitive LIKE into MATCH, drops NOLOCK, renames the functions
+// and operators SQLite spells differently and writes the comparisons of
+// dates tsql_dates.cpp finds; and the probe of MIN/MAX columns built on it.
 // CONVERT and CAST are tsql_types.cpp.
 #include "platform/db/sqlite/tsql.h"
 #include "platform/db/sqlite/tsql_reader.h"
@@ -31,8 +32,8 @@ std::string quote_text(const std::string& text) {
 
 }  // namespace
 
-void Translator::number_markers() {
-  bool moved = false;
+void Translator::number_markers(bool always) {
+  bool moved = always;
   for (size_t i = 0; i + 1 < t.size(); ++i) {
     if (!is_word(t[i], "TOP")) continue;
     size_t n = is_punct(t[i + 1], "(") ? i + 2 : i + 1;
@@ -82,6 +83,12 @@ bool Translator::emit(size_t b, size_t e, std::string& out) {
   };
   for (size_t i = b; i < e;) {
     const Token& k = t[i];
+    if (write_dates && comparison_at[i] && comparisons[comparison_at[i] - 1].end <= e) {
+      const DateComparison& c = comparisons[comparison_at[i] - 1];
+      if (!emit_date_comparison(c, out)) return false;
+      i = c.end;
+      continue;
+    }
     bool call = i + 1 < e && is_punct(t[i + 1], "(");
     if (k.kind == Token::Word || k.kind == Token::Ident) {
       // A chain of names: a.b, db.dbo.t, db..t
@@ -209,7 +216,9 @@ bool Translator::emit(size_t b, size_t e, std::string& out) {
     sep();
     if (k.kind == Token::Text) out += quote_text(k.value);
     else if (k.kind == Token::Ident) out += quote_ident(k.value);
-    else if (k.kind == Token::Marker) out += date_compared(i) ? "lumetra_date_text(" + marker(i) + ")" : marker(i);
+    else if (k.kind == Token::Marker) out += marker(i);
+    else if (is_punct(k, "!<")) out += ">=";  // not less than: SQLite has no such operator
+    else if (is_punct(k, "!>")) out += "<=";
     else out += k.value;
     ++i;
   }
@@ -291,11 +300,13 @@ bool aggregate_probe(const Statement& s, const std::function<std::string(const s
 }
 
 bool translate(const Statement& s, const std::function<std::string(const std::string&)>& attach, std::string& out,
-               std::string& error, const DateColumnTest& date_column) {
+               std::string& error, const DateTests& dates) {
   out.clear();
   Translator tr{s.tokens, attach, {}};
-  tr.number_markers();
-  tr.date_column = &date_column;
+  tr.dates = &dates;
+  // A comparison of dates that writes a marker twice numbers them all.
+  tr.number_markers(tr.find_date_comparisons());
+  tr.write_dates = true;
   if (!tr.emit(0, s.tokens.size(), out)) {
     error = tr.error;
     return false;

@@ -176,3 +176,29 @@ bool Translator::cast(size_t open, size_t close, std::string& out) {
 }
 
 }  // namespace lumetra::db::tsql::detail
+
+namespace lumetra::db::tsql {
+
+DateType date_type(std::string_view declared) {
+  // The type's first word: "datetime2(3)" and "date NOT NULL" name their type.
+  size_t n = 0;
+  while (n < declared.size() && declared[n] != '(' && declared[n] != ' ') ++n;
+  const std::string_view word = declared.substr(0, n);
+  if (iequals(word, "date")) return DateType::Date;
+  if (iequals(word, "smalldatetime")) return DateType::SmallDateTime;
+  if (iequals(word, "datetime")) return DateType::DateTime;
+  if (iequals(word, "datetime2")) return DateType::DateTime2;
+  return DateType::None;
+}
+
+const char* date_type_name(DateType type) {
+  switch (type) {
+    case DateType::Date: return "date";
+    case DateType::SmallDateTime: return "smalldatetime";
+    case DateType::DateTime: return "datetime";
+    case DateType::DateTime2: return "datetime2";
+    default: return "";
+  }
+}
+
+}  // namespace lumetra::db::tsql
