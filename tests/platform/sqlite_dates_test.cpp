@@ -11,6 +11,7 @@
 
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_functions.h"
+#include "platform/db/sqlite/sqlite_guard.h"
 #include "platform/db/sqlite/tsql.h"
 #include "support/test_warehouse.h"
 
@@ -249,6 +250,42 @@ TEST(TsqlDates, StoredTextsReadAsKeysOfEachType) {
   EXPECT_EQ(sqlite::iso_date_text(at(2023, 3, 1, 10, 30, 0, 500).get<Date>()), "2023-03-01 10:30:00.500");
   EXPECT_EQ(sqlite::iso_date_text(at(2023, 3, 1, 10, 30).get<Date>()), "2023-03-01 10:30:00");
   EXPECT_EQ(sqlite::iso_date_text(at(1899, 12, 29, 23, 59, 59, 999).get<Date>()), "1899-12-29 23:59:59.999");
+}
+
+void raise_memory(sqlite3_context*, int, sqlite3_value**) { throw std::bad_alloc(); }
+void raise_error(sqlite3_context*, int, sqlite3_value**) { throw Error(kErrOverflow); }
+void raise_other(sqlite3_context*, int, sqlite3_value**) { throw 42; }
+
+// What an engine function raises stops at the guard and fails the statement:
+// memory as SQLite's own out-of-memory, an error by its description, in a
+// date function any failure as the unreadable date.
+TEST(SqliteGuard, WhatAFunctionRaisesFailsTheStatementInstead) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_create_function_v2(db, "m", 0, SQLITE_UTF8, nullptr, sqlite::guarded<raise_memory>, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "e", 0, SQLITE_UTF8, nullptr, sqlite::guarded<raise_error>, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "o", 0, SQLITE_UTF8, nullptr, sqlite::guarded<raise_other>, nullptr, nullptr, nullptr);
+  sqlite3_create_function_v2(db, "d", 0, SQLITE_UTF8, nullptr, sqlite::guarded<raise_error, true>, nullptr, nullptr,
+                             nullptr);
+  struct Case {
+    const char* sql;
+    int rc;
+    std::string message;
+  } cases[] = {
+      {"SELECT m()", SQLITE_NOMEM, "out of memory"},
+      {"SELECT e()", SQLITE_ERROR, Error(kErrOverflow).description()},
+      {"SELECT o()", SQLITE_ERROR, "Erro inesperado numa função do banco de dados embutido."},
+      {"SELECT d()", SQLITE_ERROR, kUnreadable},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, k.sql, -1, &st, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(st), k.rc);
+    EXPECT_EQ(sqlite3_errmsg(db), k.message);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ RecordsetRef SqliteConnection::consume(sqlite3_stmt* st, const std::map<size_t, 
   StatementRow row(st);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) (*on_row)(row);
-  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db()));
+  if (rc != SQLITE_DONE) fail_step(db());
   return std::make_shared<Recordset>();
 }
 

@@ -26,6 +26,14 @@ namespace lumetra::db::sqlite::detail {
 
 [[noreturn]] inline void fail(const std::string& message) { throw Error(kErrDbCommand, message); }
 
+// The failure of a statement stepped on `db`: out of memory (an engine
+// function's included) as the host language's error 7, any other with the
+// engine's message.
+[[noreturn]] inline void fail_step(sqlite3* db) {
+  if (sqlite3_errcode(db) == SQLITE_NOMEM) throw Error(kErrOutOfMemory);
+  fail(sqlite3_errmsg(db));
+}
+
 inline std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -203,7 +203,7 @@ RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st, const std::map<size_t, std::st
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) fail_step(db);
     return nullptr;
   }
   std::vector<Column> columns(n);
@@ -232,7 +232,7 @@ RecordsetRef fetch(sqlite3* db, sqlite3_stmt* st, const std::map<size_t, std::st
       if (seen[i] == VarType::Variant && vt != VarType::Null) seen[i] = vt;
     }
   }
-  if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) fail_step(db);
   for (int i = 0; i < n; ++i)
     if (kinds[i].kind == Kind::Unknown) b.set_column_type(i, seen[i]);
   return b.finish();
