@@ -10,6 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
+#include "support/date_forms.h"
 #include "support/exported_files.h"
 #include "support/test_warehouse.h"
 
@@ -99,6 +100,34 @@ TEST(Extract, RemainsToPayArchiveHoldsTheIndentedLatin1Document) {
                 "\t\t</Empenho>\n"
                 "\t</Principal>\n"
                 "</RestosPagar>\n");
+}
+
+// A planning extract over a view whose Uuid is a datetime column gives the
+// same fragments whatever form the warehouse stores the days in: both ends
+// of the range are days of rows, read as dates.
+TEST(Extract, PlanningOverADatetimeColumnWhateverFormTheDaysAreStoredIn) {
+  Fixture f;
+  f.w.exec("DW_LC131",
+           "DROP TABLE GeraXML_Planejamento_Execucao;"
+           "CREATE TABLE GeraXML_Planejamento_Execucao(DS_XML TEXT, Uuid datetime, CodigoUnidadeGestora TEXT,"
+           " Exercicio int);"
+           "INSERT INTO GeraXML_Planejamento_Execucao VALUES ('<P>jan</P>', '2015-01-01', '1', 2015),"
+           " ('<P>fev</P>', '2015-02-01', '1', 2015), ('<P>mar</P>', '2015-03-01', '1', 2015),"
+           " ('<P>abr</P>', '2015-04-01', '1', 2015);");
+  const std::string expected = std::string(kDecl) +
+                               "<Planejamento>\n\t<Principal>\n\t\t<P>fev</P>\n\t</Principal>\n\t<Principal>\n"
+                               "\t\t<P>mar</P>\n\t</Principal>\n</Planejamento>\n";
+  for (const testing::DateForm& form : testing::kDateForms) {
+    SCOPED_TRACE(form.name);
+    testing::store_dates_as(f.w, "DW_LC131", form);
+    for (const char* first : {"20150201", "2015-02-01"}) {
+      ObjectRef o = f.acao();
+      EXPECT_EQ(call(*o, "RetornaDadosExportacaoBDPlanejamentoExecucao",
+                     texts({"2015", first, "20150301", "-1", f.folder.c_str()})),
+                "Planejamento.zip");
+      EXPECT_EQ(testing::zip_entry(f.folder + "/Planejamento.zip", "Planejamento.xml"), expected);
+    }
+  }
 }
 
 TEST(Extract, FiltersAreBoundAndNatureGroupsAreFixed) {

@@ -18,6 +18,7 @@
 #include "personnel/staff_lists.h"
 #include "platform/db/connection.h"
 #include "platform/exporter/grid.h"
+#include "support/date_forms.h"
 
 namespace lumetra {
 namespace {
@@ -422,6 +423,18 @@ TEST_F(RetiredListTest, ListToTheCharacter) {
   wh.warehouse().exec("DW_LC131", "DROP TABLE GP_Dim_Tempo;");
   html = g->GeraGestaoPessoas_ServidoresInativos("20230131", "x", "", 0, 0);
   EXPECT_EQ(html.rfind("Um Erro Ocorreu: Gestão de Pessoas / Servidores Inativos - ", 0), 0u) << html;
+}
+
+// The same list whatever form the warehouse stores its days in: the
+// competence meets the day column as a date, not as a text.
+TEST_F(RetiredListTest, SameListWhateverFormTheDaysAreStoredIn) {
+  for (const testing::DateForm& form : testing::kDateForms) {
+    SCOPED_TRACE(form.name);
+    testing::store_dates_as(wh.warehouse(), "DW_LC131", form);
+    auto g = std::make_shared<GPClasse>();
+    g->strData = "DW_LC131";
+    expect_golden("inativos", g->GeraGestaoPessoas_ServidoresInativos("20230131", "x", "n'o", 2, 0));
+  }
 }
 
 }  // namespace

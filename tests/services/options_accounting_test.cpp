@@ -6,6 +6,7 @@
 #include "core/module_connection.h"
 #include "option_lists_cases.h"
 #include "platform/variant/error.h"
+#include "support/date_forms.h"
 
 namespace lumetra::testing {
 namespace {
@@ -216,6 +217,34 @@ TEST_F(OptionListsAccounting, ManagingUnitsWithMovements) {
   module_connection() = ModuleConnection{"local", "DW_EMPTY"};
   run({{"no unit shown", "ConsultaUnidadeGestora", V{"", "", receipts, ""}, "DW_A",
         text(dados({{"-1", "CONSOLIDADA"}, {"0", "UNIDADE ZERO"}}))}});
+  module_connection() = ModuleConnection{};
+}
+
+// The units of a period are those with movements on its days, whatever
+// form the warehouse stores the days in: a one-day period, a period that
+// ends on a unit's only day, a bound with a time of day.
+TEST_F(OptionListsAccounting, UnitsOfAPeriodWhateverFormTheDaysAreStoredIn) {
+  module_connection() = ModuleConnection{"local", "DW_A"};
+  const std::string receipts = "CP_Fato_MovimentoReceita";
+  const std::string only_prefeitura = dados({{"-1", "CONSOLIDADA"}, {"1", "PREFEITURA"}});
+  const std::string only_secretaria = dados({{"-1", "CONSOLIDADA"}, {"2", "SECRETARIA \\\"NOVA\\\" <B> & CIA"}});
+  const std::string both =
+      dados({{"-1", "CONSOLIDADA"}, {"1", "PREFEITURA"}, {"2", "SECRETARIA \\\"NOVA\\\" <B> & CIA"}});
+  for (const DateForm& form : kDateForms) {
+    SCOPED_TRACE(form.name);
+    store_dates_as(w, "DW_A", form);
+    run({
+        {"one day", "ConsultaUnidadeGestora", V{"20150502", "20150502", receipts, ""}, "DW_A", text(only_secretaria)},
+        {"one day, ISO", "ConsultaUnidadeGestora", V{"2015-03-01", "2015-03-01", receipts, ""}, "DW_A",
+         text(only_prefeitura)},
+        {"ending on the only day", "ConsultaUnidadeGestora", V{"20150401", "20150502", receipts, ""}, "DW_A",
+         text(only_secretaria)},
+        {"to the last day's evening", "ConsultaUnidadeGestora", V{"20150301", "2015-05-02 23:59:59", receipts, ""},
+         "DW_A", text(both)},
+        {"months: to the first day of the last month", "ConsultaUnidadeGestoraMes",
+         V{"2015", "3", "5", receipts, ""}, "DW_A", text(only_prefeitura)},
+    });
+  }
   module_connection() = ModuleConnection{};
 }
 

@@ -125,9 +125,9 @@ INSERT INTO demo_sql VALUES
         || ' AND (COALESCE(@Empenho, ''-1'') IN (''-1'', '''') OR e.nr_Empenho = CAST(@Empenho AS int))'
         || ' AND (COALESCE(@NrCGCCPF, ''-1'') IN (''-1'', '''') OR f.nr_CGCCPF = @NrCGCCPF)'
         || ' AND (COALESCE(@NomeFornecedor, ''-1'') IN (''-1'', '''') OR f.nm_Fornecedor LIKE ''%'' || @NomeFornecedor || ''%'')'
-        || ' AND (COALESCE(@DataInicial, ''-1'') IN (''-1'', '''') OR e.dt_EmissaoEmpenho >= CASE WHEN @DataInicial LIKE ''__/__/____'''
+        || ' AND (COALESCE(@DataInicial, ''-1'') IN (''-1'', '''') OR date(e.dt_EmissaoEmpenho) >= CASE WHEN @DataInicial LIKE ''__/__/____'''
         || ' THEN substr(@DataInicial, 7, 4) || ''-'' || substr(@DataInicial, 4, 2) || ''-'' || substr(@DataInicial, 1, 2) ELSE @DataInicial END)'
-        || ' AND (COALESCE(@DataFinal, ''-1'') IN (''-1'', '''') OR e.dt_EmissaoEmpenho <= CASE WHEN @DataFinal LIKE ''__/__/____'''
+        || ' AND (COALESCE(@DataFinal, ''-1'') IN (''-1'', '''') OR date(e.dt_EmissaoEmpenho) <= CASE WHEN @DataFinal LIKE ''__/__/____'''
         || ' THEN substr(@DataFinal, 7, 4) || ''-'' || substr(@DataFinal, 4, 2) || ''-'' || substr(@DataFinal, 1, 2) ELSE @DataFinal END)');
 
 -- The slots every list applies, then the unit under the name each takes.

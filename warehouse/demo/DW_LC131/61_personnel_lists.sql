@@ -195,7 +195,7 @@ UNION ALL SELECT 'up_GP_LC131_Servidores_Inativos', '@Unidade, @in_Data, @Nome',
   || 'a.dt_Aposentadoria AS DataAposentadoria, a.ds_RegimeAposentadoria AS RegimeAposentadoria '
   || 'FROM GP_Dim_Aposentadoria a JOIN GP_Dim_Pessoa p ON p.id_Pessoa = a.id_Pessoa '
   || 'LEFT JOIN GP_Dim_CargoCAD c ON c.id_CargoCAD = a.id_CargoCAD '
-  || 'WHERE COALESCE(a.dt_Aposentadoria, ''1900-01-01'') <= substr(@in_Data, 1, 4) || ''-'' || substr(@in_Data, 5, 2) || ''-'' || substr(@in_Data, 7, 2) '
+  || 'WHERE date(COALESCE(a.dt_Aposentadoria, ''1900-01-01'')) <= substr(@in_Data, 1, 4) || ''-'' || substr(@in_Data, 5, 2) || ''-'' || substr(@in_Data, 7, 2) '
   || 'AND (COALESCE(@Nome, '''') = '''' OR p.nm_Pessoa LIKE ''%'' || @Nome || ''%'') AND COALESCE(@Unidade, '''') IS NOT NULL '
   || 'ORDER BY p.nm_Pessoa'
 FROM campos;

@@ -112,8 +112,8 @@ SELECT p.name, '@Empenho, @UnidadeGestora, @DataInicial, @DataFinal, @cdForneced
   || ' WHERE m.tipo = ''' || p.tipo || ''' AND e.nr_Empenho = CAST(@Empenho AS int)'
   || ' AND u.cd_UnidadeGestora = CAST(@UnidadeGestora AS int)'
   || ' AND (CAST(@cdFornecedor AS int) = 0 OR f.cd_Fornecedor = CAST(@cdFornecedor AS int))'
-  || ' AND (@DataInicial NOT LIKE ''____/__/__'' OR m.dt_Movimento >= replace(@DataInicial, ''/'', ''-''))'
-  || ' AND (@DataFinal NOT LIKE ''____/__/__'' OR m.dt_Movimento <= replace(@DataFinal, ''/'', ''-''))'
+  || ' AND (@DataInicial NOT LIKE ''____/__/__'' OR date(m.dt_Movimento) >= replace(@DataInicial, ''/'', ''-''))'
+  || ' AND (@DataFinal NOT LIKE ''____/__/__'' OR date(m.dt_Movimento) <= replace(@DataFinal, ''/'', ''-''))'
   || ' ORDER BY m.dt_Movimento, m.nr_Sequencia'
 FROM (SELECT 'up_CP_EmpenhoLiquidacoes' AS name, 'L' AS tipo,
              'm.ds_ComplHistorico, m.vl_Valor / 100.0 AS "vl_LiquidadoMenosEstorno::money"' AS cols

@@ -85,8 +85,8 @@ WITH origem(src) AS (SELECT
   || 'JOIN CP_Dim_FonteRecurso s ON s.cd_FonteRecurso = f.cd_FonteRecurso '
   || 'JOIN CP_Dim_Aplicacao ap ON ap.cd_Aplicacao = f.cd_Aplicacao '
   -- The host writes the dates DD/MM/YYYY; -1 leaves an end open.
-  || 'WHERE (TRIM(@DataInicial) = ''-1'' OR f.dt_Arrecadacao >= substr(@DataInicial, 7, 4) || ''-'' || substr(@DataInicial, 4, 2) || ''-'' || substr(@DataInicial, 1, 2)) '
-  || 'AND (TRIM(@DataFinal) = ''-1'' OR f.dt_Arrecadacao <= substr(@DataFinal, 7, 4) || ''-'' || substr(@DataFinal, 4, 2) || ''-'' || substr(@DataFinal, 1, 2)) '
+  || 'WHERE (TRIM(@DataInicial) = ''-1'' OR date(f.dt_Arrecadacao) >= substr(@DataInicial, 7, 4) || ''-'' || substr(@DataInicial, 4, 2) || ''-'' || substr(@DataInicial, 1, 2)) '
+  || 'AND (TRIM(@DataFinal) = ''-1'' OR date(f.dt_Arrecadacao) <= substr(@DataFinal, 7, 4) || ''-'' || substr(@DataFinal, 4, 2) || ''-'' || substr(@DataFinal, 1, 2)) '
   || 'AND (CAST(@UnidadeGestora AS int) = -1 OR u.cd_UnidadeGestora = CAST(@UnidadeGestora AS int)) '
   || 'AND @IdSituacaoEmergencia IS NOT NULL '),
   valores(cols) AS (SELECT
@@ -98,10 +98,10 @@ SELECT 'up_CP_ReceitaDiaria', '@DataInicial, @DataFinal, @UnidadeGestora, @IdSit
        || 'IFNULL(n.cd_CategoriaNivel6, 0) AS cd_CategoriaNivel6, IFNULL(n.cd_CategoriaNivel7, 0) AS cd_CategoriaNivel7, '
        || 'IFNULL(n.cd_CategoriaNivel8, 0) AS cd_CategoriaNivel8, n.ds_NaturezaReceita AS ds_CatEconomica, '
        || 'u.ds_UnidadeGestora, ' || (SELECT cols FROM valores) || (SELECT src FROM origem)
-       || 'AND f.dt_Arrecadacao < ''2013-01-01'' ORDER BY f.dt_Arrecadacao, n.cd_NaturezaReceita, u.cd_UnidadeGestora'
+       || 'AND date(f.dt_Arrecadacao) < ''2013-01-01'' ORDER BY f.dt_Arrecadacao, n.cd_NaturezaReceita, u.cd_UnidadeGestora'
 UNION ALL
 SELECT 'up_CP_ReceitaDiaria_NBCASP', '@DataInicial, @DataFinal, @UnidadeGestora, @IdSituacaoEmergencia = ''-1''',
        'SELECT f.dt_Arrecadacao AS "dt_DiaMesAno::datetime", n.cd_NaturezaReceita, n.ds_NaturezaReceita AS ds_CatEconomica, '
        || 'u.ds_UnidadeGestora, s.ds_FonteRecurso, 1 AS vaiMostrarColuna, ap.nm_Aplicacao, ' || (SELECT cols FROM valores)
        || (SELECT src FROM origem)
-       || 'AND f.dt_Arrecadacao >= ''2013-01-01'' ORDER BY f.dt_Arrecadacao, n.cd_NaturezaReceita, u.cd_UnidadeGestora';
+       || 'AND date(f.dt_Arrecadacao) >= ''2013-01-01'' ORDER BY f.dt_Arrecadacao, n.cd_NaturezaReceita, u.cd_UnidadeGestora';

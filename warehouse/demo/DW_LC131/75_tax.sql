@@ -175,7 +175,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES ('UP_AR_RECEITAS_LANCA
   || 'CASE WHEN @Nivel >= 7 THEN l.id_Lancamento END AS entrada, '
   || 'SUM(l.vl_Lancamento) / 100.0 AS valor '
   || 'FROM AR_Fato_Lancamento l WHERE CAST(strftime(''%Y'', l.dt_Contabil) AS int) = @Ano '
-  || 'AND (@DataInicial = '''' OR l.dt_Contabil BETWEEN @DataInicial AND @DataFinal) '
+  || 'AND (@DataInicial = '''' OR date(l.dt_Contabil) BETWEEN @DataInicial AND @DataFinal) '
   || 'AND (@NumeNaturezaReceita = '''' OR l.chave LIKE @NumeNaturezaReceita || ''%'') '
   || 'AND (CAST(@UnidadeGestora AS int) IN (999, -1) OR l.cd_UnidadeGestora = CAST(@UnidadeGestora AS int)) '
   || 'GROUP BY 2, 5) q '

@@ -43,7 +43,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'FROM CP_Fato_TransferenciaFinanceira t JOIN CP_Fato_MovimentoTransferencia m ON m.CD_TRANSFERENCIA = t.CD_TRANSFERENCIA '
  || 'JOIN CP_Dim_UnidadeGestora c ON c.cd_UnidadeGestora = t.CD_UNIDADE_GESTORA '
  || 'JOIN CP_Dim_UnidadeGestora r ON r.cd_UnidadeGestora = t.CD_UNIDADE_GESTORA_RECEBEDORA '
- || 'WHERE m.dt_Movimento BETWEEN @DataInicial AND @DataFinal AND m.ds_Tipo <> ''Programação Inicial'' '
+ || 'WHERE date(m.dt_Movimento) BETWEEN @DataInicial AND @DataFinal AND m.ds_Tipo <> ''Programação Inicial'' '
  || 'AND (@Tipo = 0) = (t.CD_UNIDADE_GESTORA = 1) '
  || 'GROUP BY t.CD_TRANSFERENCIA, t.CD_FONTE_RECURSO ORDER BY t.CD_TRANSFERENCIA'),
 ('up_CP_Transferencias_FinanceirasItens', '@Transferencia, @FonteRecurso, @DataInicial, @DataFinal, @Tipo',
@@ -57,7 +57,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'JOIN CP_Dim_UnidadeGestora c ON c.cd_UnidadeGestora = t.CD_UNIDADE_GESTORA '
  || 'JOIN CP_Dim_UnidadeGestora r ON r.cd_UnidadeGestora = t.CD_UNIDADE_GESTORA_RECEBEDORA '
  || 'WHERE t.CD_TRANSFERENCIA = @Transferencia AND t.CD_FONTE_RECURSO = @FonteRecurso '
- || 'AND m.dt_Movimento BETWEEN @DataInicial AND @DataFinal AND @Tipo IN (0, 1) ORDER BY m.dt_Movimento'),
+ || 'AND date(m.dt_Movimento) BETWEEN @DataInicial AND @DataFinal AND @Tipo IN (0, 1) ORDER BY m.dt_Movimento'),
 ('Up_cp_transferencias_financeirasresumoitens', '@Transferencia, @FonteRecurso, @DataInicial, @DataFinal, @Tipo',
  'SELECT SUM(CASE WHEN m.ds_Tipo = ''Programação Inicial'' THEN m.vl_Movimento ELSE 0 END) / 100.0 AS "ProgramacaoInicial::money", '
  || '0 AS "ProgramacaoAdicional::money", 0 AS "ProgramacaoReduzida::money", '
@@ -66,7 +66,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'SUM(m.vl_Movimento) / 100.0 AS "Saldo::money" '
  || 'FROM CP_Fato_TransferenciaFinanceira t JOIN CP_Fato_MovimentoTransferencia m ON m.CD_TRANSFERENCIA = t.CD_TRANSFERENCIA '
  || 'WHERE t.CD_TRANSFERENCIA = @Transferencia AND t.CD_FONTE_RECURSO = @FonteRecurso '
- || 'AND m.dt_Movimento BETWEEN @DataInicial AND @DataFinal AND @Tipo IN (0, 1)');
+ || 'AND date(m.dt_Movimento) BETWEEN @DataInicial AND @DataFinal AND @Tipo IN (0, 1)');
 
 -- Agreements of 2014: 60 received by the municipality (so its list pages at
 -- 50 a row) and a few granted by its units, with their celebration dates,
@@ -101,8 +101,8 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
  || 'FROM CP_Fato_Convenio c JOIN CP_Dim_UnidadeGestora u ON u.cd_UnidadeGestora = c.UNIDADE_GESTORA '
  || 'WHERE c.ANO_CONVENIO_INICIAL = @AnoCelebracao '
  || 'AND (CAST(@UnidadeGestora AS int) = -1 OR c.UNIDADE_GESTORA = CAST(@UnidadeGestora AS int)) '
- || 'AND replace(c.dt_Celebracao, ''-'', ''/'') >= @DataInicial '
- || 'AND (@DataFinal = '''' OR replace(c.dt_Celebracao, ''-'', ''/'') <= @DataFinal) '
+ || 'AND date(c.dt_Celebracao) >= replace(@DataInicial, ''/'', ''-'') '
+ || 'AND (@DataFinal = '''' OR date(c.dt_Celebracao) <= replace(@DataFinal, ''/'', ''-'')) '
  || 'AND c.recebido = CASE WHEN @Convenio = ''R'' THEN 1 ELSE 0 END '
  || 'ORDER BY c.dt_Celebracao, c.NUM_CONVENIO_INICIAL');
 

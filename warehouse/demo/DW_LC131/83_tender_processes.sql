@@ -79,7 +79,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    || '                                         WHERE c.id_situacaoEmergencia = 1)'
    || '     OR @IdSituacaoEmergencia <> 1 AND (@AnoVigencia = -1 OR p.nr_AnoProcesso = @AnoVigencia))'
    || ' AND (@UnidadeGestora = 0 OR p.id_UnidadeGestora = @UnidadeGestora)'
-   || ' AND (@TipoFiltro = -1 OR (CASE CAST(@TipoFiltro AS int) WHEN 2 THEN p.dt_Julgamento WHEN 3 THEN p.dt_Homologacao'
+   || ' AND (@TipoFiltro = -1 OR date(CASE CAST(@TipoFiltro AS int) WHEN 2 THEN p.dt_Julgamento WHEN 3 THEN p.dt_Homologacao'
    || '      ELSE p.dt_Abertura END) BETWEEN'
    || '      (CASE WHEN @DataInicial = ''-1'' THEN ''0000-00-00'' WHEN instr(@DataInicial, ''/'') = 3'
    || '            THEN substr(@DataInicial, 7, 4) || ''-'' || substr(@DataInicial, 4, 2) || ''-'' || substr(@DataInicial, 1, 2)'

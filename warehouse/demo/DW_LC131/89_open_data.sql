@@ -126,7 +126,7 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
     FROM CP_Fato_ReceitaDiaria r
     JOIN CP_Dim_UnidadeGestora u ON u.id_UnidadeGestora = r.ID_UnidadeGestora
     JOIN CP_Dim_NaturezaReceita n ON n.id_NaturezaReceita = r.id_NaturezaReceita
-    WHERE r.dt_Arrecadacao BETWEEN @dtInicial AND @dtFinal AND (@UnidadeGestora IN (0, -1) OR u.cd_UnidadeGestora = @UnidadeGestora)
+    WHERE date(r.dt_Arrecadacao) BETWEEN @dtInicial AND @dtFinal AND (@UnidadeGestora IN (0, -1) OR u.cd_UnidadeGestora = @UnidadeGestora)
     ORDER BY r.dt_Arrecadacao, n.id_NaturezaReceita');
 
 -- Fixed assets and vehicles by acquisition date; the stock of a year and

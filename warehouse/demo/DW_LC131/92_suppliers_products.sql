@@ -115,8 +115,8 @@ INSERT INTO lumetra_procedures(name, params, body) VALUES
    || ' JOIN LC_Dim_InstrumentoContratual i ON i.id_InstrumentoContratual = f.id_InstrumentoContratual'
    || ' JOIN LC_Dim_Fornecedor fo ON fo.id_Fornecedor = f.id_Fornecedor AND fo.cd_Fornecedor = x.cd_Fornecedor'
    || ' WHERE x.cd_Material = @Material'
-   || ' AND (@DataInicial = ''-1'' OR i.dt_InstrumentoContratual >= @DataInicial)'
-   || ' AND (@DataFinal = ''-1'' OR i.dt_InstrumentoContratual <= @DataFinal)'
+   || ' AND (@DataInicial = ''-1'' OR date(i.dt_InstrumentoContratual) >= @DataInicial)'
+   || ' AND (@DataFinal = ''-1'' OR date(i.dt_InstrumentoContratual) <= @DataFinal)'
    || ' ORDER BY fo.cd_Fornecedor, f.nr_AnoProcesso, f.nr_Processo, i.tp_InstrumentoContratual,'
    || ' i.nr_InstrumentoContratual');
 
