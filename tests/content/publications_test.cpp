@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 #include "platform/variant/error.h"
+#include "support/date_forms.h"
 
 namespace lumetra {
 namespace {
@@ -63,6 +64,18 @@ TEST(PublishedFiles, WholePageWithEveryFilterEmpty) {
   EXPECT_EQ(c.list({"", "", "", "", "", "", "", "", "", "", "0", "0"}), golden("publications_all.html"));
   EXPECT_NE(c.p.strSQL.find(" ORDER BY Nome_tema, g.DT_VIGENCIA DESC, g.DT_VIGENCIA_INICIO DESC"), std::string::npos);
   EXPECT_EQ(c.p.strSQL.find("segredo"), std::string::npos);
+}
+
+// The same page whatever form the catalogue stores its days in: a specific
+// report's file meets its report's period as dates, and every day shows as
+// it did.
+TEST(PublishedFiles, SamePageWhateverFormTheDaysAreStoredIn) {
+  Catalogue c;
+  for (const testing::DateForm& form : testing::kDateForms) {
+    SCOPED_TRACE(form.name);
+    testing::store_dates_as(c.w, "MASTER_DW", form);
+    EXPECT_EQ(c.list({"", "", "", "", "", "", "", "", "", "", "0", "0"}), golden("publications_all.html"));
+  }
 }
 
 TEST(PublishedFiles, OrderingsNameTheHeaderAndTheOrder) {

@@ -209,6 +209,8 @@ TEST(TsqlDates, ComparisonsOfDatesAreWrittenOverTheColumnsType) {
       {"SELECT a FROM t x JOIN t y ON x.d = y.dt",
        "SELECT a FROM t x JOIN t y ON (lumetra_date_key(x.d, 'datetime') = lumetra_date_key(y.dt, 'datetime'))"},
       {"SELECT a FROM t WHERE n !< ? AND n !> ?", "SELECT a FROM t WHERE n >= ? AND n <= ?"},
+      // An assignment is no comparison.
+      {"UPDATE t SET dt = ? FROM u WHERE t.id = u.id", "UPDATE t SET dt = ? FROM u WHERE t.id = u.id"},
       // Not a comparison of dates: a column that is none, an expression.
       {"SELECT a FROM t WHERE n = ? AND dt + 1 = ? AND CONVERT(varchar(8), dt, 112) = ?",
        "SELECT a FROM t WHERE n = ? AND dt + 1 = ? AND substr(strftime('%Y%m%d', dt), 1, 8) = ?"},

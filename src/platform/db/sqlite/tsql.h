@@ -68,11 +68,11 @@
 //                                    of the query the comparison stands in>"
 // The stored forms a date column's text is read in, by comparisons, YEAR,
 // MONTH, DAY and the rows read back: YYYY-MM-DD, optionally followed by
-// " " or "T" and HH:MM, HH:MM:SS or HH:MM:SS.f to .fff (further digits of
-// the second count only in a datetime2), a day from 0100-01-01 to
-// 9999-12-31 that exists. A stored text in no such form equals nothing in
-// a comparison of dates and is read back as the text it is. What a query
-// reads back is unchanged by the form: a Date value.
+// " " or "T" and HH:MM, HH:MM:SS or HH:MM:SS.f to .fff (more digits are
+// read too, to the ten-millionth), a day from 0100-01-01 to 9999-12-31
+// that exists. A stored text in no such form equals nothing in a
+// comparison of dates and is read back as the text it is; one in any of
+// them is read back as its Date value, midnight alike in every form.
 // Functions the engine itself provides under their T-SQL names: LEN (without
 // trailing blanks), YEAR, MONTH, DAY, GETDATE, CHARINDEX (1-based, ignoring
 // case), CONCAT (Null as ""), UPPER (accented letters too); collations

@@ -225,6 +225,14 @@ bool Translator::find_date_comparisons() {
   std::map<size_t, std::string> clauses;  // by the token FROM: the clause written as SQLite
   bool twice = false;
   size_t taken = 0;  // tokens before this belong to a comparison already found
+  // The assignments of an UPDATE's SET list are no comparisons.
+  if (!t.empty() && is_word(t[0], "UPDATE")) {
+    int depth = 0;
+    for (; taken < t.size() && !(depth == 0 && is_word(t[taken], "WHERE")); ++taken) {
+      if (is_punct(t[taken], "(")) ++depth;
+      else if (is_punct(t[taken], ")")) --depth;
+    }
+  }
   for (size_t k = 1; k + 1 < t.size(); ++k) {
     DateComparison c;
     c.op = k;
