@@ -156,10 +156,13 @@ void fn_date_text(sqlite3_context* ctx, int, sqlite3_value** argv) {
   result_text(ctx, iso_date_text(*d));
 }
 
-// The date type named by a function's second argument ("datetime").
-tsql::DateType type_arg(sqlite3_value* v) {
-  tsql::DateType type = tsql::date_type(text_arg(v));
+// The date type named by argument `i` ("datetime"), read once per
+// statement: the engine keeps it beside the constant argument.
+tsql::DateType type_arg(sqlite3_context* ctx, sqlite3_value** argv, int i) {
+  if (const auto* kept = static_cast<const tsql::DateType*>(sqlite3_get_auxdata(ctx, i))) return *kept;
+  const tsql::DateType type = tsql::date_type(text_arg(argv[i]));
   if (type == tsql::DateType::None) throw Error(kErrDbCommand, "Tipo de data desconhecido.");
+  sqlite3_set_auxdata(ctx, i, new tsql::DateType(type), [](void* p) { delete static_cast<tsql::DateType*>(p); });
   return type;
 }
 
@@ -173,7 +176,7 @@ std::optional<DateText> stored(sqlite3_value* v) {
 // lumetra_date_key(x, type): the number that orders x as a value of `type`;
 // Null for Null and for a text in none of the stored forms.
 void fn_date_key(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const tsql::DateType type = type_arg(argv[1]);
+  const tsql::DateType type = type_arg(ctx, argv, 1);
   std::optional<DateText> t = stored(argv[0]);
   if (!t) return sqlite3_result_null(ctx);
   sqlite3_result_int64(ctx, key_of(*t, type));
@@ -187,7 +190,7 @@ void fn_date_key(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // keeps its index; Null where x is unreadable.
 void fn_date_bound(sqlite3_context* ctx, int, sqlite3_value** argv) {
   const bool ceiling = sqlite3_user_data(ctx) != nullptr;
-  const tsql::DateType type = type_arg(argv[1]);
+  const tsql::DateType type = type_arg(ctx, argv, 1);
   std::optional<DateText> t = stored(argv[0]);
   if (!t) return sqlite3_result_null(ctx);
   int64_t day = day_of_key(key_of(*t, type), type);
