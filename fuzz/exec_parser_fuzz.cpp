@@ -1,6 +1,7 @@
 // Fuzzes the embedded engine's reading of statements from outside: the batch
 // split, the exec parser, the procedure parameter list and the rewriting of
-// T-SQL forms. None may crash, hang or read out of bounds on any input.
+// T-SQL forms, comparisons of dates included. None may crash, hang or read
+// out of bounds on any input.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     } else {
       translate(s, [](const std::string& db) { return db; }, out, error);
+      // Again with every column a date and every marker a date's value:
+      // the rewriting of comparisons of dates as well.
+      const DateTests dates{[](const std::string&, const std::string&) { return DateType::DateTime; },
+                            [](size_t) { return true; }};
+      translate(s, [](const std::string& db) { return db; }, out, error, dates);
     }
     (void)fold_whitespace(text.substr(s.begin, s.end - s.begin));
   }

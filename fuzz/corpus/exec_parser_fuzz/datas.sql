@@ -1,0 +1,1 @@
+SELECT a FROM t x JOIN u y ON x.d = y.dt AND y.dt BETWEEN ? AND ISNULL(x.f, ?) WHERE ? <= x.d AND x.d !> ? AND COALESCE(x.d, y.dt) <> ?
