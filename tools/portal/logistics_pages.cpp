@@ -31,7 +31,7 @@ std::vector<Report> logistics_reports() {
             {"ano", "mesinicial", "mesfinal", "almoxarifado", "tipomovimento"}},
            {3, "MontaEstoqueDetalhes", {{"idMovimento", ""}, {"idLocalFisico", ""}, kTipoArquivo}},
        },
-       1, 5, 1},
+       1, 5, 1, 5},
       {"/patrimonio", "Lumetra.Patrimonio", "Tela_PatrimonioFiltro", "Patrimônio",
        {
            {1, "MontaPatrimonio",
@@ -40,7 +40,7 @@ std::vector<Report> logistics_reports() {
              kItensPorPagina, kTipoArquivo, {"tipobaixaouingresso", ""}, {nullptr, "DW_PP"}}},
            {2, "MontaPatrimonioItens", {{"cdItem", "0"}, kTipoArquivo}},
        },
-       1, 6, 1},
+       1, 6, 1, 6},
       {"/frotas", "Lumetra.Frotas", "Tela_FrotasFiltro", "Frotas",
        {
            {1, "MontaFrotas",
@@ -49,7 +49,7 @@ std::vector<Report> logistics_reports() {
              kItensPorPagina, kTipoArquivo}},
            {2, "MontaFrotasItens", {{"id_Veiculo", "0"}, kTipoArquivo}},
        },
-       1, 7, 1},
+       1, 7, 1, 7},
   };
 }
 

@@ -164,8 +164,8 @@ Response open_data_page(const Site& site, const Query& query) {
   std::string body = "<h1>Dados abertos</h1>\n<form id=\"dadosabertos\" method=\"get\" action=\"/dados-abertos\">"
                      "<label>Entidade <select name=\"banco\">";
   for (const std::string& db : site.databases)
-    body += "<option value=\"" + html_escape(db) + "\"" + (db == database ? " selected" : "") + ">" + html_escape(db) +
-            "</option>";
+    body += "<option value=\"" + html_escape(db) + "\"" + (db == database ? " selected" : "") + ">" +
+            html_escape(entity_label(site, db, ano)) + "</option>";
   body += "</select></label> <label>Exercício <select name=\"ano\">";
   for (int y = 2011; y <= 2015; ++y) {
     std::string year = std::to_string(y);

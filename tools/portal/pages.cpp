@@ -21,6 +21,7 @@
 
 #include "core/aplicacao_xml.h"
 #include "core/encoders.h"
+#include "core/mod_basico.h"
 #include "core/module_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/files/file_stamp.h"
@@ -32,6 +33,7 @@
 #include "tools/portal/assets.h"
 #include "tools/portal/catalogue.h"
 #include "tools/portal/request.h"
+#include "tools/portal/titles.h"
 
 namespace portal {
 
@@ -333,13 +335,19 @@ std::string filter_line(lumetra::Object& funcoes, const Query& q, const std::str
     if (!last.empty() && last != "-1") out += " a <b>" + html_escape(shown_date(last)) + "</b>";
     break;
   }
-  if (reads(kUnidade.key)) pair("Unidade gestora", shown_unit(funcoes, database, passed(kUnidade.key)));
+  for (const Arg& a : level.args) {
+    if (!a.key || std::string(a.key) != kUnidade.key) continue;
+    std::string unit = value_of(q, a);
+    pair("Unidade gestora", a.every_unit && unit == a.every_unit ? "Todas" : shown_unit(funcoes, database, unit));
+    break;
+  }
   return out + "</div>\n";
 }
 
 // The last-update bar of the report's area, with its print and export
-// buttons, as the component renders it (kept until the warehouse changes).
-std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao) {
+// buttons, as the component renders it (kept until the warehouse changes),
+// less the buttons of the export kinds the level does not take.
+std::string update_bar(lumetra::Object& funcoes, const Report& report, const Level& level, int visao) {
   std::string html;
   try {
     std::vector<Variant> args{Variant(static_cast<int16_t>(report.produto)), Variant(true),
@@ -349,17 +357,35 @@ std::string update_bar(lumetra::Object& funcoes, const Report& report, int visao
   } catch (const lumetra::Error& e) {
     html = error_box("MontaInfoAtualizacao", e);
   }
+  static const char* const kButtons[] = {"btExportarXLS", "btExportarPDF", "btExportarCSV", "btExportarODT",
+                                         "btExportarODS"};
+  for (unsigned kind = 1; kind <= 5; ++kind) {
+    if (level.export_kinds & (1u << (kind - 1))) continue;
+    size_t at = html.find("<input id=\"" + std::string(kButtons[kind - 1]) + "\"");
+    size_t end = at == std::string::npos ? at : html.find("/>", at);
+    if (end != std::string::npos) html.erase(at, end + 2 - at);
+  }
   return "<div id=\"atualizacao\">" + html + "</div>\n";
 }
 
-// The navigation history beside the report, as the component renders it.
-std::string history_box(lumetra::Object& funcoes, const std::string& history, const std::string& ano, int product,
-                        int item) {
+// The navigation history beside the report, as the component renders it,
+// under the report's column set. The staff lists' bond and the payroll's
+// emergency switch, which that set reads, come from the query.
+std::string history_box(lumetra::Object& funcoes, const std::string& history, const Query& query,
+                        const Report& report) {
   if (history.find_first_not_of(' ') == std::string::npos) return "";
   std::string html;
   try {
-    std::vector<Variant> args{Variant(static_cast<int16_t>(product)), Variant(history),
-                              Variant(static_cast<int16_t>(item)), Variant(ano)};
+    auto number = [](int n) { return Variant(static_cast<int16_t>(n)); };
+    std::vector<Variant> args{number(report.history_product),
+                              Variant(history),
+                              number(report.history_item),
+                              Variant(value_of(query, kAno.key, kAno.fallback)),
+                              Variant(""),
+                              Variant(value_of(query, "nmvinculo", "")),
+                              number(0),
+                              number(report.history_hides_code ? 1 : 0),
+                              number(value_of(query, "emergencia", "0") == "1" ? 1 : 0)};
     html = lumetra::to_text(hosting::call(funcoes, "MontaHistoricoNavegacao", args));
   } catch (const lumetra::Error& e) {
     html = error_box("Histórico de navegação", e);
@@ -395,31 +421,6 @@ std::string heading(lumetra::Object& funcoes, const Site& site, const std::strin
            std::to_string(file->modified_ns);
   }
   return kept_text(key, {database}, ask);
-}
-
-// What a level lists, as its table's legend names it ("Ação: " -> "Ação");
-// "" when the level's HTML has none.
-std::string level_label(const std::string& html) {
-  const std::string key = "legenda=\"";
-  size_t at = html.find(key);
-  if (at == std::string::npos || at > 4096) return "";
-  size_t end = html.find('"', at + key.size());
-  if (end == std::string::npos || end - at > 200) return "";
-  std::string label = html.substr(at + key.size(), end - at - key.size());
-  while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-  return label;
-}
-
-// The page's title: the report, and below its first level the level's
-// number and what it lists, so that every level of every report has its own.
-std::string page_title(const Report& report, int visao, const std::string& html) {
-  std::string title = report.heading;
-  if (visao > 1) {
-    title += " — nível " + std::to_string(visao);
-    std::string label = level_label(html);
-    if (!label.empty()) title += ": " + label;
-  }
-  return title;
 }
 
 }  // namespace
@@ -512,17 +513,36 @@ Response export_download(const Site& site, lumetra::Object& funcoes, const std::
     std::string name = result.substr(own.size(), result.size() - own.size() - 6);
     return export_file(site, name, shown + extension_of(name));
   }
+  // The table the level wrote to a temporary file, or (the creditor's
+  // commitments, a table per commitment type) each table's file after a "#".
+  auto temporary = [&](const std::string& path) {
+    return path.size() > folder.size() && path.rfind(folder, 0) == 0 && path.find('/', folder.size()) == std::string::npos;
+  };
+  std::vector<std::string> files;
+  if (result.size() > 1 && result[0] == '#') {
+    std::istringstream list(result.substr(1));
+    for (std::string path; std::getline(list, path, '#');) files.push_back(path);
+    if (!std::all_of(files.begin(), files.end(), temporary)) files.clear();
+  } else if (temporary(result)) {
+    files.push_back(result);
+  }
   std::string html;
-  if (result.rfind(folder, 0) == 0 && result.find('/', folder.size()) == std::string::npos) {
-    std::ifstream in(result, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) return error_page(site, 500, "Exportação", "O arquivo temporário do relatório não pôde ser lido.");
-    html = lumetra::from_windows1252(bytes.str());
+  if (!files.empty()) {
+    for (const std::string& path : files) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      if (!in) return error_page(site, 500, "Exportação", "O arquivo temporário do relatório não pôde ser lido.");
+      html += lumetra::from_windows1252(bytes.str());
+    }
   } else if (result.rfind('<', 0) == 0) {
     html = result;  // the empty-result table
   } else {
-    return error_page(site, 500, "Exportação", result);  // the report's error text
+    // The report's error text, which the component has already escaped.
+    Response r;
+    r.status = 500;
+    r.body = page(site, "Exportação", "<div class=\"erro\">" + lumetra::html_escape_keeping_entities(result) + "</div>");
+    return r;
   }
   std::vector<Variant> none;
   std::string temp = lumetra::to_text(hosting::call(funcoes, "zzzGeraNomeTemporario", none));
@@ -570,6 +590,10 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     return error_page(site, 404, report.heading, "Entidade desconhecida.");
   }
   int kind = export_kind(query);
+  // A worker thread serves one visitor after another: the procurement page
+  // family an earlier request left on it would override this report's
+  // history columns, so every request starts with none, as a new visitor's.
+  lumetra::set_lc_navigation_origin(0);
   std::string trail = trail_for(history, site, report, database, visao, query);
   std::string body;
   lumetra::ObjectRef funcoes;
@@ -577,9 +601,8 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     funcoes = site_funcoes(site, database);
     if (!kind) {
       body = "<h1>" + html_escape(heading(*funcoes, site, database, report)) + "</h1>\n" + filter_line(*funcoes, query, database, report, *level) +
-             history_box(*funcoes, trail, value_of(query, kAno.key, kAno.fallback), report.history_product,
-                         report.history_item) +
-             update_bar(*funcoes, report, visao);
+             history_box(*funcoes, trail, query, report) +
+             update_bar(*funcoes, report, *level, visao);
     }
   } catch (const lumetra::Error& e) {
     if (kind) return error_page(site, 500, "Exportação", "Erro " + std::to_string(e.number()) + ": " + e.description());
@@ -628,7 +651,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     bool exporting = value_of(query, kTipoArquivo.key, "0") != "0" && result.rfind('<', 0) != 0;
     if (!exporting) {
       Response r;
-      r.body = page(site, page_title(report, visao, result), {body, "<div id=\"relatorio\">", result, "</div>\n"},
+      r.body = page(site, page_title(report, visao, result, trail), {body, "<div id=\"relatorio\">", result, "</div>\n"},
                     &trail);
       return r;
     }
@@ -638,7 +661,7 @@ Response report_page(const Site& site, const Report& report, const Query& query,
     body += "<div id=\"relatorio\">" + error_box(method, e) + "</div>\n";
   }
   Response r;
-  r.body = page(site, page_title(report, visao, ""), body, &trail);
+  r.body = page(site, page_title(report, visao, "", trail), body, &trail);
   return r;
 }
 
@@ -864,6 +887,15 @@ bool web_folder(const Site& site, const std::string& path, const Query& query, c
 }
 
 }  // namespace
+
+std::string entity_label(const Site& site, const std::string& database, const std::string& ano) {
+  try {
+    lumetra::ObjectRef f = site_funcoes(site, database);
+    return entity_name(*f, database, ano);
+  } catch (const lumetra::Error&) {
+    return database;  // the database name stands in
+  }
+}
 
 Response handle(const Site& site, const std::string& path, const Query& query, const std::string& history,
                 const std::string& cookies) {

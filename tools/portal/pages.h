@@ -64,6 +64,9 @@ struct Arg {
   // With the visitor's year in the query and none of this argument's keys,
   // the value from that year and its months in place of the fallback.
   Chosen chosen = Chosen::none;
+  // A managing unit's value that means every unit to this method (the
+  // consolidated entity's "999"): the filter line shows it as "Todas".
+  const char* every_unit = nullptr;
 };
 
 // One level of a drill-down: served when the query's "visao" equals `visao`
@@ -88,6 +91,10 @@ struct Level {
   // the row's cells as the history would hold them, found from the query's
   // keys on `database`; "" when there is none.
   std::string (*row_without_history)(const Site& site, const std::string& database, const Query& query) = nullptr;
+  // The export kinds the level takes (tipoArquivo 1 XLSX, 2 PDF, 3 CSV,
+  // 4 ODT, 5 ODS), bit k-1 for kind k: the last-update bar offers only
+  // their buttons. Every kind by default, through Funcoes.Exportar.
+  unsigned export_kinds = 0x1F;
 };
 
 struct Report {
@@ -102,8 +109,13 @@ struct Report {
   // for 1, the item.
   int produto = 3;
   int item = 0;
-  int history_product = 3;  // the navigation history's product number
-  int history_item = 0;  // the navigation history's item (its columns)
+  // The navigation history's column set: its product and item, chosen to
+  // fit the cells its rows record (the expense set by default).
+  int history_product = 3;
+  int history_item = 0;
+  // The history's third cell hidden: rows that record a revenue code there,
+  // under the short tax set's hidden head.
+  bool history_hides_code = false;
 };
 
 // Every report page the stand-in serves, in menu order.
@@ -138,6 +150,10 @@ std::string page_html(const Site& site, const std::string& title, const std::str
 Response error_page(const Site& site, int status, const std::string& title, const std::string& message);
 // An error of the component inside a page: what failed, its number and text.
 std::string error_box(const std::string& what, const lumetra::Error& e);
+
+// The name of the entity whose warehouse is `database`, for the year `ano`;
+// the database name when the catalogue has none.
+std::string entity_label(const Site& site, const std::string& database, const std::string& ano);
 
 // The open-data page (open_data_pages.cpp): a period and a button per
 // extract; the extract asked for is written in a folder of its own and

@@ -73,6 +73,13 @@ std::string staff_row(const Site& site, const std::string& database, const Query
   return "";
 }
 
+// The active staff list writes its own exports, in the kinds 1 to 3 only
+// (XLSX, PDF, CSV).
+Level own_exports(Level level) {
+  level.export_kinds = 0x7;
+  return level;
+}
+
 // The arguments of a staff card from a row of the active staff list: its
 // registration, person and contract keys, the entity, the row the visitor
 // clicked, the list's period and, last, `last` (the contract sequence, or
@@ -97,17 +104,17 @@ std::vector<Report> personnel_reports() {
            {3, "GeraCargo", {kCompetencia, {"cdlot", ""}, kItensPorPagina, kTipoArquivo}},
            {4, "GeraServidor", {kCompetencia, {"cdlot", ""}, {"cdcargo", ""}, kItensPorPagina, kTipoArquivo}},
        },
-       4},
+       4, 0, 4, 0},
       // The staff lists take the site's database as the unit. A row opens
       // the card of its bond ("Vinculo" in an all-bonds list, else the list's
       // own "vinculo", which the base link carries).
       {"/pessoal-servidores", "Lumetra.GPClasse", "Tela_ServidoresAtivosFiltro", "Servidores/Empregados Ativos",
        {
-           {1, "GeraGestaoPessoas_ServidoresAtivos",
+           own_exports({1, "GeraGestaoPessoas_ServidoresAtivos",
             {{"dtini", ""}, {"banco", "DW_LC131"}, {"numpag", "1"}, {"nome", ""}, {"vinculo", "0"},
              {"nmvinculo", "TODOS"}, {"ilotacaocargo", "0"}, {"nmlotacaocargo", ""}, {"itensporpagina", "20"},
              kTipoArquivo, {"ano", "2015"}, {"mesinicial", "10"}, {"mesfinal", "12"}},
-            {"ano", "mesinicial", "mesfinal", "vinculo", "nmvinculo"}},
+            {"ano", "mesinicial", "mesfinal", "vinculo", "nmvinculo"}}),
            {2, nullptr, card_args("SeqContrato"), {}, nullptr, "Vinculo|vinculo",
             {{"1", "GeraGestaoPessoas_Efetivos"},
              {"2", "GeraGestaoPessoas_Comissionados"},
@@ -128,11 +135,11 @@ std::vector<Report> personnel_reports() {
        4, 0, 4, 3},
       {"/pessoal-quadro", "Lumetra.GPClasse", "Tela_QuadroPessoalPeriodo", "Quadro de Pessoal",
        {{1, "GeraGestaoPessoasQuadroPessoal", {kCompetencia, {"banco", "DW_LC131"}, kItensPorPagina, kTipoArquivo}}},
-       4},
+       4, 0, 4, 0},
       {"/pessoal-inativos", "Lumetra.GPClasse", "Tela_ServidoresInativosFiltro", "Servidores Inativos",
        {{1, "GeraGestaoPessoas_ServidoresInativos",
          {kCompetencia, {"banco", "DW_LC131"}, {"nome", ""}, kItensPorPagina, kTipoArquivo}}},
-       4},
+       4, 0, 4, 3},
       // The payroll: the salary list of a month (or its emergency hires);
       // a row opens its payslip, the month carried in the link.
       {"/folha", "Lumetra.GPClasse", "Tela_ConsultaSalarioColaboradorFiltro", "Folha de Pagamento",
@@ -145,7 +152,7 @@ std::vector<Report> personnel_reports() {
             {{"CdMatricula", "0"}, {"sqContrato", "0"}, {"tpCalculo", "0"}, {"dtCompetencia", ""},
              {"vigencia", "201512"}, kTipoArquivo}},
        },
-       4},
+       4, 0, 4, 5},
       // The careers: the plan, then the staff of a band from the row's keys
       // (blanks and accents in them, the period as the link writes it).
       {"/plano-cargos", "Lumetra.GPClasse", "Tela_ConsultaPlanodeCargosSalarios", "Plano de Cargos e Salários",
@@ -161,7 +168,7 @@ std::vector<Report> personnel_reports() {
              {.key = "Mês Inicial|Vigencia Inicial", .fallback = "10", .period = 2},
              {.key = "Mês Final|Vigencia Final", .fallback = "12", .period = 2}, {"vinculo", "0"}, {"CdFaixa", ""}}},
        },
-       4},
+       4, 0, 4, 7},
       {"/tabela-cargos", "Lumetra.GPClasse", "Tela_ConsultaTabeladeCargosSalarios",
        "Tabela de Remuneração dos Cargos e Funções",
        {
@@ -171,7 +178,7 @@ std::vector<Report> personnel_reports() {
             {"dtini", "itensporpagina"}},
            {2, "GeraGestaoPessoas_TabelaCargosSalarios_Detalhado", {{"Cargo", ""}, {"Vigencia", "20151201"}}},
        },
-       4},
+       4, 0, 4, 8},
       // The competitions by kind, then a competition's documents.
       {"/concursos", "Lumetra.GPClasse", "Tela_ConcursosFiltro", "Concursos Públicos",
        {
@@ -181,13 +188,13 @@ std::vector<Report> personnel_reports() {
             {"dtini", "tipoconcurso", "itensporpagina"}},
            {2, "GeraGestaoPessoas_Concursos_DocumentosAnexos", {{"idAnexoConcurso", ""}}},
        },
-       4},
+       4, 0, 4, 9},
       {"/nomeacoes", "Lumetra.GPClasse", "Tela_NomeacoesFiltro", "Nomeações e Convocações",
        {{1, "GeraGestaoPessoas_Nomeacao_Convocacao",
          {from_choice("dtini", "20150101", Chosen::first_digits), {"banco", "DW_LC131"}, {"numpag", "1"},
           {"itensporpagina", "20"}, kTipoArquivo},
          {"dtini", "itensporpagina"}}},
-       4},
+       4, 0, 4, 9},
   };
 }
 

@@ -39,7 +39,7 @@ std::vector<Report> procurement_reports() {
             {{nullptr, "Histórico de Lances"}, {"nrprocesso", ""}, {"anoprocesso", ""}, {"nrlote", ""},
              {"nritem", ""}}},
        },
-       1, 2, 1},
+       1, 2, 1, 2},
       // The suppliers: the paged list, the filters carried in its links.
       {"/fornecedores", "Lumetra.LCFornecedores", "Tela_FornecedoresFiltro", "Fornecedores",
        {
@@ -84,7 +84,7 @@ std::vector<Report> procurement_reports() {
              {"cdforn", ""}, {"contrato", ""}, {"anocontrato", ""}, {"anoproc", ""}, {"nrproc", ""},
              {"dsTipoContrato", ""}, {nullptr, ""}, kTipoArquivo, {"anexos", "0"}}},
        },
-       1, 1, 1},
+       1, 1, 1, 1},
   };
 }
 

@@ -58,7 +58,7 @@ std::vector<Report> revenue_reports() {
            {2, "MontaLancado_TipoContabil", {kAno, kMesInicial, kTipoArquivo}},
            {3, "MontaLancado_Tributo", {kAno, kMesInicial, {"tipocontab", ""}, kTipoArquivo}},
        },
-       2, 0, 2},
+       2, 0, 2, 1},
       // One method at every level: the level is the query's "nivel".
       {"/receita-lancada-natureza", "Lumetra.ARLancado", "Tela_LancReceitaInfConsol", "Receita Lançada por Natureza",
        {
@@ -67,9 +67,9 @@ std::vector<Report> revenue_reports() {
              {.key = "dtDataInicial", .fallback = "", .iso_date = true, .chosen = Chosen::first_dmy},
              {.key = "dtDataFinal", .fallback = "", .iso_date = true, .chosen = Chosen::last_dmy},
              {"codigoReceita|NumNaturezaReceitas", ""}, {"historico", "False"}, kTipoArquivo,
-             {"unidadegestora", "999"}}},
+             {.key = "unidadegestora", .fallback = "999", .every_unit = "999"}}},
        },
-       2, 0, 2},
+       2, 0, 2, 1, true},
       {"/receita-natureza", "Lumetra.CPReceitaCategoria", "Tela_ReceitaCategoriaEconomicaFiltro", "Receita por Natureza",
        {
            {1, "MontaReceitaCategoriaNivel1", revenue_level_args(1)},

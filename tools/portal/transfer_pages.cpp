@@ -22,7 +22,7 @@ std::vector<Report> transfer_reports() {
              {"mesfinal", ""}, {"siglaUF", ""}, {"isMostrarFonteRecurso", "False"}, {"forecurso", "0"},
              {"fonteRecurso", "0"}, kTipoArquivo}},
        },
-       3, 14, 3},
+       3, 14, 3, 14},
       // Agreements: the list of a period, 50 a page; its base link carries
       // the list's filters, so the paging links keep them.
       {"/convenios", "Lumetra.CPTransferencias", "Tela_ConveniosFiltro", "Convênios",
@@ -33,7 +33,7 @@ std::vector<Report> transfer_reports() {
            {2, "MontaConveniosDetalhamento",
             {{"UnidadeGestora", "0"}, {"AnoConvenioInicial", "0"}, {"NumConvenioInicial", ""}, {"TipoConvenio", "0"}}},
        },
-       3, 20, 3},
+       3, 20, 3, 20},
       // Voluntary transfers received: by origin and source, a source by
       // application code, then that source's nature levels (level 1 when the
       // link names none), each linking to the next. The origin the list's
