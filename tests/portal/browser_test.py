@@ -44,6 +44,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 from citizen_road import phone_print_and_months
 from content_road import publications_and_users, structure_and_search
 from expense_views_road import other_views
+from layout_road import frames_of_every_report, tender_list_print
 
 
 def browser(profile):
@@ -1004,6 +1005,8 @@ def main():
             suppliers_and_products(driver, wait, base, artifacts)
             careers(driver, wait, base, artifacts)
             phone_print_and_months(driver, wait, base, artifacts)
+            frames_of_every_report(driver, wait, base)
+            tender_list_print(driver, wait, base, artifacts)
         except Exception:
             driver.save_screenshot(os.path.join(artifacts, "failure.png"))
             with open(os.path.join(artifacts, "failure.html"), "w", encoding="utf-8") as f:

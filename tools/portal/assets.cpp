@@ -47,18 +47,35 @@ a.tooltip:hover span, a.tooltip:focus span, a.tooltip:focus-within span {
   display: block; position: absolute; z-index: 10; right: 0; min-width: 240px; padding: 6px;
   background: #fff; border: 1px solid #1F4E79; color: #222; white-space: nowrap; text-align: left; }
 .aviso-campo { color: #9C0006; margin-left: 6px; }
+/* A box the component places "position:absolute" over the page (the staff
+   list's totals by situation) takes its place in the flow above the list,
+   so it covers neither the buttons nor the column heads. */
+#relatorio div[style*="position:absolute"] { position: static !important; margin: 0 0 8px !important; display: inline-block; }
+/* A list with long texts, which the component lets wrap (the tender
+   objects), gives them room and lets its short centred texts wrap instead:
+   a 100-row list stays a few screens long. */
+#relatorio td[style^="white-space: normal"] { min-width: 24em; }
+#relatorio table:has(td[style^="white-space: normal"]) td[align="center"] { white-space: normal !important; min-width: 6em; }
+#relatorio table:has(td[style^="white-space: normal"]) td[align="center"]:first-child { min-width: 11em; }
 @media (max-width: 600px) {
   body { margin: 0 8px 16px; }
   #topo { margin: 0 -8px 12px; }
   #topo form#pesquisa { display: block; float: none; margin-top: 6px; }
   form#filtro label { display: inline-block; margin: 2px 0; }
 }
-/* A print carries the report, not the page's controls. */
+/* A print carries the report, not the page's controls nor its paging
+   links, on landscape pages whose width every column fits: texts wrap
+   there, amounts (aligned right) stay whole. */
+@page { size: A4 landscape; margin: 10mm; }
 @media print {
-  #topo form, #pesquisa, #menuFuncoes, #rodape, #aguarde, #jalert, form#filtro,
+  #topo form, #pesquisa, #menuFuncoes, #rodape, #aguarde, #jalert, form#filtro, table[id^="tbPage"],
   input[type=button], input[type=Button], input[type=submit], button { display: none !important; }
+  body { margin: 0; font-size: 9px; }
   #relatorio, #historico, #filtros { overflow: visible; }
-  #topo { background: none; color: #000; }
+  #relatorio td, #relatorio th { white-space: normal !important; padding: 2px 3px; }
+  #relatorio td[align="right"] { white-space: nowrap !important; }
+  #relatorio td[style^="white-space: normal"] { min-width: 14em; }
+  #topo { background: none; color: #000; margin: 0 0 8px; padding: 0; }
   #topo a { color: #000; }
 }
 )CSS";
