@@ -31,6 +31,10 @@ inline constexpr Arg kTipoArquivo{"tipoarquivo", "0"};
 inline constexpr Arg kLayoutCPF{"layoutcpf", "1"};
 inline constexpr Arg kLayoutCNPJ{"layoutcnpj", "0"};
 
+// The years the index's form offers.
+inline constexpr int kFirstYear = 2011;
+inline constexpr int kLastYear = 2015;
+
 // The revenue filters after the expense ones.
 inline constexpr Arg kFonte{"fonterecurso", "-1"};
 

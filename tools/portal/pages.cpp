@@ -179,20 +179,29 @@ std::string kept_lookup(lumetra::Object& funcoes, const std::string& database, c
 }
 
 // The entity's name, from the component's list of the accounting
-// databases' owners for the year; the database name when it has none.
+// databases' owners for the year, else for the years the index offers (a
+// warehouse the catalogue lists for other years only keeps its owner); the
+// database name when none names it.
 std::string entity_name(lumetra::Object& funcoes, const std::string& database, const std::string& ano) {
-  try {
-    nlohmann::json doc = nlohmann::json::parse(kept_lookup(funcoes, database, "RetornaUnidadeCP", {Variant(ano)}));
-    std::string suffix = "|" + database + "|";
-    for (const auto& item : doc.at("Dados")) {
-      std::string id = item.at("id").get<std::string>();
-      if (id.size() >= suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return item.at("text").get<std::string>();
+  auto owner = [&](const std::string& year) -> std::string {
+    try {
+      nlohmann::json doc = nlohmann::json::parse(kept_lookup(funcoes, database, "RetornaUnidadeCP", {Variant(year)}));
+      std::string suffix = "|" + database + "|";
+      for (const auto& item : doc.at("Dados")) {
+        std::string id = item.at("id").get<std::string>();
+        if (id.size() >= suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0)
+          return item.at("text").get<std::string>();
+      }
+    } catch (const std::exception&) {
+      // no name for this year
     }
-  } catch (const std::exception&) {
-    // the database name stands in
+    return "";
+  };
+  std::string name = owner(ano);
+  for (int y = kLastYear; name.empty() && y >= kFirstYear; --y) {
+    if (std::to_string(y) != ano) name = owner(std::to_string(y));
   }
-  return database;
+  return name.empty() ? database : name;
 }
 
 }  // namespace
@@ -709,7 +718,7 @@ Response index_page(const Site& site, const Query& query) {
             html_escape(name) + "</option>";
   }
   body += "</select></label> <label>Exercício <select name=\"ano\">";
-  for (int y = 2011; y <= 2015; ++y) {
+  for (int y = kFirstYear; y <= kLastYear; ++y) {
     std::string year = std::to_string(y);
     body += "<option" + std::string(year == ano ? " selected" : "") + ">" + year + "</option>";
   }
