@@ -4,8 +4,9 @@ of each demo warehouse follows every href, src, form action and row link
 to a bounded depth and count, and checks each answer: no 404 (images and
 styles included), no unknown drill-down level, no component error text
 except on pages that the catalogue marks as showing one on purpose, every
-image an image, and one title for one report level; the index's headings
-are its themes and no two of its links read alike.
+image an image, one title for one report level, with no markup in it, and
+the entities by name rather than by database; the index's headings are its
+themes and no two of its links read alike.
 
 It follows a row link as the browser does: the script of a javascript:
 address is read percent-decoded, and the navigation history the page
@@ -44,6 +45,10 @@ THEMES = ["Despesas", "Receitas", "Transferências", "Pessoal", "Licitações e 
           "Patrimônio e Frota", "Publicações", "Dados Abertos"]
 SEPARATOR = "<br />"
 REPORT = re.compile(r'<div id="relatorio">(.*?)<div id="rodape"', re.S)
+DATABASE_NAME = re.compile(r"\bDW_[A-Z0-9_]+")
+# What a title holds that a visitor should not read: a tag, or a character
+# reference left over from escaping twice.
+MARKUP = re.compile(r"<[a-zA-Z/]|&#?\w+;")
 
 
 class Page(html.parser.HTMLParser):
@@ -64,6 +69,8 @@ class Page(html.parser.HTMLParser):
         self._open_cells = []
         self._in_title = False
         self._texts = []      # open h2 and a elements: [tag, text]
+        self.database_names = set()  # warehouse names shown as text, where the entity's name belongs
+        self._in_script = False
 
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
@@ -80,6 +87,8 @@ class Page(html.parser.HTMLParser):
         elif tag == "title":
             self._in_title = True
             self.title = ""
+        elif tag in ("script", "style"):
+            self._in_script = True
         elif tag == "body":
             self.trail = a.get("data-historico")
         elif tag == "meta" and a.get("name") == ON_PURPOSE:
@@ -116,6 +125,8 @@ class Page(html.parser.HTMLParser):
                     break
         elif tag == "title":
             self._in_title = False
+        elif tag in ("script", "style"):
+            self._in_script = False
         if tag in ("h2", "a") and self._texts and self._texts[-1][0] == tag:
             text = " ".join(self._texts.pop()[1].split())
             (self.headings if tag == "h2" else self.link_texts).append(text)
@@ -123,6 +134,8 @@ class Page(html.parser.HTMLParser):
     def handle_data(self, data):
         if self._in_title:
             self.title += data
+        if not self._in_script:
+            self.database_names.update(DATABASE_NAME.findall(data))
         for open_text in self._texts:
             open_text[1] += data
         for row_cells, index, _ in self._open_cells:
@@ -279,6 +292,10 @@ def crawl(base):
             problems.append("component error %r: %s" % (text[at:at + 160], where))
         if page.title is not None and status == 200:
             titles[" ".join(page.title.split())].add(level_of(url))
+        if page.title and MARKUP.search(page.title):
+            problems.append("markup in the title %r: %s" % (page.title, where))
+        if page.database_names:
+            problems.append("a database named %s in place of its entity: %s" % (sorted(page.database_names), where))
         if url == base + "/":
             if page.headings[:len(THEMES)] != THEMES:
                 problems.append("the index's headings: %r" % page.headings)
