@@ -193,6 +193,11 @@ def check_update_bar_and_downloads(driver, wait, programme, artifacts):
     assert driver.current_url == page_url, "a download left the page: %s" % driver.current_url
 
 
+def history_heads(driver):
+    """The navigation history's column heads a visitor sees."""
+    return [th.text for th in driver.find_elements(By.CSS_SELECTOR, "#historico tr.Class_TituloRel th") if th.is_displayed()]
+
+
 def trail_rows(driver):
     return driver.find_elements(By.CSS_SELECTOR, "#historico tr[id^='tbHistorico_parLinha']")
 
@@ -398,6 +403,11 @@ def check_assessed_by_nature(driver, wait, base, artifacts):
     trail = trail_rows(driver)
     assert len(trail) == 2, "nature trail rows: %d" % len(trail)
     assert origin in trail[1].text, "%r not in %r" % (origin, trail[1].text)
+    # The rows' revenue code stays hidden under the short tax set's hidden
+    # head; the title is the legend's text.
+    assert history_heads(driver) == ["Descrição", "Valor Lançado"], history_heads(driver)
+    assert all(len([td for td in row.find_elements(By.TAG_NAME, "td") if td.is_displayed()]) == 2 for row in trail)
+    assert driver.title.startswith("Receita Lançada por Natureza — nível 3: Espécie — "), driver.title
     driver.save_screenshot(os.path.join(artifacts, "13-especies.png"))
 
 
@@ -494,9 +504,11 @@ def personnel_road(driver, wait, base, artifacts):
     driver.find_element(By.CSS_SELECTOR, "#relatorios a[href^='/pessoal']").click()
     steps = ["Lotação - Empresa", "Lotação - Secretaria", "Lotação - Departamento", "Lotação - Divisão", "Cargo"]
     chosen = []
+    titles = []
     for number, heading in enumerate(steps, 1):
         header = "//table[@id='tbTabela']//th[normalize-space(.)='%s']" % heading
         wait.until(EC.presence_of_element_located((By.XPATH, header)))
+        titles.append(driver.title)
         driver.save_screenshot(os.path.join(artifacts, "pessoal-%d.png" % number))
         assert driver.find_elements(By.CSS_SELECTOR, "table#tbEmpenho"), "no pay-term notes under %s" % heading
         link = driver.find_element(By.CSS_SELECTOR, "tr#tbTabela_parLinha1 td a")
@@ -505,6 +517,11 @@ def personnel_road(driver, wait, base, artifacts):
     wait.until(EC.presence_of_element_located((By.XPATH, "//table[@id='tbTabela']//th[normalize-space(.)='Matrícula']")))
     driver.save_screenshot(os.path.join(artifacts, "pessoal-servidores.png"))
     assert "visao=4" in driver.current_url and "cdcargo=" in driver.current_url, driver.current_url
+    # The department levels share a "visao", not a title; the trail reads
+    # under the personnel totals' heads.
+    assert len(set(titles)) == len(titles), titles
+    assert history_heads(driver) == ["Descrição", "Servidores", "Salário Base", "Vencimentos Totais", "Descontos",
+                                     "Líquido"], history_heads(driver)
     staff = driver.find_elements(By.CSS_SELECTOR, "tr[id^='tbTabela_parLinha']")
     assert len(staff) >= 2, "staff rows: %d" % len(staff)  # at least one person and the totals
     return chosen, len(staff) - 1
@@ -915,6 +932,7 @@ def careers(driver, wait, base, artifacts):
     wait.until(EC.url_contains("visao=2"))
     staff = report_table(wait)
     assert "Detalhamento do Plano de Cargos e Salários" in staff.text, staff.text[:200]
+    assert history_heads(driver)[:3] == ["Competência", "Código", "Descrição do Cargo"], history_heads(driver)
     people = driver.find_elements(By.CSS_SELECTOR, "#relatorio tr[id^='tbTabela_parLinha']")
     assert 0 < len(people) <= count, "%d staff for a head count of %d" % (len(people), count)
     assert re.match(r"^\*\*\*\d{3}\.\d{3}-\*\*$", people[0].find_elements(By.TAG_NAME, "td")[2].text.strip())
