@@ -2,15 +2,18 @@
 // and a page's query from its address. Whatever they hold, the trail the
 // stand-in keeps is the history's leading entries (never more than the
 // levels above this one, never a piece of an entry), the row that opened
-// the page is the start of the trail's last entry, and a query value that
-// the component's encoder wrote decodes back to itself.
+// the page is the start of the trail's last entry, the page's title begins
+// with the report's name, and a query value that the component's encoder
+// wrote decodes back to itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/encoders.h"
 #include "tools/portal/request.h"
+#include "tools/portal/titles.h"
 
 namespace {
 
@@ -64,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t last = trail.rfind("<br />");
   std::string entry = last == std::string::npos ? trail : trail.substr(last + 6);
   if (entry.compare(0, row.size(), row) != 0) std::abort();
+
+  // The title of a level whose HTML is the query's text, under this trail.
+  std::string title = portal::page_title(*report, visao, query_text, trail);
+  if (title.compare(0, std::strlen(report->heading), report->heading) != 0) std::abort();
 
   // Each value of the query, as the component writes it into a link.
   for (const auto& [key, value] : query) {
