@@ -196,28 +196,36 @@ void Handle::unwatch(const std::string& name) {
   }
 }
 
-bool Handle::read_versions(int64_t& schema, int64_t& data) {
-  static const std::string kVersions = "SELECT * FROM pragma_schema_version, pragma_data_version";
-  Kept* k = lease(kVersions);
+bool Handle::read_integers(const std::string& sql, int64_t* out, int n) {
+  Kept* k = lease(sql);
   if (!k) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, kVersions.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK || !st) {
       sqlite3_finalize(st);
       return false;
     }
-    k = keep(kVersions, st);
+    k = keep(sql, st);
     if (!k) {
+      // The handle keeps no more: this one runs once.
+      bool ok = sqlite3_step(st) == SQLITE_ROW;
+      for (int i = 0; ok && i < n; ++i) out[i] = sqlite3_column_int64(st, i);
       sqlite3_finalize(st);
-      return false;
+      return ok;
     }
   }
   bool ok = sqlite3_step(k->stmt) == SQLITE_ROW;
-  if (ok) {
-    schema = sqlite3_column_int64(k->stmt, 0);
-    data = sqlite3_column_int64(k->stmt, 1);
-  }
+  for (int i = 0; ok && i < n; ++i) out[i] = sqlite3_column_int64(k->stmt, i);
   give_back(k);
   return ok;
+}
+
+bool Handle::read_versions(int64_t& schema, int64_t& data) {
+  static const std::string kVersions = "SELECT * FROM pragma_schema_version, pragma_data_version";
+  int64_t both[2];
+  if (!read_integers(kVersions, both, 2)) return false;
+  schema = both[0];
+  data = both[1];
+  return true;
 }
 
 bool Handle::still_valid() {

@@ -19,7 +19,11 @@
 // stamp alone cannot tell: taken within a second of a write, or a WAL
 // database, whose writes leave the file's stamp alone). Anything else closes it and the
 // next open starts afresh. The handle also keeps the statements it prepared,
-// reset between uses.
+// reset between uses. What it made over a schema (plain statements' texts,
+// probes, date decisions) answers only while the schema version of every
+// database it reads, attached ones included, is the one it was made over:
+// each is read once a shared read (every statement outside one), also on a
+// connection kept open between calls, and the handle's own writes drop it.
 //
 // Thread safety: each thread is handed back only its own idle handles; a
 // handle in use belongs to one connection on one thread. Idle handles sit
@@ -119,8 +123,7 @@ class Handle {
   // a statement's FROM clause, prepared only to learn their types: is this
   // column a date, what does this aggregate total), by probe text; none when
   // the probe did not prepare. They hold while the schema does: emptied with
-  // the plain statements made from them, and on the handle's own writes; a
-  // schema changed by another connection closes the handle.
+  // the plain statements made from them.
   std::unordered_map<std::string, std::optional<std::vector<std::string>>> probes;
   // Counts the shared reads begun on the handle (see db::ReadSpan).
   uint64_t span_serial = 0;
@@ -130,6 +133,32 @@ class Handle {
     plains.clear();
     probes.clear();
   }
+
+  // The schema version of each database the plain statements and probes
+  // were made over ("main" or an attached schema), as last read, and the
+  // shared read that read it (0: none; within one the snapshot holds, so it
+  // is read once). A version that moved, by another connection or process
+  // or by this handle, drops what was made over the old schema before it
+  // answers again.
+  struct SchemaSeen {
+    int64_t version = -1;  // -1: not read yet, nothing made over it
+    uint64_t read_in = 0;
+    std::string pragma;  // the statement that reads it
+  };
+  std::unordered_map<std::string, SchemaSeen> schemas;
+  // Set when a schema's version moved or the handle wrote (a write may
+  // change the schema, its own temporary tables included): what was made of
+  // the schema is dropped before it is next used (never while a caller
+  // still holds it).
+  bool schema_moved = false;
+  void drop_schema_caches() {
+    drop_twins();
+    procedures.clear();
+    schema_moved = false;
+  }
+  // Steps `sql` (kept by the handle) and reads the integers of its first
+  // row into out[0..n); false when it fails or has no row.
+  bool read_integers(const std::string& sql, int64_t* out, int n);
 
   // Checks the handle for a new use: false when a watched file changed or
   // the schema version did. Drops the twins when other connections changed

@@ -174,7 +174,10 @@ std::string SqliteConnection::attach(const std::string& name) {
   std::string key = lower(name);
   named_.insert(key);
   Handle& h = *handle_;
-  if (auto it = h.attached.find(key); it != h.attached.end()) return it->second;
+  if (auto it = h.attached.find(key); it != h.attached.end()) {
+    follow_schema(it->second);
+    return it->second;
+  }
   std::string file = find_database(folder_, name);
   if (file.empty()) fail("O banco de dados '" + name + "' não existe. Verifique se o nome foi digitado corretamente.");
   // A kept handle may still hold databases that earlier batches named; one
@@ -203,11 +206,13 @@ std::string SqliteConnection::attach(const std::string& name) {
   // handle then closes at the end of this use.
   std::optional<FileStamp> after = stamp_file(file);
   h.watch(key, file, before && after && *before == *after ? *after : FileStamp{});
+  follow_schema(key);
   return key;
 }
 
 RecordsetRef SqliteConnection::run_exec(std::string_view batch, const tsql::Statement& s, const Variant* values) {
   Handle& h = *handle_;
+  if (h.schema_moved) h.drop_schema_caches();
   std::string error;
   const std::string key(batch.substr(s.begin, s.end - s.begin));
   auto parsed = h.calls.find(key);

@@ -147,6 +147,10 @@ class SqliteConnection final : public Connection {
   tsql::DateType date_column(const std::string& column, const std::string& from);
   const std::optional<std::vector<std::string>>& probe(const std::string& sql);
   std::string attach(const std::string& name);
+  // Reads the schema version of `schema` once a shared read (every time
+  // outside one); marks the handle's caches moved when it is not the one
+  // they were made over, and has the engine read that schema afresh.
+  void follow_schema(const std::string& schema);
   const std::map<std::string, std::string>& twins();
 
   std::unique_ptr<Handle> handle_;

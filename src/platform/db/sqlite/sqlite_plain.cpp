@@ -81,9 +81,37 @@ tsql::DateType SqliteConnection::date_column(const std::string& column, const st
   return types && !types->empty() ? tsql::date_type((*types)[0]) : tsql::DateType::None;
 }
 
-RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
-  const std::map<std::string, std::string>& twin_of = twins();
+void SqliteConnection::follow_schema(const std::string& schema) {
   Handle& h = *handle_;
+  Handle::SchemaSeen& seen = h.schemas[schema];
+  if (span_open_ && seen.read_in == h.span_serial) return;
+  if (seen.pragma.empty()) seen.pragma = "PRAGMA " + tsql::quote_ident(schema) + ".schema_version";
+  int64_t version = -1;
+  if (!h.read_integers(seen.pragma, &version, 1)) {
+    // Unread (busy, damaged): nothing made is trusted, and the statement
+    // itself then meets the cause.
+    seen.read_in = 0;
+    h.schema_moved = true;
+    return;
+  }
+  seen.read_in = span_open_ ? h.span_serial : 0;
+  if (version == seen.version) return;
+  if (seen.version != -1) {
+    h.schema_moved = true;
+    // The engine keeps the schema it read until a statement of that database
+    // finds it old; the probes that follow must see the new one.
+    const std::string reread = "SELECT 1 FROM " + tsql::quote_ident(schema) + ".sqlite_master LIMIT 1";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h.db(), reread.c_str(), -1, &st, nullptr) == SQLITE_OK && st) sqlite3_step(st);
+    sqlite3_finalize(st);
+  }
+  seen.version = version;
+}
+
+RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Statement& s, const Variant* values) {
+  Handle& h = *handle_;
+  // The schemas are read in this call's shared read, when one is open.
+  join_span();
   const std::string own(batch.substr(s.begin, s.end - s.begin));
   // Which markers hold a text or a date is part of the key: such a value
   // compared with a date column is read as a date.
@@ -91,11 +119,20 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
   std::string key = own;
   key += '\0';
   for (size_t i = 0; i < s.markers; ++i) key += dated(i) ? 'd' : '-';
-  auto made = h.plains.find(key);
-  if (made != h.plains.end()) {
-    // The databases it names are attached again where they were let go.
-    for (const std::string& name : made->second.databases) attach(name);
-  } else {
+  const Handle::Plain* made = nullptr;
+  // What was made is used only over the schemas it was made over: a schema
+  // that moved drops it, and it is made again (once: a schema that moves
+  // again while it is being made is followed at the next run).
+  for (int round = 0; !made; ++round) {
+    if (h.schema_moved) h.drop_schema_caches();
+    follow_schema("main");
+    const std::map<std::string, std::string>& twin_of = twins();
+    if (auto found = h.plains.find(key); found != h.plains.end()) {
+      // The databases it names are attached again where they were let go.
+      for (const std::string& name : found->second.databases) attach(name);
+      if (!h.schema_moved) made = &found->second;
+      continue;
+    }
     Handle::Plain plain;
     auto twin = twin_of.find(tsql::fold_whitespace(own));
     if (twin != twin_of.end()) {
@@ -113,11 +150,12 @@ RecordsetRef SqliteConnection::run_plain(std::string_view batch, const tsql::Sta
       if (!tsql::translate(s, attach_named, plain.text, error, dates)) fail(error);
       plain.declared = aggregate_types(s);
     }
+    if (h.schema_moved && round == 0) continue;
     if (h.plains.size() >= Handle::kMadeLimit) h.plains.clear();
-    made = h.plains.emplace(key, std::move(plain)).first;
+    made = &h.plains.emplace(key, std::move(plain)).first->second;
   }
-  const std::string& text = made->second.text;
-  const std::map<size_t, std::string>& declared = made->second.declared;
+  const std::string& text = made->text;
+  const std::map<size_t, std::string>& declared = made->declared;
   Stmt st;
   prepare(*handle_, text, st);
   before_step(st.p);

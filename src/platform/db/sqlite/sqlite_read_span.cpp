@@ -104,7 +104,7 @@ void SqliteConnection::before_step(sqlite3_stmt* st) {
   end_read_spans();
   if (!sqlite3_stmt_readonly(st)) {
     wrote_ = true;
-    handle_->probes.clear();
+    handle_->schema_moved = true;
   }
 }
 
