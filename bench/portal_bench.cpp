@@ -12,7 +12,9 @@
 // request over a second, "over_1s" 0; "max_ms" the slowest of each client,
 // averaged). The long tender list
 // (about 300 KB) asked for with "Accept-Encoding: br, gzip" beside the same
-// list uncompressed: the coding adds a few milliseconds at most.
+// list uncompressed: the coding adds a few milliseconds at most. And the
+// small page's scaling from 1 to 16 keep-alive clients beside the
+// stylesheet's, timed in turn: at least 0.8 of it.
 //
 // The program builds the demo warehouse (with the default screen document
 // stored) in a temporary folder and starts the stand-in from its own folder.
@@ -24,14 +26,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <latch>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -165,6 +172,73 @@ BENCHMARK(BM_StylesheetConnectionEach)->UseRealTime()->Unit(benchmark::kMicrosec
 
 void BM_ProgrammePageConnectionEach(benchmark::State& state) { fetch_connection_each(state, kPage, 10000); }
 BENCHMARK(BM_ProgrammePageConnectionEach)->Threads(1)->Threads(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The small page's keep-alive scaling beside the stylesheet's, timed in
+// turn so that the load of a shared machine falls on both alike: each
+// iteration serves each of them by one client and then by 16 clients at
+// once (which of the two goes first alternates), every client on a
+// keep-alive connection of its own held across the iterations. The
+// counters are each one's requests per second at 16 clients over those at
+// one (page_scaling, stylesheet_scaling) and their ratio, scaling_ratio
+// (the goal: at least 0.8).
+void BM_SmallPageScalingBesideStylesheet(benchmark::State& state) {
+  constexpr int kClients = 16;
+  struct Served {
+    const char* path;
+    size_t min_bytes;
+    int requests;  // by each client, a few tenths of a second at one client
+    double one_s = 0, many_s = 0;
+  };
+  Served page{kPage, 10000, 60};
+  Served sheet{"/portal.css", 100, 1500};
+  std::vector<std::unique_ptr<httplib::Client>> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", portal().port));
+    clients.back()->set_keep_alive(true);
+  }
+  std::atomic<bool> failed{false};
+  // Seconds for `n` clients to be served `what` each, from the moment all
+  // of them are ready.
+  auto serve = [&](const Served& what, int n) {
+    std::latch ready(n), go(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i) {
+      threads.emplace_back([&, i] {
+        ready.count_down();
+        go.wait();
+        for (int r = 0; r < what.requests; ++r) {
+          auto res = clients[static_cast<size_t>(i)]->Get(what.path);
+          if (!res || res->status != 200 || res->body.size() < what.min_bytes) failed = true;
+        }
+      });
+    }
+    ready.wait();
+    const auto t0 = std::chrono::steady_clock::now();
+    go.count_down();
+    for (std::thread& t : threads) t.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  };
+  // Every connection opened before the first measure.
+  serve(sheet, kClients);
+  bool page_first = true;
+  for (auto _ : state) {
+    for (Served* what : page_first ? std::array{&page, &sheet} : std::array{&sheet, &page}) {
+      what->one_s += serve(*what, 1);
+      what->many_s += serve(*what, kClients);
+    }
+    page_first = !page_first;
+    if (failed) {
+      state.SkipWithError("a request failed");
+      break;
+    }
+  }
+  // Requests per second at 16 clients over those at one.
+  auto scaling = [&](const Served& s) { return s.many_s > 0 ? kClients * s.one_s / s.many_s : 0; };
+  state.counters["page_scaling"] = scaling(page);
+  state.counters["stylesheet_scaling"] = scaling(sheet);
+  state.counters["scaling_ratio"] = scaling(sheet) > 0 ? scaling(page) / scaling(sheet) : 0;
+}
+BENCHMARK(BM_SmallPageScalingBesideStylesheet)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const char* kLongList = "/licitacoes?visao=1";
 

@@ -226,8 +226,9 @@ TEST_F(SqliteHandles, IdleHandlesAreBoundedPerThreadAndInTheProcess) {
 }
 
 // An idle handle closes after db.idle_seconds, and one whose file (or an
-// attached file) was replaced or removed closes at the next open on any
-// thread, so its space comes back without waiting for its own thread.
+// attached file) was replaced or removed closes at the timer's next sweep
+// (within a second), so its space comes back without waiting for its own
+// thread.
 TEST_F(SqliteHandles, IdleHandlesLetGoOfTimeAndOfReplacedFiles) {
   EXPECT_EQ(row_of("A", "SELECT v FROM t"), "1");
   const auto now = sqlite::Clock::now();
@@ -269,7 +270,16 @@ TEST_F(SqliteHandles, IdleHandlesLetGoOfTimeAndOfReplacedFiles) {
     c.change(w);
     EXPECT_GE(deleted_descriptors(), 1);
     changed.count_down();
-    ConnectionRef mine = open_db("B");  // any open, on any thread
+    ConnectionRef mine = open_db("B");
+    if (&c == &cases[0]) {
+      // The timer itself, well within its bound (not a measure of it).
+      const auto give_up = sqlite::Clock::now() + std::chrono::seconds(20);
+      while (sqlite::process_idle_count() != 0 && sqlite::Clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    } else {
+      sqlite::close_expired_at(sqlite::Clock::now());  // the timer's sweep
+    }
     EXPECT_EQ(sqlite::process_idle_count(), 0u);
     EXPECT_EQ(deleted_descriptors(), 0);
     mine->close();

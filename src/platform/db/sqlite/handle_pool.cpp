@@ -111,18 +111,32 @@ Clock::duration idle_limit() {
   return std::chrono::seconds(seconds > 0 ? seconds : kDefaultIdleSeconds);
 }
 
-// Under the lock: the handles whose time is up at `now`, and those whose
-// file or an attached file is no longer the one they opened (each path
-// looked at once).
-void expire(Registry& r, Clock::time_point now, std::vector<std::unique_ptr<Handle>>& out, bool look_at_files) {
+// How often the timer looks at the idle handles' files, so that one whose
+// file was replaced, changed or removed lets it go within this time.
+constexpr auto kSweepEvery = std::chrono::seconds(1);
+
+// Closes the idle handles whose time is up at `now`, and those whose file
+// or an attached file is no longer the one they opened. The files are
+// looked at (each path once) outside the lock: an open waits for no one's
+// stat.
+void sweep(Registry& r, Clock::time_point now) {
   std::unordered_map<std::string, std::optional<FileStamp>> seen;
-  take_out(r, out, [&](const Entry& e) {
-    if (e.deadline <= now) return true;
-    return look_at_files && !e.handle->files_unchanged(seen);
-  });
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    for (const Entry& e : r.idle) e.handle->watched_paths(seen);
+  }
+  for (auto& [path, stamp] : seen) stamp = stamp_file(path);
+  std::vector<std::unique_ptr<Handle>> victims;
+  {
+    std::lock_guard<std::mutex> lock(r.mu);
+    // A handle kept since has its paths looked at here, under the lock.
+    take_out(r, victims, [&](const Entry& e) { return e.deadline <= now || !e.handle->files_unchanged(seen); });
+  }
+  close_all(victims);
 }
 
-// Closes the idle handles whose time is up, waking when the next one's is.
+// The timer: closes the idle handles whose time is up, and every
+// kSweepEvery those whose files changed.
 void reap() {
   Registry& r = registry();
   std::unique_lock<std::mutex> lock(r.mu);
@@ -131,13 +145,11 @@ void reap() {
       r.wake.wait(lock);
       continue;
     }
-    Clock::time_point next = Clock::time_point::max();
+    Clock::time_point next = Clock::now() + kSweepEvery;
     for (const Entry& e : r.idle) next = std::min(next, e.deadline);
     if (r.wake.wait_until(lock, next) == std::cv_status::no_timeout) continue;
-    std::vector<std::unique_ptr<Handle>> victims;
-    expire(r, Clock::now(), victims, false);
     lock.unlock();
-    close_all(victims);
+    sweep(r, Clock::now());
     lock.lock();
   }
 }
@@ -252,6 +264,10 @@ bool Handle::still_valid() {
   return true;
 }
 
+void Handle::watched_paths(std::unordered_map<std::string, std::optional<FileStamp>>& out) const {
+  for (const Watched& w : watched_) out.emplace(w.path, std::nullopt);
+}
+
 bool Handle::files_unchanged(std::unordered_map<std::string, std::optional<FileStamp>>& seen) const {
   for (const Watched& w : watched_) {
     auto it = seen.find(w.path);
@@ -269,24 +285,27 @@ void Handle::limit_cache(const std::string& schema) {
 std::unique_ptr<Handle> take_idle(const std::string& key) {
   if (!thread_alive()) return nullptr;
   Registry& r = registry();
+  const Clock::time_point now = Clock::now();
   for (;;) {
     std::unique_ptr<Handle> found;
-    std::vector<std::unique_ptr<Handle>> victims;
+    bool expired = false;
     {
+      // Only this thread's entry is looked for: the others' files are the
+      // timer's to look at.
       std::lock_guard<std::mutex> lock(r.mu);
-      expire(r, Clock::now(), victims, true);
       for (auto it = r.idle.begin(); it != r.idle.end(); ++it) {
         if (it->owner == me() && it->key == key) {
           found = std::move(it->handle);
+          expired = it->deadline <= now;
           r.idle.erase(it);
           break;
         }
       }
     }
-    close_all(victims);
     if (!found) return nullptr;
-    if (found->still_valid()) return found;
-    // A changed database: this handle closes here and the search goes on.
+    if (!expired && found->still_valid()) return found;
+    // Its time up, or a changed database: this handle closes here and the
+    // search goes on.
   }
 }
 
@@ -294,13 +313,16 @@ void keep_idle(const std::string& key, std::unique_ptr<Handle> handle) {
   if (!handle || !sqlite3_get_autocommit(handle->db()) || !thread_alive()) return;
   Clock::time_point deadline = Clock::now() + idle_limit();
   Registry& r = registry();
+  // The entry is made before the lock is taken, and moved in under it.
+  std::list<Entry> entry;
+  entry.push_back(Entry{key, std::move(handle), me(), deadline});
   std::vector<std::unique_ptr<Handle>> victims;
   {
     std::lock_guard<std::mutex> lock(r.mu);
     // A new entry's time is up after every other's, so the timer needs
     // waking only when it had nothing to wait for.
     const bool was_empty = r.idle.empty();
-    r.idle.push_front(Entry{key, std::move(handle), me(), deadline});
+    r.idle.splice(r.idle.begin(), entry);
     // Past a bound, the least recently used goes: the thread's own, then
     // the process's.
     size_t mine = 0;
@@ -349,14 +371,6 @@ void close_idle() {
   close_all(victims);
 }
 
-void close_expired_at(Clock::time_point now) {
-  Registry& r = registry();
-  std::vector<std::unique_ptr<Handle>> victims;
-  {
-    std::lock_guard<std::mutex> lock(r.mu);
-    expire(r, now, victims, true);
-  }
-  close_all(victims);
-}
+void close_expired_at(Clock::time_point now) { sweep(registry(), now); }
 
 }  // namespace lumetra::db::sqlite

@@ -7,9 +7,10 @@
 // neither memory nor files that grow with its worker count: at most
 // kMaxIdlePerThread per thread and kMaxIdlePerProcess in all (the least
 // recently used closed first), each with a modest page cache; one idle for
-// db.idle_seconds closes; and every open, on any thread, first closes the
-// idle handles whose file or attached file was replaced, changed or removed,
-// so a rebuilt warehouse's old file is let go.
+// db.idle_seconds closes; and the registry's timer closes, within a second,
+// the idle handles whose file or attached file was replaced, changed or
+// removed, so a rebuilt warehouse's old file is let go. An open looks only
+// at the handle it takes: it never waits for the others' files to be read.
 //
 // A handle is handed back only on the thread that opened it, only between
 // statements (no transaction open), and only while nothing it reads changed
@@ -167,6 +168,9 @@ class Handle {
   // Whether the handle's file and attached files still have the stamps they
   // had when opened; `seen` keeps the stamps already read by path.
   bool files_unchanged(std::unordered_map<std::string, std::optional<FileStamp>>& seen) const;
+  // Adds the paths of the handle's file and attached files to `out` (with
+  // no stamp yet).
+  void watched_paths(std::unordered_map<std::string, std::optional<FileStamp>>& out) const;
   // Gives the database `schema` ("main" or an attached one) the handle's
   // modest page cache.
   void limit_cache(const std::string& schema);
@@ -190,8 +194,8 @@ class Handle {
 };
 
 // An idle handle of this thread kept under `key` that is still valid (the
-// ones found changed are closed); nullptr when there is none. Closes first
-// every idle handle, of any thread, whose time is up or whose files changed.
+// ones found changed or past their time are closed); nullptr when there is
+// none.
 std::unique_ptr<Handle> take_idle(const std::string& key);
 
 // Keeps `handle` idle under `key` for this thread's next take_idle, for
@@ -207,8 +211,8 @@ size_t process_idle_count();
 // released).
 void close_idle();
 
-// Closes what an open at `now` would: the idle handles whose time is up by
-// then or whose files changed (the timer thread's work, for tests).
+// Closes what the timer's sweep at `now` would: the idle handles whose time
+// is up by then or whose files changed (for tests).
 void close_expired_at(Clock::time_point now);
 
 }  // namespace lumetra::db::sqlite
