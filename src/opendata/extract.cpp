@@ -13,6 +13,7 @@
 
 #include "core/xml_text.h"
 #include "platform/archive/zip_archive.h"
+#include "platform/db/connection.h"
 #include "platform/files/file_errors.h"
 #include "platform/settings/settings.h"
 #include "platform/text/codepage.h"
@@ -23,6 +24,8 @@
 namespace lumetra {
 
 namespace {
+
+thread_local std::function<void()> t_file_work;
 
 constexpr char kDeclaration[] = "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n";
 
@@ -179,6 +182,8 @@ void write_entry(const std::string& spool_path, bool indent, TempFile& entry) {
 
 }  // namespace
 
+void observe_extract_file_work(std::function<void()> observer) { t_file_work = std::move(observer); }
+
 std::string extract_error_text() {
   try {
     throw;
@@ -236,6 +241,10 @@ std::string run_extract(Conexao& conn, const std::string& server, const std::str
       return "";
     }
     if (spec.root) spool.text(tag(spec.root, true));
+    // The reads are done: the warehouse's read lock is let go before the
+    // indenting and the archive, which read nothing and may take long.
+    db::end_shared_reads();
+    if (t_file_work) t_file_work();
     TempFile& body = spool.finish();
     TempFile entry(call.folder);
     write_entry(body.path(), spec.indent, entry);

@@ -11,7 +11,8 @@
 //      at the first row, so an empty result touches nothing);
 //   3. returns "" when the deciding part is empty (no row, or a body blank
 //      but for spaces, whichever the member counts);
-//   4. re-indents the spool as FormataXML would (streamed; a body that is not
+//   4. ends the call's shared read of the warehouse (its reads are done; the
+//      connection stays open), then re-indents the spool as FormataXML would (streamed; a body that is not
 //      well-formed goes in as spooled), puts the ISO-8859-1 declaration and
 //      CR LF before it, encodes it to ISO-8859-1 (&#N; above U+00FF) and
 //      writes the archive, which appears whole or not at all;
@@ -20,6 +21,7 @@
 // Neither the rows nor the document are ever held whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,5 +94,10 @@ std::string extract_folder(const std::string& stCaminhoArquivo);
 
 // "ERRO#" and the description of the error being handled (inside a catch).
 std::string extract_error_text();
+
+// Receives a call on this thread when an extract has read its last row and
+// begins its file work (indenting, encoding, the archive), for tests; an
+// empty function stops it.
+void observe_extract_file_work(std::function<void()> observer);
 
 }  // namespace lumetra

@@ -6,6 +6,7 @@
 #include "core/encoders.h"
 #include "core/mod_basico.h"
 #include "personnel/active_staff.h"
+#include "platform/db/connection.h"
 #include "platform/exporter/exporter.h"
 #include "services/lookup_frame.h"
 #include "services/query_runner.h"
@@ -57,6 +58,9 @@ std::string export_active_list(GPClasse& gp, int16_t tipoArquivo, const std::str
       "SELECT Nm_Empresa FROM " + quote_name(Unidade) + ".dbo.GP_Dim_Empresa WHERE id_Empresa > 0", gp.conexao());
   const std::string title = "Tessaly - Quarvela - " + TrataNulo(entity->field("Nm_Empresa")) + " - " +
                             range.start.substr(0, 4) + "/" + range.start.substr(4, 2);
+  // The reads are done: the warehouse's read lock is let go before the file
+  // is written (the connection stays open).
+  db::end_shared_reads();
   std::string path = writer->save_list(title, data, export_folder());
   return "<div id='file'>files/" + html_escape(bare_name(path)) + "</div>";
 }

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "opendata/extract.h"
 #include "platform/db/connection.h"
 #include "platform/hosting/registry.h"
 #include "support/date_forms.h"
@@ -128,6 +129,32 @@ TEST(Extract, PlanningOverADatetimeColumnWhateverFormTheDaysAreStoredIn) {
       EXPECT_EQ(testing::zip_entry(f.folder + "/Planejamento.zip", "Planejamento.xml"), expected);
     }
   }
+}
+
+// Once its last row is read the extract lets go of the warehouse's read
+// lock: a writer that waits for no one gets in while the document is
+// indented and zipped, and the archive is whole.
+TEST(Extract, AWriterGetsInWhileTheDocumentIsIndentedAndZipped) {
+  Fixture f;
+  ObjectRef o = f.acao();
+  int file_work = 0;
+  std::string writer;
+  observe_extract_file_work([&] {
+    ++file_work;
+    try {
+      f.w.exec("DW_LC131", "UPDATE GeraXML_Despesas_Restos_A_Pagar SET Exercicio = Exercicio;");
+      writer = "in";
+    } catch (const std::runtime_error& e) {
+      writer = e.what();
+    }
+  });
+  EXPECT_EQ(call(*o, "RetornaDadosExportacaoBDRestosAPagar",
+                 texts({"2013", "20130101", "20131231", "-1", "", "", "", f.folder.c_str()})),
+            "RestosPagar.zip");
+  observe_extract_file_work(nullptr);
+  EXPECT_EQ(file_work, 1);
+  EXPECT_EQ(writer, "in");
+  EXPECT_EQ(testing::zip_entries(f.folder + "/RestosPagar.zip"), std::vector<std::string>{"RestosPagar.xml"});
 }
 
 TEST(Extract, FiltersAreBoundAndNatureGroupsAreFixed) {

@@ -70,6 +70,8 @@ ReadSpan::~ReadSpan() {
 
 bool ReadSpan::active() { return t_read_spans > 0; }
 
+void end_shared_reads() noexcept { sqlite::end_read_spans(); }
+
 TraceScope::TraceScope() : outer_(t_trace) { t_trace = this; }
 
 TraceScope::~TraceScope() { t_trace = outer_; }

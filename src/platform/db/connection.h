@@ -93,6 +93,13 @@ class ReadSpan {
   static bool active();
 };
 
+// Ends the shared reads of this thread's connections now, for a call whose
+// reads are done and whose long work that reads nothing follows (writing an
+// archive or an export file): a writer then need not wait for that work.
+// The connections stay open and the ReadSpan lives on; a later read begins
+// a new shared read. Never raises.
+void end_shared_reads() noexcept;
+
 struct TraceEntry {
   std::string database;
   std::string sql;
