@@ -78,9 +78,9 @@ void clear_last_open_failure();
 // of taking and releasing the file's lock for every statement (a page of
 // 2,000 look-ups). The reads of one span see one snapshot, as if no other
 // connection wrote while it lasted. A span never outlives the outermost
-// ReadSpan of its thread, its connection's close, or the thread's next
-// statement that is not a read (on any of its connections), so a writer waits
-// for at most one component call, and a connection of this thread never
+// ReadSpan of its thread, end_shared_reads(), its connection's close, or the
+// thread's next statement that is not a read (on any of its connections), so
+// a writer waits for at most one component call, and a connection of this thread never
 // waits for a lock that another of its connections holds. Spans nest; only
 // the outermost ends the reads. Other drivers ignore it.
 class ReadSpan {

@@ -29,9 +29,9 @@
 // Each statement reads in a transaction of its own, except while a
 // db::ReadSpan lives on the thread: then the plain reads (SELECT) of one
 // connection share one read transaction, begun by the first of them and
-// ended by the span's end, the connection's close, the open of another
-// connection on the thread, a statement of another connection of the thread,
-// or any statement that is not a plain read (a write, transaction control,
+// ended by the span's end, db::end_shared_reads(), the connection's close,
+// the open of another connection on the thread, a statement of another
+// connection of the thread, or any statement that is not a plain read (a write, transaction control,
 // ATTACH); so the file is locked once for a page of look-ups rather than for
 // each. Within one shared read a procedure's stored definition is read once.
 //
