@@ -2,7 +2,9 @@
 // as a ruled table. Pango shapes the text and cairo embeds the fonts, so
 // the text is real text (selectable, searchable, accents and "R$" intact).
 // Rows break across pages; the grid's leading header rows are drawn again
-// at the top of every page.
+// at the top of every page. This file measures each column's text (its
+// widest unbreakable run included); pdf_columns decides the widths and the
+// type size from those measures.
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 
@@ -128,7 +130,7 @@ int widest_run(PangoLayout* layout) {
   return open ? std::max(widest, right - left) : widest;
 }
 
-// What each column's cells of one column measure at the normal type, from
+// What the cells that fill one column each measure at the normal type, from
 // the first rows: header and totals rows in bold, as they are drawn.
 std::vector<ColumnText> measure_columns(PangoContext* context, const Grid& grid) {
   std::vector<ColumnText> text(grid.columns);

@@ -48,7 +48,10 @@ void write_xlsx(const Grid& grid, const std::string& path);
 // PDF, A4 landscape: the grid as a ruled table, the leading header rows
 // repeated at the top of every page, text kept as text. `widths`, when
 // given, are the relative widths of the columns in order (missing ones take
-// the average); otherwise columns are sized by their content.
+// the average); otherwise columns are sized by their content. No column is
+// narrower than its widest word, date or amount: a cell wraps only between
+// words, and a table whose words do not fit the page takes a smaller type
+// (see pdf_columns.h).
 void write_pdf(const Grid& grid, const std::string& path, const std::vector<int32_t>& widths = {});
 
 // CSV: UTF-8 with a byte-order mark, fields separated by ";", lines ended by
