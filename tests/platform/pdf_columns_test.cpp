@@ -99,6 +99,18 @@ TEST(PdfColumns, TightTablesGiveUpLinesBeforeWords) {
     EXPECT_GE(w, holding(40));
   }
 
+  // Long texts wrap whatever their width: they grow first, to the width
+  // short texts show on one line, and the short columns share the rest.
+  text = same_columns(10, {40, 100, 100});
+  text[3] = text[7] = {60, 300, 300};
+  got = fit_columns(text, {}, kRoom);
+  EXPECT_EQ(got.scale, 1);
+  EXPECT_NEAR(std::accumulate(got.widths.begin(), got.widths.end(), 0.0), kRoom, 1e-6);
+  EXPECT_NEAR(got.widths[3], 110, 1e-9);
+  EXPECT_NEAR(got.widths[7], 110, 1e-9);
+  EXPECT_NEAR(got.widths[0], (kRoom - 220) / 8, 1e-9);
+  EXPECT_GT(got.widths[0], holding(40));
+
   // With given widths the columns grow from their words in proportion,
   // none past its text on one line.
   got = fit_columns(same_columns(13, {40, 100, 100}), {60, 20, 40, 40, 40, 40, 20, 20, 20, 20, 20, 20, 20}, kRoom);

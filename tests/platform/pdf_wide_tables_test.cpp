@@ -205,5 +205,21 @@ TEST_F(PdfWideTables, TooManyColumnsForTheFloorType) {
   for (const std::string& amount : shown) EXPECT_TRUE(on_one_line(text, amount)) << amount;
 }
 
+// Texts at the edges of the amount rule: a lone "R$", a sign, amounts in
+// a sentence and after a line break, a no-break space. They come out as
+// written, and each amount whole.
+TEST_F(PdfWideTables, AmountsInsideTextAndOddCells) {
+  Table t("Notas", {"Descrição", "Valor"});
+  const std::vector<std::string> cells = {"R$", "R$ -", "R$ 5.", "-R$ 1,00", "R$ -1.234,50",
+                                          "Pago R$ 2.500,00 em 2023, resta R$ 10,00.", "Linha um\nR$ 3,00"};
+  for (const std::string& c : cells) t.row({c, "R$\xC2\xA0" "7,50"});
+  std::string text = pdf_text_of(t.finish());
+  for (const char* piece : {"R$ -1.234,50", "-R$ 1,00", "Pago R$ 2.500,00 em 2023, resta R$ 10,00.", "R$ 3,00",
+                            "R$ 5."}) {
+    EXPECT_TRUE(on_one_line(text, piece)) << piece;
+  }
+  EXPECT_TRUE(on_one_line(text, "R$ 7,50"));  // pdftotext reads a no-break space as a blank
+}
+
 }  // namespace
 }  // namespace lumetra::exporter

@@ -28,6 +28,7 @@ struct Bounds {
   // kNeverWrap); that and the heading on one line, when both are that
   // short; the widest cell (up to kMaxNatural).
   std::vector<double> floor, need, head, want;
+  std::vector<bool> wraps;  // body text wider than kNeverWrap on one line
   double floor_sum = 0, need_sum = 0;
 };
 
@@ -39,6 +40,7 @@ Bounds bounds_of(const std::vector<ColumnText>& text) {
     double head = holding(t.any) <= kNeverWrap ? std::max(need, holding(t.any)) : need;
     b.floor.push_back(floor);
     b.need.push_back(need);
+    b.wraps.push_back(holding(t.body) > kNeverWrap);
     b.head.push_back(head);
     b.want.push_back(std::max(head, std::min(kMaxNatural, holding(t.any))));
     b.floor_sum += floor;
@@ -75,8 +77,9 @@ void share_out(std::vector<double>& w, const std::vector<double>& high, const st
 // Widths at the normal type within `available` points, which hold every
 // column's widest word. The room beyond the words goes first to the body
 // text, on one line where it is short; when the page is too narrow for all
-// of it, every column gets the same share of what it lacks, or with given
-// widths the columns grow in their proportions. Then to the headings
+// of it, the long texts first and then the short ones, each column the
+// same share of what it lacks (with given widths, the columns grow in their
+// proportions). Then to the headings
 // that one line more would show whole, the cheapest first; what is left
 // grows the columns toward their widest cells in proportion to the given
 // widths, or to those widest cells. With given widths the table always
@@ -103,8 +106,21 @@ std::vector<double> widths_within(const Bounds& b, const std::vector<int32_t>& g
     return w;
   }
   if (b.need_sum >= available) {
-    double k = (available - b.floor_sum) / (b.need_sum - b.floor_sum);
-    for (size_t c = 0; c < columns; ++c) w[c] = b.floor[c] + (b.need[c] - b.floor[c]) * k;
+    // A row is as tall as its longest cell: the columns whose text wraps
+    // anyway grow first, then those that a little more shows on one line.
+    w = b.floor;
+    double left = available - b.floor_sum;
+    for (bool wrapping : {true, false}) {
+      double lack = 0;
+      for (size_t c = 0; c < columns; ++c) {
+        if (b.wraps[c] == wrapping) lack += b.need[c] - b.floor[c];
+      }
+      double k = lack > left ? left / lack : 1;
+      for (size_t c = 0; c < columns; ++c) {
+        if (b.wraps[c] == wrapping) w[c] += (b.need[c] - b.floor[c]) * k;
+      }
+      left -= lack * k;
+    }
     return w;
   }
   w = b.need;
