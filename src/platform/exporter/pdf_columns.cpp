@@ -74,16 +74,15 @@ void share_out(std::vector<double>& w, const std::vector<double>& high, const st
   for (size_t c = 0; c < w.size(); ++c) w[c] = std::clamp(weight[c] * lo, w[c], high[c]);
 }
 
-// Widths at the normal type within `available` points, which hold every
-// column's widest word. The room beyond the words goes first to the body
-// text, on one line where it is short; when the page is too narrow for all
-// of it, the long texts first and then the short ones, each column the
-// same share of what it lacks (with given widths, the columns grow in their
-// proportions). Then to the headings
-// that one line more would show whole, the cheapest first; what is left
-// grows the columns toward their widest cells in proportion to the given
-// widths, or to those widest cells. With given widths the table always
-// fills the page.
+// Widths at the normal type within `available` points, once every
+// column's widest word fits. The room beyond the words goes, in turn:
+// - to the body text, on one line where it is short; when the page is too
+//   narrow for all of it, to the long texts first and then to the short
+//   ones, each column the same share of what it lacks (with given widths,
+//   the columns grow in their proportions instead);
+// - to the headings that one line more shows whole, the cheapest first;
+// - toward each column's widest cell, in proportion to the given widths or
+//   to those widest cells. With given widths the table fills the page.
 std::vector<double> widths_within(const Bounds& b, const std::vector<int32_t>& given, double available) {
   const size_t columns = b.floor.size();
   std::vector<double> w(columns);

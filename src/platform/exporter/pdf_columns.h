@@ -36,9 +36,9 @@ inline constexpr double kCellPad = 2.5;
 
 // Column widths and type for a table whose columns measure `text`, within
 // `room` points across. `given`, when not empty, are the columns' relative
-// widths in order (missing ones take their average); the room left once
-// every column holds its body text is shared in those proportions, else in
-// proportion to what each column lacks of its widest cell.
+// widths in order (missing ones take their average): the room beyond what
+// the text needs is shared in those proportions, else in proportion to
+// each column's widest cell.
 ColumnLayout fit_columns(const std::vector<ColumnText>& text, const std::vector<int32_t>& given, double room);
 
 }  // namespace lumetra::exporter
