@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -194,9 +196,34 @@ std::vector<std::vector<std::string>> read_csv(const std::string& path) {
   return rows;
 }
 
+namespace {
+
+// The folders this test process made, removed when it exits: a run of the
+// suite makes hundreds, and the machine's temporary folder is shared.
+struct MadeFolders {
+  std::mutex lock;
+  std::vector<std::string> paths;
+  ~MadeFolders() {
+    for (const std::string& path : paths) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  }
+};
+
+MadeFolders& made_folders() {
+  static MadeFolders folders;
+  return folders;
+}
+
+}  // namespace
+
 std::string make_temp_folder() {
   std::string templ = "/tmp/lumetra-test-XXXXXX";
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  MadeFolders& folders = made_folders();
+  std::lock_guard<std::mutex> hold(folders.lock);
+  folders.paths.push_back(templ);
   return templ;
 }
 
