@@ -15,7 +15,10 @@
 // links) converted by the export to XLSX, against a bare libxlsxwriter loop
 // writing the same cells already typed, in the constant-memory mode the
 // export uses: goal 2.5x; the export's peak, in a process of its own that
-// renders the page and exports it, within about 2x the page's HTML.
+// renders the page and exports it, within about 2x the page's HTML. The same
+// export as a host makes it, through Funcoes.Exportar of the C interface
+// from the page read from a file, both the page-mode HTML and the file-mode
+// HTML (CR LF lines) the portal hands over, beside the bare loop: goal 2.5x.
 // Beside them, in a database of their own: the last nature level's re-read
 // (its own statement empty, the nature procedure's 100,000 rows read and
 // filtered down to the one chosen) against a bare fetch of those rows, goal
@@ -47,6 +50,7 @@
 #include "expense/empenho.h"
 #include "lumetra/lumetra.h"
 #include "platform/hosting/registry.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -542,37 +546,120 @@ void BM_LevelPageXlsx(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPageXlsx)->Unit(benchmark::kMillisecond);
 
-// The page's cells, typed beforehand, written by a plain loop: the title,
-// the header, one row per programme (its description and seven amounts)
-// and the totals row.
+// The page's cells, typed beforehand, written by a plain loop to `path`:
+// the title, the header, one row per programme (its description and seven
+// amounts) and the totals row. Returns the programmes written.
+int64_t bare_xlsx(const std::string& path) {
+  const double factors[] = {1000.5, 10.25, 1010.75, 900.1, 20.2, 850.35, 800.99};
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
+  lxw_format* bold = workbook_add_format(wb);
+  format_set_bold(bold);
+  lxw_format* money = workbook_add_format(wb);
+  format_set_num_format(money, "\"R$ \"#,##0.00;\"R$ \"-#,##0.00");
+  worksheet_merge_range(ws, 0, 0, 0, 7, "Despesas por Programa de Governo", bold);
+  for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 1, c, c == 0 ? "Descrição" : "No Período - Valor", bold);
+  std::string text;
+  for (int r = 1; r <= kExportRows; ++r) {
+    lxw_row_t xr = static_cast<lxw_row_t>(r + 1);
+    text = "Programa de governo número " + std::to_string(r);
+    worksheet_write_string(ws, xr, 0, text.c_str(), nullptr);
+    for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, xr, c + 1, r * factors[c], money);
+  }
+  lxw_row_t totals = static_cast<lxw_row_t>(kExportRows + 2);
+  worksheet_write_string(ws, totals, 0, "Totais", bold);
+  for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, totals, c + 1, 1.0, money);
+  if (workbook_close(wb) != LXW_NO_ERROR) return -1;
+  return kExportRows;
+}
+
 void BM_LevelBareXlsx(benchmark::State& state) {
   const std::string path = warehouse().root + "/bare.xlsx";
-  const double factors[] = {1000.5, 10.25, 1010.75, 900.1, 20.2, 850.35, 800.99};
   for (auto _ : state) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    lxw_format* money = workbook_add_format(wb);
-    format_set_num_format(money, "\"R$ \"#,##0.00;\"R$ \"-#,##0.00");
-    worksheet_merge_range(ws, 0, 0, 0, 7, "Despesas por Programa de Governo", bold);
-    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(ws, 1, c, c == 0 ? "Descrição" : "No Período - Valor", bold);
-    std::string text;
-    for (int r = 1; r <= kExportRows; ++r) {
-      lxw_row_t xr = static_cast<lxw_row_t>(r + 1);
-      text = "Programa de governo número " + std::to_string(r);
-      worksheet_write_string(ws, xr, 0, text.c_str(), nullptr);
-      for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, xr, c + 1, r * factors[c], money);
+    if (bare_xlsx(path) != kExportRows) {
+      state.SkipWithError("libxlsxwriter failed");
+      break;
     }
-    lxw_row_t totals = static_cast<lxw_row_t>(kExportRows + 2);
-    worksheet_write_string(ws, totals, 0, "Totais", bold);
-    for (lxw_col_t c = 0; c < 7; ++c) worksheet_write_number(ws, totals, c + 1, 1.0, money);
-    workbook_close(wb);
   }
 }
 BENCHMARK(BM_LevelBareXlsx)->Unit(benchmark::kMillisecond);
+
+// The file a host reads the 50,000-row page (with its links) from: with
+// `file_mode`, the temporary file the page writes in file mode (Windows-1252,
+// lines ended by CR LF), which the portal reads and hands to Exportar;
+// otherwise the page's own HTML, saved to a file.
+const std::string& export_page_file(bool file_mode) {
+  static const std::string page_mode_path = [] {
+    const std::string path = warehouse().root + "/nivel_pagina.html";
+    std::ofstream(path, std::ios::binary) << export_page();
+    return path;
+  }();
+  static const std::string file_mode_path = [] {
+    store_screens(database_of(kExportRows), true);
+    lumetra::CPDespesaPrograma page;
+    page.URLLink = "DespesaPrograma.aspx?visao=2";
+    page.strData = database_of(kExportRows);
+    return page.MontaDespesaPrograma("2013", "1", "12", "-1", "N", 1);
+  }();
+  return file_mode ? file_mode_path : page_mode_path;
+}
+
+// The whole file at `path`, as UTF-8 (from Windows-1252 with `windows1252`).
+std::string host_reads(const std::string& path, bool windows1252) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0) bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+  }
+  return windows1252 ? lumetra::from_windows1252(bytes) : bytes;
+}
+
+// Funcoes.Exportar of the 50,000-row page to XLSX as a host calls it: the
+// host reads the page's file (and, file mode's, from Windows-1252, as the
+// portal does), hands the text over through the C interface and frees the
+// download div; beside bare_xlsx, each first in turn, so that the load of a
+// shared machine touches both alike (time_ratio, goal 2.5; page_ms the
+// export's time, read_ms the host's reading in it). range(0): 1 the
+// file-mode HTML, 0 the page-mode HTML.
+void BM_ExportarBesideBareXlsx(benchmark::State& state) {
+  const bool file_mode = state.range(0) == 1;
+  const std::string& path = export_page_file(file_mode);
+  const std::string first = host_reads(path, file_mode);
+  if (first.rfind("<table", 0) != 0 || (first.find("\r\n") != std::string::npos) != file_mode) {
+    state.SkipWithError(("not the page's file: " + path).c_str());
+    return;
+  }
+  lumetra_object* funcoes = nullptr;
+  if (lumetra_create("Lumetra.Funcoes", &funcoes) != 0) {
+    state.SkipWithError(lumetra_last_error_description());
+    return;
+  }
+  const std::string bare = warehouse().root + "/bare.xlsx";
+  double read_s = 0;
+  auto exportar = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::string html = host_reads(path, file_mode);
+    read_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    lumetra_variant args[3] = {c_text(html.c_str()), {}, c_text("nivel_c")};
+    args[1].type = LUMETRA_INTEGER;
+    args[1].i = 1;
+    lumetra_variant result{};
+    const bool ok = lumetra_call(funcoes, "Exportar", args, 3, &result) == 0 && result.type == LUMETRA_STRING &&
+                    std::strcmp(result.s, "<div id=\"file\">files/nivel_c.xlsx</div>") == 0;
+    if (!ok) state.SkipWithError(result.s ? result.s : lumetra_last_error_description());
+    lumetra_variant_clear(&result);
+    return ok;
+  };
+  bench::time_beside_bare(state, nullptr, kExportRows, exportar, [&](sqlite3*) { return bare_xlsx(bare); }, true);
+  state.counters["html_MB"] = static_cast<double>(first.size()) / (1 << 20);
+  state.counters["read_ms"] = benchmark::Counter(read_s * 1e3, benchmark::Counter::kAvgIterations);
+  lumetra_release(funcoes);
+}
+BENCHMARK(BM_ExportarBesideBareXlsx)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The export's peak: this program, started again with --export-peak,
 // renders the 50,000-row page and converts it, in a process of its own.

@@ -229,6 +229,70 @@ TEST_F(ExportFiles, CsvSemicolonsBomAndQuoting) {
   EXPECT_NE(raw.find("\r\n\"Obras; \"\"Pontes\"\"\";"), std::string::npos);
 }
 
+// The spreadsheet text form ="TEXT" that lists write for exports 1 and 3:
+// a spreadsheet cell holds TEXT as a string (never a formula, a number or a
+// date), CSV writes it quoted as it stands; a quote inside TEXT, or any
+// other text that starts with "=", keeps the formula guard.
+TEST_F(ExportFiles, SpreadsheetTextFormIsText) {
+  const std::string html =
+      "<table><tr><th>=\"Nº\"</th><th>B</th><th>C</th></tr>"
+      "<tr><td>=\"260/2021\"</td><td>=\"01/02/2023\"</td><td>=\"1.234\"</td></tr>"
+      "<tr><td>=\"\"</td><td>=\"a\"\"b\"</td><td>=\"x\" y</td></tr>"
+      "<tr><td>=&quot;R$ 1,00; 2&quot;</td><td>=SOMA(A1)</td><td>1.234</td></tr></table>";
+  struct Case {
+    size_t row, column;
+    const char* shown;  // the string a spreadsheet holds
+    const char* csv;    // the CSV field as written
+  } cases[] = {
+      {0, 0, "Nº", "\"=\"\"Nº\"\"\""},
+      {1, 0, "260/2021", "\"=\"\"260/2021\"\"\""},
+      {1, 1, "01/02/2023", "\"=\"\"01/02/2023\"\"\""},
+      {1, 2, "1.234", "\"=\"\"1.234\"\"\""},
+      {2, 0, "", "\"=\"\"\"\"\""},
+      {2, 1, "=\"a\"\"b\"", "\"'=\"\"a\"\"\"\"b\"\"\""},
+      {2, 2, "=\"x\" y", "\"'=\"\"x\"\" y\""},
+      {3, 0, "R$ 1,00; 2", "\"=\"\"R$ 1,00; 2\"\"\""},
+      {3, 1, "=SOMA(A1)", "'=SOMA(A1)"},
+  };
+  const std::string xlsx = XlsxExporter().save_html(html, "forma", folder_);
+  const std::string ods = OdsExporter().save_html(html, "forma", folder_);
+  const std::string csv = CsvExporter().save_html(html, "forma", folder_);
+  const Sheet x = read_xlsx(xlsx), o = read_odf_table(ods);
+  // The CSV's fields as written, split at the ";" outside quotes.
+  std::vector<std::vector<std::string>> fields(1, std::vector<std::string>(1));
+  bool quoted = false;
+  const std::string raw = testing::read_file(csv).substr(3);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '"') quoted = !quoted;
+    if (!quoted && raw.compare(i, 2, "\r\n") == 0) {
+      fields.emplace_back(1);
+      ++i;
+    } else if (!quoted && raw[i] == ';') {
+      fields.back().emplace_back();
+    } else {
+      fields.back().back().push_back(raw[i]);
+    }
+  }
+  ASSERT_GE(x.size(), 4u);
+  ASSERT_GE(o.size(), 4u);
+  ASSERT_GE(fields.size(), 4u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    if (*c.shown) {
+      EXPECT_EQ(x[c.row][c.column].type, "string");
+      EXPECT_EQ(o[c.row][c.column].type, "string");
+    }
+    EXPECT_EQ(x[c.row][c.column].text, c.shown);
+    EXPECT_EQ(o[c.row][c.column].text, c.shown);
+    EXPECT_EQ(fields[c.row][c.column], c.csv);
+  }
+  EXPECT_EQ(testing::zip_entry(xlsx, "xl/worksheets/sheet1.xml").find("<f>"), std::string::npos);
+  // The same number outside the text form is still read as a number.
+  EXPECT_EQ(x[3][2].type, "number");
+  EXPECT_EQ(o[3][2].type, "float");
+  EXPECT_EQ(fields[3][2], "1.234");
+}
+
 TEST_F(ExportFiles, PdfRepeatsHeadersOnEveryPage) {
   Report rep = make_report(150);
   std::string path = PdfExporter().save_html(rep.html, "relatorio", folder_);

@@ -150,6 +150,30 @@ TEST(Classify, Cases) {
   EXPECT_DOUBLE_EQ(spreadsheet_serial(classify("01/01/1900")), 2.0);
 }
 
+// The spreadsheet text form: its TEXT, never typed; anything else that
+// starts with "=" is not the form.
+TEST(Classify, TextForm) {
+  struct Case {
+    const char* text;
+    bool form;
+    const char* shown;
+  } cases[] = {
+      {"=\"260/2021\"", true, "260/2021"}, {"=\"31/01/2023\"", true, "31/01/2023"}, {"=\"R$ 1,00\"", true, "R$ 1,00"},
+      {"=\"\"", true, ""}, {"=\"a\"\"b\"", false, "=\"a\"\"b\""}, {"=\"a\" ", false, "=\"a\" "},
+      {"=\"", false, "=\""}, {" =\"a\"", false, " =\"a\""}, {"=A1&\"x\"", false, "=A1&\"x\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (bool typed : {true, false}) {
+      CellValue v = classify(c.text, typed);
+      EXPECT_EQ(v.kind, CellValue::Kind::Text);
+      EXPECT_EQ(v.text_form, c.form);
+      EXPECT_EQ(v.text, c.shown);
+    }
+  }
+  EXPECT_EQ(classify("1.234", false).kind, CellValue::Kind::Text);  // header cells stay text
+}
+
 TEST(Formula, Triggers) {
   for (const char* t : {"=1+1", "+55 11", "-x", "@SOMA(A1)", "\tx", "\rx", "=", "-1+2"}) EXPECT_TRUE(looks_like_formula(t)) << t;
   for (const char* t : {"", "-", "---", "a=b", "R$ -1,00", " =1"}) EXPECT_FALSE(looks_like_formula(t)) << t;

@@ -175,6 +175,15 @@ TEST(QuickHtml, ReadsAsTheParserDoesAndLeavesTheRestToIt) {
        true},
       {"<table><tr><td/>a<td colspan=>b</td><td / rowspan= '2'>c</tr></table>", true},
       {"<table><tr><td>&#124;&#47;&#x41;&#X42;&#0065;&#8364;&#128512;</td></tr></table>", true},
+      // Line ends as file mode writes them (CR LF) and alone, which libxml2
+      // keeps as they stand in text and quoted values, and reads as blanks
+      // inside tags and before the first one.
+      {"\r\n\r<table id='t'>\r\n<tr>\r\n<td>a\r\nb</td><td>a\rb</td><td>a\n\rb</td><td>a\r\r\nb</td><td>\r</td>"
+       "<td>x\r</td><td> \r\n&nbsp;\r</td></tr>\r\n</table>\r\n",
+       true},
+      {"<table\r\nid='x'><tr\r><td\r\ncolspan\r=\r'2'\rrowspan=3\r>a</td\r\n></tr\r></table\r>\r\n", true},
+      {"<table><tr><td title='a\r\nb\rc' colspan=\"2\r\n\">a</td><td colspan=2\r>b</td><td>c</td></tr></table>", true},
+      {"<table><tr><td>\xc3\xa7\r\n\xc3\xa3&amp;\r\n</td></tr></table><b>\r\nfim\r</b>\r", true},
       // The rest: libxml2 opens, skips or decodes things here in its own way.
       {"texto<table><tr><td>a</td></tr></table>", false},
       {"&amp;<table><tr><td>a</td></tr></table>", false},
@@ -187,7 +196,6 @@ TEST(QuickHtml, ReadsAsTheParserDoesAndLeavesTheRestToIt) {
       {"<table><tr><td>a & b</td></tr></table>", false},
       {"<table><tr><td>a&nbsp b</td></tr></table>", false},
       {"<table><tr><td>\xff\xfe</td></tr></table>", false},
-      {"<table><tr><td>a\r\nb</td></tr></table>", false},
       {"<table><tr><td>a\xc2\x85z</td></tr></table>", false},
       {"<table><tr><td title='\x01'>a</td></tr></table>", false},
       {"<table><tr><td colspan='&#50;'>a</td><td>b</td></tr></table>", false},
@@ -240,8 +248,9 @@ TEST(QuickHtml, PiecesReadAsTheirJoinedText) {
       {"<table><tr><td>a</td></tr></ta", "ble>"},
       {"<table><tr><td>a&am", "p;b</td></tr></table>"},
       {"<table><tr><td>Manuten\xc3", "\xa7\xc3\xa3o</td></tr></table>"},
+      {"<table><tr><td>a\r", "\nb</td></tr>\r"}, {"\r\n", "\r\n<table><tr><td>a</td></tr></table>"},
   };
-  const bool quick[] = {true, false, false, false};
+  const bool quick[] = {true, false, false, false, true, true};
   for (size_t i = 0; i < std::size(cuts); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(quick_takes({cuts[i][0], cuts[i][1]}), quick[i]);
@@ -249,6 +258,31 @@ TEST(QuickHtml, PiecesReadAsTheirJoinedText) {
     EXPECT_EQ(dump(grid_from_html({cuts[i][0], cuts[i][1]})),
               dump(grid_from_html(std::string(cuts[i][0]) + std::string(cuts[i][1]))));
   }
+}
+
+// `html` with every line feed turned into `end`.
+std::string line_ends(std::string_view html, std::string_view end) {
+  std::string out;
+  for (char c : html) {
+    if (c == '\n') {
+      out.append(end);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// `html` cut into the lines of file mode: the opening up to the first row,
+// each row, the end, every line ended by CR LF.
+std::string file_mode_lines(std::string_view html) {
+  std::string out;
+  size_t from = 0;
+  for (size_t at = html.find("<tr", from); at != std::string_view::npos; at = html.find("<tr", at + 3)) {
+    out.append(html.substr(from, at - from)).append("\r\n");
+    from = at;
+  }
+  return out.append(html.substr(from)).append("\r\n");
 }
 
 // Every page the golden files hold (the table model's output in each of its
@@ -265,11 +299,15 @@ TEST(QuickHtml, TheComponentsPagesReadAlikeAndQuick) {
       std::ifstream in(file.path(), std::ios::binary);
       std::stringstream bytes;
       bytes << in.rdbuf();
-      const std::string html = bytes.str();
+      const std::string page = bytes.str();
       SCOPED_TRACE(file.path().string());
-      expect_same_reading({html, kBanner});
       ++pages;
-      if (!quick_takes({html, kBanner})) refused.push_back(file.path().filename().string());
+      // As the page is, and in the lines file mode writes (each row a line
+      // ended by CR LF), with its own line ends as CR LF and as CR.
+      for (const std::string& html : {page, file_mode_lines(page), line_ends(page, "\r\n"), line_ends(page, "\r")}) {
+        expect_same_reading({html, kBanner});
+        if (!quick_takes({html, kBanner})) refused.push_back(file.path().filename().string());
+      }
     }
   }
   ASSERT_GT(pages, 100u);

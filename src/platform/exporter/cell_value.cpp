@@ -100,11 +100,25 @@ bool read_date(std::string_view s, CellValue& v) {
   return true;
 }
 
+// Whether `text` is ="TEXT" with no quote inside TEXT: a quote there would
+// make it a formula of other parts (or one a reader must unquote), which
+// keeps the guard of any other text that starts with "=".
+bool is_text_form(std::string_view text) {
+  return text.size() >= 3 && text[0] == '=' && text[1] == '"' && text.back() == '"' &&
+         text.substr(2, text.size() - 3).find('"') == std::string_view::npos;
+}
+
 }  // namespace
 
-CellValue classify(std::string_view text) {
+CellValue classify(std::string_view text, bool typed) {
   CellValue v;
-  if (text.empty() || text.size() > 40) return v;
+  v.text = text;
+  if (is_text_form(text)) {
+    v.text = text.substr(2, text.size() - 3);
+    v.text_form = true;
+    return v;
+  }
+  if (!typed || text.empty() || text.size() > 40) return v;
   if (text.size() > 3 && (text[0] == 'R' || text[0] == 'r') && text[1] == '$' && text[2] == ' ') {
     std::string_view amount = text.substr(3);
     while (!amount.empty() && amount.front() == ' ') amount.remove_prefix(1);

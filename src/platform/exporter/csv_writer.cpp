@@ -2,7 +2,8 @@
 // is the decimal mark), a UTF-8 byte-order mark so accents survive, CR LF
 // line ends and RFC 4180 quoting. Values are written as the report shows
 // them ("R$ -1.234,50"), which those programs read back as numbers; a text
-// that would start a formula gets a leading apostrophe.
+// that would start a formula gets a leading apostrophe, but for the text
+// form ="TEXT", which those programs read as the text TEXT.
 #include <cstdio>
 #include <memory>
 
@@ -16,8 +17,11 @@ namespace lumetra::exporter {
 namespace {
 
 void append_field(std::string& out, const std::string& text) {
-  bool guard = looks_like_formula(text) && classify(text).kind == CellValue::Kind::Text;
-  bool quote = text.find_first_of(";\"\r\n") != std::string::npos;
+  const CellValue v = classify(text);
+  // The text form ="TEXT" is written as it stands (quoted, its quotes
+  // doubled): the reader then keeps TEXT as text.
+  bool guard = !v.text_form && looks_like_formula(text) && v.kind == CellValue::Kind::Text;
+  bool quote = v.text_form || text.find_first_of(";\"\r\n") != std::string::npos;
   if (quote) out.push_back('"');
   if (guard) out.push_back('\'');
   for (char c : text) {

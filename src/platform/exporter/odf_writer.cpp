@@ -3,7 +3,8 @@
 // uncompressed as the format requires, so that office programs recognise the
 // file by its first bytes. Both documents hold the grid as one table whose
 // leading header rows are table header rows (repeated on every printed page);
-// the spreadsheet types its cells as classify() reads them.
+// the spreadsheet types its cells as classify() reads them (the text form
+// ="TEXT" as the string TEXT).
 #include <zip.h>
 
 #include <cstdio>
@@ -284,7 +285,7 @@ void write_ods(const Grid& grid, const std::string& path) {
   DataStyles data(styles);
   add_rows(table, grid, [&](pugi::xml_node td, const Row& row, const Cell& cell) {
     bool bold = row.kind == RowKind::Header || row.kind == RowKind::Totals;
-    CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
+    CellValue v = classify(cell.text, row.kind != RowKind::Header);
     td.append_attribute("table:style-name") = data.cell_style(v, bold).c_str();
     switch (v.kind) {
       case CellValue::Kind::Text: td.append_attribute("office:value-type") = "string"; break;
@@ -302,7 +303,7 @@ void write_ods(const Grid& grid, const std::string& path) {
         td.append_attribute("office:date-value") = iso_date(v).c_str();
         break;
     }
-    if (!cell.text.empty()) add_paragraphs(td, cell.text, nullptr);
+    if (!v.text.empty()) add_paragraphs(td, std::string(v.text), nullptr);
   });
   write_package(path, "application/vnd.oasis.opendocument.spreadsheet", to_text(doc), page_styles());
 }

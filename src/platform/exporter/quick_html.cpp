@@ -90,11 +90,14 @@ int element_named(std::string_view name) {
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// libxml2's blanks between tokens; its HTML parser keeps a carriage return
+// as it stands in text and in quoted values, as it does a line feed.
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == ':' || c == '.' || c == '-'; }
 
-// Whether `s` is UTF-8 without control characters (tab and line feed
-// aside), C1 controls or the non-characters U+FFFE and U+FFFF.
+// Whether `s` is UTF-8 without control characters (tab, line feed and
+// carriage return aside), C1 controls or the non-characters U+FFFE and
+// U+FFFF.
 bool plain_utf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
@@ -110,7 +113,7 @@ bool plain_utf8(std::string_view s) {
     if (p == end) break;
     unsigned char c = *p;
     if (c < 0x80) {
-      if (c < 0x20 && c != '\t' && c != '\n') return false;
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
       ++p;
       continue;
     }

@@ -2,7 +2,7 @@
 // they are written, so a report of any length needs little memory. Cells are
 // typed by classify(); text stays a string cell, which no office program
 // evaluates: a text such as "=1+1" or "-x" is stored as a shared string, never
-// as a formula.
+// as a formula, and the text form ="TEXT" as the string TEXT.
 //
 // The library keeps rows and parts in temporary files until it closes, and
 // does not notice when writing them fails (a full disk, a file-size limit):
@@ -76,12 +76,12 @@ namespace {
 // A cell holds at most 32,767 characters; a longer text is cut there (at a
 // character boundary) rather than refused, which would leave the cell empty.
 constexpr size_t kMaxCellText = 32767;
-std::string cut_to_cell(const std::string& text) {
+std::string cut_to_cell(std::string_view text) {
   size_t chars = 0, i = 0;
   for (; i < text.size(); ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++chars > kMaxCellText) break;
   }
-  return text.substr(0, i);
+  return std::string(text.substr(0, i));
 }
 
 void check(lxw_error err, const std::string& path) {
@@ -175,8 +175,8 @@ void XlsxRowWriter::row(const Row& row) {
       if (n > widths_[cell.column]) widths_[cell.column] = n;
     }
     lxw_col_t xc = lxw_col_t(cell.column);
-    CellValue v = row.kind == RowKind::Header ? CellValue{} : classify(cell.text);
-    bool wrap = v.kind == CellValue::Kind::Text && cell.text.find('\n') != std::string::npos;
+    CellValue v = classify(cell.text, row.kind != RowKind::Header);
+    bool wrap = v.kind == CellValue::Kind::Text && v.text.find('\n') != std::string_view::npos;
     lxw_format* f = formats_->get(bold, v, wrap);
     if (cell.colspan > 1 || cell.rowspan > 1) {
       // A span is a merged range; its first cell is then given the value.
@@ -190,8 +190,10 @@ void XlsxRowWriter::row(const Row& row) {
       case CellValue::Kind::Number: written = worksheet_write_number(sheet_, xr, xc, v.number, f); break;
       case CellValue::Kind::Date: written = worksheet_write_number(sheet_, xr, xc, spreadsheet_serial(v), f); break;
       case CellValue::Kind::Text:
-        if (cell.text.size() > kMaxCellText) {
-          written = worksheet_write_string(sheet_, xr, xc, cut_to_cell(cell.text).c_str(), f);
+        if (v.text.size() > kMaxCellText) {
+          written = worksheet_write_string(sheet_, xr, xc, cut_to_cell(v.text).c_str(), f);
+        } else if (v.text_form) {
+          if (!v.text.empty()) written = worksheet_write_string(sheet_, xr, xc, std::string(v.text).c_str(), f);
         } else if (!cell.text.empty()) {
           written = worksheet_write_string(sheet_, xr, xc, cell.text.c_str(), f);
         }

@@ -70,6 +70,15 @@ template <class T> T from_variant(const Variant& v) {
   }
 }
 
+// The same for an argument the call owns: a text is moved out, not copied.
+template <class T> T take_from_variant(Variant& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return v.is_string() ? v.release_str() : to_text(v);
+  } else {
+    return from_variant<T>(v);
+  }
+}
+
 template <class T> Variant to_variant(T&& value) {
   using D = std::decay_t<T>;
   if constexpr (std::is_same_v<D, Variant>) {
@@ -89,7 +98,9 @@ template <class A> using Stored = std::remove_cvref_t<A>;
 
 template <class C, class R, class... A, class Fn, size_t... I>
 Variant invoke_with(Fn& fn, Object& self, std::vector<Variant>& args, std::index_sequence<I...>) {
-  std::tuple<Stored<A>...> values{from_variant<Stored<A>>(args[I])...};
+  // `args` are the call's own converted values: by-reference ones are
+  // written back below, the others are not read again.
+  std::tuple<Stored<A>...> values{take_from_variant<Stored<A>>(args[I])...};
   C& obj = static_cast<C&>(self);
   Variant result;
   if constexpr (std::is_void_v<R>) {

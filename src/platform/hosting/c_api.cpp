@@ -177,10 +177,21 @@ int32_t lumetra_call(lumetra_object* obj, const char* name, lumetra_variant* arg
     if (nargs < 0 || (nargs > 0 && !args)) throw lumetra::Error(lumetra::kErrInvalidCall);
     std::vector<lumetra::Variant> in;
     for (int32_t i = 0; i < nargs; ++i) in.push_back(from_c(args[i]));
-    std::vector<lumetra::Variant> before = in;
-    lumetra::Variant r = lumetra::hosting::call(*obj->ref, name ? name : "", in);
+    // Only by-reference arguments can come back changed; what the host gave
+    // for them is kept to tell. The others go into the call uncopied.
+    const lumetra::hosting::ClassInfo* c = lumetra::hosting::class_of(*obj->ref);
+    const lumetra::hosting::MemberInfo* m = c ? c->find(name ? name : "") : nullptr;
+    auto by_ref = [m](int32_t i) {
+      return m && m->kind == lumetra::hosting::MemberInfo::Kind::Method && size_t(i) < m->params.size() &&
+             m->params[size_t(i)].by_ref;
+    };
+    std::vector<lumetra::Variant> before(in.size());
     for (int32_t i = 0; i < nargs; ++i) {
-      if (!(in[i] == before[i])) args[i] = to_c(std::move(in[i]));
+      if (by_ref(i)) before[size_t(i)] = in[size_t(i)];
+    }
+    lumetra::Variant r = lumetra::hosting::call(*obj->ref, name ? name : "", in, true);
+    for (int32_t i = 0; i < nargs; ++i) {
+      if (by_ref(i) && !(in[size_t(i)] == before[size_t(i)])) args[i] = to_c(std::move(in[size_t(i)]));
     }
     if (result) *result = to_c(std::move(r));
   });

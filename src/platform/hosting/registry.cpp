@@ -140,7 +140,7 @@ void set_property(Object& obj, std::string_view name, const Variant& value) {
   m.set(obj, convert_to(value, m.type));
 }
 
-Variant call(Object& obj, std::string_view name, std::vector<Variant>& args) {
+Variant call(Object& obj, std::string_view name, std::vector<Variant>& args, bool take) {
   const MemberInfo& m = member_of(obj, name);
   if (m.kind == MemberInfo::Kind::Property) {
     if (!args.empty()) {
@@ -158,7 +158,11 @@ Variant call(Object& obj, std::string_view name, std::vector<Variant>& args) {
   for (size_t i = 0; i < m.params.size(); ++i) {
     const ParamInfo& p = m.params[i];
     if (i < args.size()) {
-      converted.push_back(convert_to(args[i], p.type));
+      if (take && !p.by_ref && p.type == VarType::String && args[i].is_string()) {
+        converted.push_back(std::move(args[i]));
+      } else {
+        converted.push_back(convert_to(args[i], p.type));
+      }
     } else if (p.optional) {
       converted.push_back(convert_to(p.default_value, p.type));
     } else {

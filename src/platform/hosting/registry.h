@@ -76,8 +76,10 @@ Variant get_property(Object& obj, std::string_view name);
 // Writes a property, converting `value` to its declared type.
 void set_property(Object& obj, std::string_view name, const Variant& value);
 // Calls a method (or reads a property when `args` is empty). By-reference
-// arguments are written back into `args`.
-Variant call(Object& obj, std::string_view name, std::vector<Variant>& args);
+// arguments are written back into `args`. With `take`, the texts given for
+// the other text arguments are moved into the call instead of copied (a
+// host's long report is not copied twice) and are left empty.
+Variant call(Object& obj, std::string_view name, std::vector<Variant>& args, bool take = false);
 
 }  // namespace lumetra::hosting
 
