@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -606,16 +607,31 @@ const std::string& export_page_file(bool file_mode) {
   return file_mode ? file_mode_path : page_mode_path;
 }
 
-// The whole file at `path`, as UTF-8 (from Windows-1252 with `windows1252`).
-std::string host_reads(const std::string& path, bool windows1252) {
-  std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0) bytes.resize(static_cast<size_t>(st.st_size));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    std::fclose(f);
+// A page as a C host holds it after reading its file: the bytes in memory
+// of its own, ended by a NUL; file mode's turned from Windows-1252 into the
+// interface's UTF-8, as the portal does.
+struct HostPage {
+  std::unique_ptr<char, void (*)(void*)> bytes{nullptr, std::free};
+  std::string utf8;
+  const char* text() const { return bytes ? bytes.get() : utf8.c_str(); }
+};
+
+HostPage host_reads(const std::string& path, bool windows1252) {
+  HostPage page;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return page;
+  struct stat st {};
+  const size_t size = fstat(fileno(f), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  page.bytes.reset(static_cast<char*>(std::malloc(size + 1)));
+  const size_t read = page.bytes ? std::fread(page.bytes.get(), 1, size, f) : 0;
+  std::fclose(f);
+  if (!page.bytes) return page;
+  page.bytes.get()[read] = 0;
+  if (windows1252) {
+    page.utf8 = lumetra::from_windows1252(std::string_view(page.bytes.get(), read));
+    page.bytes.reset();
   }
-  return windows1252 ? lumetra::from_windows1252(bytes) : bytes;
+  return page;
 }
 
 // Funcoes.Exportar of the 50,000-row page to XLSX as a host calls it: the
@@ -628,7 +644,7 @@ std::string host_reads(const std::string& path, bool windows1252) {
 void BM_ExportarBesideBareXlsx(benchmark::State& state) {
   const bool file_mode = state.range(0) == 1;
   const std::string& path = export_page_file(file_mode);
-  const std::string first = host_reads(path, file_mode);
+  const std::string first = host_reads(path, file_mode).text();
   if (first.rfind("<table", 0) != 0 || (first.find("\r\n") != std::string::npos) != file_mode) {
     state.SkipWithError(("not the page's file: " + path).c_str());
     return;
@@ -642,9 +658,9 @@ void BM_ExportarBesideBareXlsx(benchmark::State& state) {
   double read_s = 0;
   auto exportar = [&] {
     const auto t0 = std::chrono::steady_clock::now();
-    const std::string html = host_reads(path, file_mode);
+    const HostPage html = host_reads(path, file_mode);
     read_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    lumetra_variant args[3] = {c_text(html.c_str()), {}, c_text("nivel_c")};
+    lumetra_variant args[3] = {c_text(html.text()), {}, c_text("nivel_c")};
     args[1].type = LUMETRA_INTEGER;
     args[1].i = 1;
     lumetra_variant result{};

@@ -42,6 +42,16 @@ TEST(Codepage, Windows1252ReadsBackToUtf8) {
     EXPECT_EQ(from_windows1252(to_windows1252(text)), text) << text;
   // References stay references; undefined bytes become U+FFFD.
   EXPECT_EQ(from_windows1252("&#26085;\x81\x8D"), "&#26085;\uFFFD\uFFFD");
+  // Long runs of ASCII (read eight bytes at a time) around each high byte,
+  // at every offset: the same as the text decoded byte by byte.
+  for (size_t before = 0; before < 20; ++before) {
+    for (unsigned b : {0x80u, 0x81u, 0x9Fu, 0xA0u, 0xE9u, 0xFFu}) {
+      const std::string bytes = std::string(before, 'a') + char(b) + std::string(19 - before, 'z') + char(b);
+      std::string expected;
+      for (unsigned char c : bytes) expected += c < 0x80 ? std::string(1, char(c)) : from_windows1252(std::string(1, char(c)));
+      EXPECT_EQ(from_windows1252(bytes), expected) << before << " " << b;
+    }
+  }
 }
 
 TEST(Codepage, AppendKeepsWhatIsThere) {

@@ -99,13 +99,26 @@ std::string to_windows1252(std::string_view utf8) {
 std::string from_windows1252(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (char ch : bytes) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    char32_t cp = b < 0x80 || b >= 0xA0 ? char32_t{b} : kHigh1252[b - 0x80];
-    if (cp == 0 && b != 0) cp = 0xFFFD;
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n) {
+    // A report is mostly ASCII, which stays as it is: whole runs of it are
+    // appended at once, found eight bytes at a time.
+    size_t run = i;
+    while (n - run >= 8) {
+      uint64_t w;
+      std::memcpy(&w, bytes.data() + run, 8);
+      if (w & 0x8080808080808080ull) break;
+      run += 8;
+    }
+    while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+    out.append(bytes.data() + i, run - i);
+    if (run == n) break;
+    i = run + 1;
+    const unsigned char b = static_cast<unsigned char>(bytes[run]);  // 0x80 or above
+    char32_t cp = b >= 0xA0 ? char32_t{b} : kHigh1252[b - 0x80];
+    if (cp == 0) cp = 0xFFFD;
+    if (cp < 0x800) {
       out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
       out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     } else {
