@@ -44,6 +44,17 @@ int main(void) {
   CHECK(lumetra_set(f, "CP_id_UtilizaFonteRecurso", &abc) == 13);
   CHECK(lumetra_last_error_number() == 13);
 
+  /* A text given by value goes into the call, and stays the host's. */
+  {
+    const char* given = "Ação";
+    lumetra_variant a = text(given);
+    lumetra_variant r;
+    CHECK(lumetra_call(f, "removeAcentos", &a, 1, &r) == 0);
+    CHECK(r.type == LUMETRA_STRING && strcmp(r.s, "Acao") == 0);
+    CHECK(a.type == LUMETRA_STRING && a.s == given && strcmp(a.s, "Ação") == 0);
+    lumetra_variant_clear(&r);
+  }
+
   /* A method with a by-reference argument that it leaves as it was. */
   lumetra_variant arg = text("O'Brien");
   lumetra_variant result;

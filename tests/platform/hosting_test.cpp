@@ -25,6 +25,10 @@ class Sonda : public Object {
   }
   std::string Saudacao(std::string nome, std::string prefixo) { return prefixo + ", " + nome; }
   std::string Tipo(Variant v) { return var_type_name(v.type()); }
+  int32_t Anexa(std::string& texto, const std::string& fim) {
+    texto += fim;
+    return static_cast<int32_t>(texto.size());
+  }
 };
 
 LUMETRA_REGISTER(Sonda, 0) {
@@ -37,7 +41,8 @@ LUMETRA_REGISTER(Sonda, 0) {
       .method("Soma", &Sonda::Soma, {arg("a"), arg("b")})
       .method("Dobra", &Sonda::Dobra, {arg("x")})
       .method("Saudacao", &Sonda::Saudacao, {arg("nome"), opt("prefixo", Variant("Olá"))})
-      .method("Tipo", &Sonda::Tipo, {opt("v")});
+      .method("Tipo", &Sonda::Tipo, {opt("v")})
+      .method("Anexa", &Sonda::Anexa, {arg("texto"), arg("fim")});
 }
 
 // Runs `fn` and returns the error it raised (number 0 when none).
@@ -93,6 +98,22 @@ TEST(Hosting, WritesByReferenceArgumentsBack) {
   args = {Variant("3"), Variant("4")};
   hosting::call(*o, "Soma", args);
   EXPECT_EQ(args[0], Variant("3"));
+}
+
+// A caller that gives its texts up (the C interface) has the by-value ones
+// moved into the call, left empty; by-reference ones are written back, and
+// a value of another type is converted as ever.
+TEST(Hosting, TakenTextsMoveIntoTheCall) {
+  ObjectRef o = hosting::create("Lumetra.Sonda");
+  const std::string page(1 << 20, 'x');
+  std::vector<Variant> args{Variant(page), Variant("!")};
+  EXPECT_EQ(hosting::call(*o, "Anexa", args, true), Variant(int32_t((1 << 20) + 1)));
+  EXPECT_EQ(args[0], Variant(page + "!"));
+  EXPECT_EQ(args[1], Variant(""));
+  args = {Variant(page), Variant(int16_t{7})};
+  EXPECT_EQ(hosting::call(*o, "Saudacao", args, true), Variant("7, " + page));
+  EXPECT_EQ(args[0], Variant(""));
+  EXPECT_EQ(args[1], Variant(int16_t{7}));
 }
 
 TEST(Hosting, PropertiesReadAndWriteWithConversion) {
