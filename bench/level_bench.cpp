@@ -50,6 +50,7 @@
 #include "expense/cp_despesa_programa.h"
 #include "expense/empenho.h"
 #include "lumetra/lumetra.h"
+#include "platform/exporter/quick_html.h"
 #include "platform/hosting/registry.h"
 #include "platform/text/codepage.h"
 
@@ -647,6 +648,16 @@ void BM_ExportarBesideBareXlsx(benchmark::State& state) {
   const std::string first = host_reads(path, file_mode).text();
   if (first.rfind("<table", 0) != 0 || (first.find("\r\n") != std::string::npos) != file_mode) {
     state.SkipWithError(("not the page's file: " + path).c_str());
+    return;
+  }
+  // The export reads the page with its quick reader, not libxml2.
+  struct : lumetra::exporter::QuickHtmlSink {
+    void start(const char*, const lumetra::exporter::QuickAttributes&) override {}
+    void end(const char*) override {}
+    void text(std::string_view) override {}
+  } ignored;
+  if (!lumetra::exporter::quick_html_read({first}, ignored)) {
+    state.SkipWithError("the quick reader leaves the page to libxml2");
     return;
   }
   lumetra_object* funcoes = nullptr;
