@@ -8,6 +8,7 @@
 #include "core/encoders.h"
 #include "core/error_text.h"
 #include "logistics/card_layout.h"
+#include "logistics/frotas_parse.h"
 #include "services/query_runner.h"
 
 #include "core/mod_basico.h"
@@ -210,11 +211,7 @@ std::string Frotas::MontaFrotasItens(int32_t CodigoVeiculo, int16_t tipoArquivo)
   return result;
 }
 
-namespace {
-
-// A day given as DD/MM/YYYY or as the eight digits DDMMYYYY; error 13 for
-// any other text.
-Date day_of(const std::string& s) {
+Date expense_day(const std::string& s) {
   std::string d = s;
   if (d.size() == 8 && d.find_first_not_of("0123456789") == std::string::npos) {
     d = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4);
@@ -224,13 +221,16 @@ Date day_of(const std::string& s) {
     if (d[i] < '0' || d[i] > '9') throw Error(kErrTypeMismatch);
   }
   const int day = std::stoi(d.substr(0, 2)), month = std::stoi(d.substr(3, 2)), year = std::stoi(d.substr(6));
-  if (month < 1 || month > 12 || day < 1 || day > 31) throw Error(kErrTypeMismatch);
+  // A year below 100 is no day a Date holds (its parts would overflow).
+  if (year < 100 || month < 1 || month > 12 || day < 1 || day > 31) throw Error(kErrTypeMismatch);
   Date out = Date::from_parts(year, month, day);
   int y, m, dd, h, mi, sec;
   out.parts(y, m, dd, h, mi, sec);
   if (dd != day) throw Error(kErrTypeMismatch);  // 31/04 and the like
   return out;
 }
+
+namespace {
 
 // The description without its CR LF pairs and tabs.
 std::string cleaned(std::string s) {
@@ -279,8 +279,8 @@ std::string Frotas::GridDespesas(int32_t CodigoVeiculo, int16_t nrMovimento, S d
     }
     if (!dtInicio.empty() && !dtFim.empty()) {
       strSQL += " AND dt_Evento >= ? AND dt_Evento <= ?";
-      values.emplace_back(day_of(dtInicio));
-      values.emplace_back(day_of(dtFim));
+      values.emplace_back(expense_day(dtInicio));
+      values.emplace_back(expense_day(dtFim));
     }
     strSQL += ordenacao == 1 ? " ORDER BY dt_Evento DESC" : " ORDER BY dt_Evento ASC";
     db::RecordsetRef rs = executeCommandWithIsolationLevelSNAPSHOT(strSQL, conexao2(), values);

@@ -11,8 +11,10 @@
 
 #include "logistics/estoque.h"
 #include "logistics/frotas.h"
+#include "logistics/frotas_parse.h"
 #include "logistics/patrimonio.h"
 #include "platform/db/connection.h"
+#include "platform/variant/error.h"
 #include "support/test_warehouse.h"
 
 namespace lumetra {
@@ -328,6 +330,33 @@ TEST(VehicleExpenses, SelectionsAsJson) {
                   .rfind("Um Erro Ocorreu: Frotas Itens - ", 0),
               0u)
         << args.second;
+  }
+}
+
+// The period ends a visitor types: DD/MM/YYYY or DDMMYYYY of a day a Date
+// holds, else error 13 (a year below 100 once raised the Date's overflow).
+TEST(VehicleExpenses, PeriodEndsReadOrAreTypeMismatches) {
+  const struct {
+    const char* text;
+    int year, month, day;  // 0: error 13
+  } cases[] = {
+      {"05/01/2020", 2020, 1, 5}, {"07012020", 2020, 1, 7},   {"29/02/2020", 2020, 2, 29},
+      {"01/01/0100", 100, 1, 1},  {"31/12/9999", 9999, 12, 31}, {"29/02/2021", 0, 0, 0},
+      {"31/04/2020", 0, 0, 0},    {"01/01/0099", 0, 0, 0},   {"01010000", 0, 0, 0},
+      {"00/01/2020", 0, 0, 0},    {"1/01/2020", 0, 0, 0},    {"0501202", 0, 0, 0},
+      {"", 0, 0, 0},              {"05-01-2020", 0, 0, 0},   {"05/01/2020 ", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.year == 0) {
+      try {
+        expense_day(c.text);
+        ADD_FAILURE() << c.text << " read";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.number(), kErrTypeMismatch) << c.text;
+      }
+      continue;
+    }
+    EXPECT_EQ(expense_day(c.text).serial, Date::from_parts(c.year, c.month, c.day).serial) << c.text;
   }
 }
 

@@ -63,5 +63,36 @@ TEST(AppendFixed, WritesWhatFormatFixedWrites) {
   }
 }
 
+// A style without thousands marks (the drivers' texts, the host's double:
+// and cur:) reads none: a NUL byte between digits once read as one, so
+// "4<NUL>412.34" was 4412.34.
+TEST(ParseNumber, AStyleWithoutThousandsMarksReadsNone) {
+  using namespace std::string_view_literals;
+  const NumberStyle plain{'.', '\0'};
+  const struct {
+    std::string_view text;
+    NumberStyle style;
+    const char* digits;  // nullptr: not a number
+    int exponent;
+  } cases[] = {
+      {"4\0" "412.34"sv, plain, nullptr, 0},
+      {"1\0" "2"sv, plain, nullptr, 0},
+      {"1234.5"sv, plain, "12345", -1},
+      {"1,234.5"sv, plain, nullptr, 0},
+      {"1.234,5"sv, NumberStyle::brazilian(), "12345", -1},
+      {"1,234.5"sv, NumberStyle::english(), "12345", -1},
+  };
+  for (const auto& c : cases) {
+    auto d = parse_number(c.text, c.style);
+    if (!c.digits) {
+      EXPECT_FALSE(d) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(d) << c.text;
+    EXPECT_EQ(d->digits, c.digits) << c.text;
+    EXPECT_EQ(d->exponent, c.exponent) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumetra

@@ -270,6 +270,28 @@ TEST(VariantConversion, ToDate) {
       [](const Variant& v) { return to_date(v); }, same);
 }
 
+// A time that rounds up to 24:00 is the next day's midnight on both sides
+// of day 0; before it, it once went a day back (1800-01-01 23:59:59.9 read
+// as 1799-12-31).
+TEST(VariantConversion, DatePartsRoundATimeIntoTheNextDay) {
+  const struct {
+    double serial;
+    int y, m, d, h, mi, s;
+  } cases[] = {
+      {Date::from_parts(1800, 1, 1, 23, 59, 59).serial - 0.9 / 86400, 1800, 1, 2, 0, 0, 0},
+      {Date::from_parts(1900, 1, 1, 23, 59, 59).serial + 0.9 / 86400, 1900, 1, 2, 0, 0, 0},
+      {Date::from_parts(1800, 1, 1, 10, 0, 0).serial - 0.6 / 86400, 1800, 1, 1, 10, 0, 1},
+      {-1 - 86399.9 / 86400, 1899, 12, 30, 0, 0, 0},
+      {-0.5, 1899, 12, 30, 12, 0, 0},
+      {-1.25, 1899, 12, 29, 6, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int y, m, d, h, mi, s;
+    Date{c.serial}.parts(y, m, d, h, mi, s);
+    EXPECT_EQ((std::vector<int>{y, m, d, h, mi, s}), (std::vector<int>{c.y, c.m, c.d, c.h, c.mi, c.s})) << c.serial;
+  }
+}
+
 TEST(VariantConversion, IsNumeric) {
   struct { Variant in; bool want; } cases[] = {
       {Variant("1.234,5"), true}, {Variant(" 12 "), true},  {Variant("R$ 1,50"), true},

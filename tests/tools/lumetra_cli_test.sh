@@ -168,7 +168,28 @@ expect script-with-call 2 "" "" -- "$lumetra" --script "$work/ok" Lumetra.Funcoe
 # A byte-order mark at the start of a script is nothing, as in a settings file.
 printf '\xEF\xBB\xBFnew f Lumetra.Funcoes\r\ncall f trataParametrosString a\r\n' >"$work/bom.script"
 expect script-bom 0 "a" "" -- "$lumetra" --script "$work/bom.script"
-expect script-folder 2 "" "cannot read" -- "$lumetra" --script "$work/pasta.conf"
+# Any name that gives no readable regular file is "cannot read NAME", exit 2:
+# a folder, a device, a missing file, a name too long for the system (whole
+# or one part of it), a path through a file.
+long_part=$(printf 'a%.0s' $(seq 300))
+long_path=$work$(printf '/pasta%.0s' $(seq 800))
+while IFS='|' read -r case name; do
+  expect "script-$case" 2 "" "^lumetra: cannot read $name\$" -- "$lumetra" --script "$name"
+done <<CASES
+folder|$work/pasta.conf
+device|/dev/null
+missing|$work/nada.script
+long-part|$work/$long_part
+long-path|$long_path
+through-a-file|$work/ok/script
+CASES
+# A folder on the way that cannot be entered (root enters any).
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$work/fechada" && cp "$work/ok" "$work/fechada/ok" && chmod 000 "$work/fechada"
+  expect script-closed-folder 2 "" "^lumetra: cannot read $work/fechada/ok\$" -- "$lumetra" --script "$work/fechada/ok"
+  expect script-unreadable 2 "" "^lumetra: cannot read $work/unreadable\$" -- "$lumetra" --script "$work/unreadable"
+  chmod 700 "$work/fechada"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2

@@ -57,7 +57,7 @@ std::optional<DecimalDigits> parse_number(std::string_view s, NumberStyle style)
       out.digits.push_back(c);
       any_digit = true;
       last_was_digit = true;
-    } else if (c == style.thousands && last_was_digit && i + 1 < s.size() && is_digit(s[i + 1])) {
+    } else if (c == style.thousands && c != '\0' && last_was_digit && i + 1 < s.size() && is_digit(s[i + 1])) {
       last_was_digit = false;
     } else {
       break;

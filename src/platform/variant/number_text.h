@@ -13,7 +13,7 @@ namespace lumetra {
 // Separators of a number convention.
 struct NumberStyle {
   char decimal = ',';
-  char thousands = '.';
+  char thousands = '.';  // '\0': none (a NUL byte is never a mark)
   static NumberStyle brazilian() { return {',', '.'}; }
   static NumberStyle english() { return {'.', ','}; }
 };

@@ -97,9 +97,11 @@ void Date::parts(int& year, int& month, int& day, int& hour, int& minute, int& s
   double frac = std::fabs(serial - whole);
   int64_t secs = std::llround(frac * 86400.0);
   int64_t days = static_cast<int64_t>(whole);
+  // A time that rounds to 24:00 is the next day's midnight, before day 0 as
+  // after it (there the day is the whole part and the time runs forward).
   if (secs >= 86400) {
     secs -= 86400;
-    days += serial >= 0 ? 1 : -1;
+    days += 1;
   }
   civil_from_days(days + kSerialEpochDays, year, month, day);
   hour = static_cast<int>(secs / 3600);
