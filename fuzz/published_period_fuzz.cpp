@@ -1,12 +1,14 @@
 // The published-files list reads its period from the visitor's filters: a
 // kind ("1" semesters ... "4" two-month parts, "5" a range of months), the
 // first and last reference and the year. Any texts give the period's first
-// and last day, no period, or error 13; and SQLite's own date functions are
-// the second reading of the calendar: the first day is the first of its
-// month, the last day is date(first of its month, '+1 month', '-1 day'),
-// both in the year asked, with the months the kind's parts name.
+// and last day, no period, or error 13; and SQLite's own date functions
+// (from the year 401, where its calendar holds) and std::chrono's are the
+// second reading of the calendar: the first day is the first of its month,
+// the last day is date(first of its month, '+1 month', '-1 day'), both in
+// the year asked, with the months the kind's parts name.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -83,7 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A range of months may start after it ends; every other period is in order.
     if (a.compare(8, 2, "01") != 0 || kind != "5") std::abort();
   }
-  if (month_end(b.substr(0, 8) + "01") != b) std::abort();
+  // SQLite's calendar holds from the year 401 (before it, its day numbers
+  // turn back into days a day off); std::chrono's month ends hold for all.
+  if (b >= "0401" && month_end(b.substr(0, 8) + "01") != b) std::abort();
+  namespace chrono = std::chrono;
+  const chrono::year_month_day_last end{chrono::year{std::stoi(b.substr(0, 4))},
+                                        chrono::month_day_last{chrono::month{static_cast<unsigned>(std::stoi(b.substr(5, 2)))}}};
+  if (static_cast<unsigned>(end.day()) != static_cast<unsigned>(std::stoi(b.substr(8, 2)))) std::abort();
   if (kind != "5") {
     static const int kLength[] = {6, 4, 3, 2};
     int length = kLength[kind[0] - '1'], parts = 12 / length, pick = parts - 1;

@@ -6,7 +6,7 @@
 // - MATCH (the accent- and case-folded LIKE) against SQLite's own LIKE, on
 //   ASCII texts, where both fold case alike and know only "%" and "_";
 // - the collations against the C library's strcasecmp, on ASCII texts
-//   without trailing blanks;
+//   with their trailing blanks out;
 // - CHARINDEX against strcasestr and LEN against strlen (trailing blanks
 //   out) on ASCII; CHARINDEX against SQLite's instr over lower(), and
 //   LEN, LEFT and RIGHT against SQLite's length() and substr(), on valid
@@ -15,7 +15,8 @@
 //   form both read (YYYY-MM-DD, then " " or "T" and HH:MM[:SS[.f...]]):
 //   YEAR, MONTH and DAY as date() reads the day, lumetra_date_text's value
 //   as julianday() reads the text (within the second the engine rounds
-//   to), and a text SQLite reads as that very day is read by the engine;
+//   to), and a text SQLite reads as that very day is read by the engine
+//   (days from the year 401, where SQLite's own calendar holds);
 //   what CONVERT(date, x, 103) gives is a day date(x, '+0 days') keeps.
 // The input is one byte (a count for LEFT, RIGHT and CHARINDEX's start),
 // then two texts with a NUL between them.
@@ -202,7 +203,7 @@ void check_dates(const std::string& t) {
   auto day = run("SELECT DAY(?1)", t);
   auto text = run("SELECT lumetra_date_text(?1)", t);
   auto d103 = run("SELECT lumetra_date103(?1)", t);
-  if (d103 && !d103->error) {
+  if (d103 && !d103->error && d103->text.compare(0, 4, "0401") >= 0) {
     auto kept = run("SELECT date(?1, '+0 days') = ?1", d103->text);
     if (!kept || kept->number != 1) std::abort();
   }
@@ -212,12 +213,21 @@ void check_dates(const std::string& t) {
   // (a modifier makes date() carry a day past its month's end over).
   auto sqlite_day = run("SELECT date(?1, '+0 days')", t);
   bool sqlite_reads = sqlite_day && !sqlite_day->null && sqlite_day->text == t.substr(0, 10);
+  // SQLite's day from a day number (computeYMD) truncates where it should
+  // floor before 0400-03-01 (0300-03-01 comes back as 0300-02-29): its days
+  // count from the year 401 on.
+  if (t.compare(0, 4, "0401") < 0) {
+    if (!year->error && text && !text->error) {
+      auto read_back = run("SELECT julianday(?1) - julianday(?2)", text->text, t);
+      if (!read_back || read_back->null || std::fabs(read_back->real) > 1.0 / 86400 + 1e-9) std::abort();
+    }
+    return;
+  }
   bool engine_reads = !year->error;
   if (month->error != year->error || day->error != year->error) std::abort();
   // Every day SQLite reads is read, but for what the engine does not hold:
-  // a year below 100, the hour 24 (SQLite's next day at 0:00), a fraction
-  // past the thousandth.
-  bool held = t.compare(0, 2, "00") != 0 && !(t.size() > 10 && t.compare(11, 2, "24") == 0) && t.size() <= 23;
+  // the hour 24 (SQLite's next day at 0:00), a fraction past the thousandth.
+  bool held = !(t.size() > 10 && t.compare(11, 2, "24") == 0) && t.size() <= 23;
   if (sqlite_reads && !engine_reads && held) std::abort();
   if (!engine_reads) return;
   if (!sqlite_reads) std::abort();
