@@ -98,7 +98,12 @@ void check(const portal::Site& site, const std::string& path, const portal::Quer
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const Fixture& f = fixture();
-  static const portal::Site site{"localhost", {"DW_LC131"}, "/srv/portal/Quarvela"};
+  static const portal::Site site = [] {
+    portal::Site s;
+    s.server = "localhost";
+    s.databases = {"DW_LC131"};
+    return s;
+  }();
   std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   size_t nul = rest.find('\0');
   std::string name = rest.substr(0, nul), other = nul == std::string::npos ? "" : rest.substr(nul + 1);
