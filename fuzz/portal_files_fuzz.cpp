@@ -1,12 +1,13 @@
 // The stand-in serves files by names from the visitor's address: an export
-// ("/files/NAME", shown as "?nome="'s name) and an upload area's document
-// ("/FOLDER/upload/AREA/NAME"). A fixture holds such files beside hidden
+// ("/files/NAME", shown as "?nome="'s name), an upload area's document
+// ("/FOLDER/upload/AREA/NAME") and an open-data archive by its token
+// ("/dados-abertos/arquivo/TOKEN"). A fixture holds such files beside hidden
 // ones, folders and files outside the folders; whatever the address, a
 // download is exactly one of the fixture's servable files with its bytes,
 // every servable file is found by its own name, and the download's name in
-// Content-Disposition is one plain quoted name. The input is one byte (even:
-// an export, odd: an upload), then the name, a NUL, and the shown name (an
-// export) or the web folder (an upload).
+// Content-Disposition is one plain quoted name. The input is one byte (its
+// rest by 3: an export, an upload, an archive), then the name, a NUL, and
+// the shown name (an export) or the web folder (an upload).
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -25,7 +26,7 @@ namespace {
 struct Fixture {
   std::string root;
   // What may be served, by what follows "/files/" or "/upload/".
-  std::map<std::string, std::string> exports, uploads;
+  std::map<std::string, std::string> exports, uploads, archives;
 };
 
 void write(const std::string& path, const std::string& body) {
@@ -38,7 +39,9 @@ const Fixture& fixture() {
     char templ[] = "/tmp/portal_files_fuzz.XXXXXX";
     if (!mkdtemp(templ)) std::abort();
     x.root = templ;
-    for (const char* d : {"/bin", "/files", "/files/pasta", "/files/.oculta", "/warehouse", "/warehouse/upload",
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    for (const char* d : {"/bin", "/files", "/files/pasta", "/files/.oculta", "/files/extratos",
+                          "/files/extratos/0123456789abcdef0123456789abcdef", "/warehouse", "/warehouse/upload",
                           "/warehouse/upload/licitacoes", "/warehouse/upload/Financeira",
                           "/warehouse/upload/Financeira/Convenios", "/warehouse/upload/Outros/sub"})
       mkdir((x.root + d).c_str(), 0700);
@@ -48,6 +51,9 @@ const Fixture& fixture() {
     x.uploads = {{"licitacoes/edital.pdf", "edital"}, {"Financeira/Convenios/termo.pdf", "termo"},
                  {"Financeira/nota.pdf", "nota"}};
     for (const auto& [name, body] : x.uploads) write(x.root + "/warehouse/upload/" + name, body);
+    x.archives = {{token, "PK zip"}};
+    write(x.root + "/files/extratos/" + token + "/planejamento.zip", "PK zip");
+    write(x.root + "/files/extratos/" + token + "/.nomes", "planejamento.zip\nplanejamento-2013.zip\n");
     // Never to be served: hidden, in a folder below, outside the folders.
     write(x.root + "/files/.lmtXYZ123", "temporario");
     write(x.root + "/files/pasta/dentro.csv", "dentro");
@@ -107,10 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
   size_t nul = rest.find('\0');
   std::string name = rest.substr(0, nul), other = nul == std::string::npos ? "" : rest.substr(nul + 1);
-  if (data[0] % 2 == 0) {
+  if (data[0] % 3 == 0) {
     portal::Query query;
     if (!other.empty()) query.emplace("nome", other);
     check(site, "/files/" + name, query, f.exports, name);
+  } else if (data[0] % 3 == 2) {
+    check(site, "/dados-abertos/arquivo/" + name, {}, f.archives, name);
   } else {
     // A web folder is any name but the exports' own.
     if (other.find('/') != std::string::npos || other.empty() || other == "files") other = "Quarvela";
