@@ -51,11 +51,11 @@ TEST_F(SqlFunctionInputs, AYearBelowOneHundredIsAnUnreadableDate) {
 }
 
 // A fraction that rounds a time before 1899-12-30 up to midnight is the
-// next day, as SQLite reads it; it once went a day back.
+// next day, as after it; it once went a day back (1799-12-31).
 TEST_F(SqlFunctionInputs, ATimeBeforeDayZeroRoundsIntoTheNextDay) {
-  EXPECT_EQ(one("SELECT lumetra_date_text('1800-01-01 23:59:59.9')"), "1800-01-02");
-  EXPECT_EQ(one("SELECT DAY('1800-01-01 23:59:59.9')"), "2");
-  EXPECT_EQ(one("SELECT lumetra_date_text('1800-01-01 10:00:00.4')"), "1800-01-01 10:00:00");
+  EXPECT_EQ(one("SELECT lumetra_date_text('1800-01-01 23:59:59.9996')"), "1800-01-02");
+  EXPECT_EQ(one("SELECT lumetra_date_text('1900-01-01 23:59:59.9996')"), "1900-01-02");
+  EXPECT_EQ(one("SELECT lumetra_date_text('1800-01-01 23:59:59.9')"), "1800-01-01 23:59:59.900");
 }
 
 }  // namespace
