@@ -230,8 +230,9 @@ void check_dates(const std::string& t) {
   bool held = !(t.size() > 10 && t.compare(11, 2, "24") == 0) && t.size() <= 23;
   if (sqlite_reads && !engine_reads && held) std::abort();
   if (!engine_reads) return;
-  if (!sqlite_reads) std::abort();
-  // The engine rounds to the second, so a fraction may carry into the next day.
+  // Both round a fraction (SQLite to the millisecond), which may carry
+  // either into the next day.
+  if (!sqlite_reads && !fraction) std::abort();
   if (!fraction) {
     char want[16];
     std::snprintf(want, sizeof want, "%04d-%02d-%02d", static_cast<int>(year->number), static_cast<int>(month->number),
