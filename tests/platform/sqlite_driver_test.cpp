@@ -14,13 +14,7 @@ namespace lumetra::db {
 namespace {
 
 using testing::TestWarehouse;
-
-ConnectionRef open_db(const std::string& name) {
-  Target t;
-  t.server = "SRV\\VARELO_DW";
-  t.database = name;
-  return open(t);
-}
+using testing::open_db;
 
 std::string error_of(const std::function<void()>& fn) {
   try {

@@ -21,13 +21,7 @@ namespace {
 
 using sqlite::idle_count;
 using testing::TestWarehouse;
-
-ConnectionRef open_db(const std::string& name) {
-  Target t;
-  t.server = "SRV\\VARELO_DW";
-  t.database = name;
-  return open(t);
-}
+using testing::open_db;
 
 // The first row's fields joined by "|", or "<error: ...>".
 std::string row_of(const std::string& db, const std::string& sql) {

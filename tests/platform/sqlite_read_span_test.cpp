@@ -16,14 +16,7 @@ namespace lumetra::db {
 namespace {
 
 using testing::TestWarehouse;
-
-ConnectionRef open_db(const std::string& name, int timeout_seconds = 360) {
-  Target t;
-  t.server = "SRV\\VARELO_DW";
-  t.database = name;
-  t.timeout_seconds = timeout_seconds;
-  return open(t);
-}
+using testing::open_db;
 
 std::string first(Connection& c, const std::string& sql, const std::vector<Variant>& params = {}) {
   RecordsetRef rs = c.execute(sql, params);

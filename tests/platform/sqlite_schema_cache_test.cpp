@@ -17,13 +17,7 @@ namespace lumetra::db {
 namespace {
 
 using testing::TestWarehouse;
-
-ConnectionRef open_db(const std::string& name) {
-  Target t;
-  t.server = "SRV\\VARELO_DW";
-  t.database = name;
-  return open(t);
-}
+using testing::open_db;
 
 // The first field of the first row, or "<error: ...>".
 std::string first(Connection& c, const std::string& sql, const std::vector<Variant>& params) {

@@ -144,4 +144,12 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
+db::ConnectionRef open_db(const std::string& name, int timeout_seconds) {
+  db::Target t;
+  t.server = "SRV\\VARELO_DW";
+  t.database = name;
+  t.timeout_seconds = timeout_seconds;
+  return db::open(t);
+}
+
 }  // namespace lumetra::testing

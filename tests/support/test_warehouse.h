@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/settings/settings.h"
 
 namespace lumetra::testing {
@@ -74,5 +75,7 @@ class TestWarehouse {
 void write_file(const std::string& path, const std::string& text);
 // The whole content of `path` ("" when missing).
 std::string read_file(const std::string& path);
+// A connection to the warehouse database `name`, opened as the component opens one.
+db::ConnectionRef open_db(const std::string& name, int timeout_seconds = 360);
 
 }  // namespace lumetra::testing
